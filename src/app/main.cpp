@@ -1,0 +1,131 @@
+#include "app/checkcommand.h"
+#include "app/startup.h"
+#include "core/database.h"
+#include "core/databasefile.h"
+#include "core/datafolder.h"
+#include "core/gui/komuwagafrm.h"
+#include "core/gui/mainwindow.h"
+#include "core/gui/messageprompter.h"
+#include "core/singleinstance.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Options
+{
+    bool check = false;
+    QString dataDir;
+};
+
+Options parseOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Karmilon - jadłospisy i magazyn kuchni przedszkola."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Folder danych z plikiem Karmilon.mdb."),
+                      QStringLiteral("DIR")});
+    parser.addPositionalArgument(QStringLiteral("check"),
+                                 QStringLiteral("Sprawdza bazę danych bez otwierania okna i kończy."),
+                                 QStringLiteral("[check]"));
+    parser.process(arguments);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1 || (positional.size() == 1 && positional.first() != QLatin1String("check")))
+        parser.showHelp(2);
+    return {positional.size() == 1, parser.value(QStringLiteral("data-dir"))};
+}
+
+QString dataFolderFor(const Options &options)
+{
+    return DataFolder::choose(options.dataDir, QCoreApplication::applicationDirPath(),
+                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+int runCheck(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Karmilon"));
+    const Options options = parseOptions(app.arguments());
+    const QString folder = dataFolderFor(options);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!QDir().mkpath(folder)) {
+        err << "Nie można utworzyć folderu danych " << QDir::toNativeSeparators(folder) << '\n';
+        return CheckCommand::CannotOpen;
+    }
+    return CheckCommand::run(folder, QDate::currentDate(), out, err);
+}
+
+bool wantsCheck(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "check") == 0)
+            return true;
+    }
+    return false;
+}
+
+void installPolishTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+}
+
+int runProgram(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Karmilon"));
+    app.setApplicationVersion(QString::fromLatin1(Version::text));
+    installPolishTranslations(app);
+    const Options options = parseOptions(app.arguments());
+    const QString folder = dataFolderFor(options);
+
+    MessagePrompter prompter;
+    if (!QDir().mkpath(folder)) {
+        PokazKomunikat(QStringLiteral("Nie można utworzyć folderu danych:\r") + QDir::toNativeSeparators(folder) +
+                       QStringLiteral("\rProgram kończy działanie."));
+        return 1;
+    }
+
+    SingleInstance instance(folder);
+    if (!instance.tryLock()) {
+        // Another copy works on this folder: bring it forward and leave it alone.
+        if (!instance.activateRunningCopy())
+            PokazKomunikat(QStringLiteral("Program Karmilon jest już uruchomiony."), Alignment::Center,
+                           MessageKind::Information);
+        return 0;
+    }
+
+    Database database;
+    DatabaseFile file(folder);
+    if (!Startup(database, file, prompter, QDate::currentDate()).run())
+        return 1;
+
+    MainWindow window(database, prompter);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
+    instance.listen();
+    window.showMaximized();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return wantsCheck(argc, argv) ? runCheck(argc, argv) : runProgram(argc, argv);
+}

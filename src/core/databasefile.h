@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class Prompter;
+
+// The database file in the data folder and its companions: the copy offered for
+// restore and the archive folder. File names are matched without regard to case,
+// as the program has always spelt them in more than one way.
+class DatabaseFile
+{
+public:
+    enum class Kind { Missing, Empty, Sqlite, AccessJet, NotSqlite, Unreadable };
+    enum class OpenResult { Opened, Failed, Foreign };
+
+    static inline const QString databaseName = QStringLiteral("Karmilon.mdb");
+    static inline const QString copyName = QStringLiteral("KopiaKarmilon.MDB");
+    static inline const QString archiveFolderName = QStringLiteral("Archiwum");
+
+    explicit DatabaseFile(const QString &folder);
+
+    QString folder() const { return m_folder; }
+    // Path of the database as found on disk (any letter case), or the canonical
+    // path where a new one is created.
+    QString databasePath() const;
+    QString copyPath() const;
+
+    // What lies at a path, judged by the file header only.
+    static Kind inspect(const QString &path);
+    static QString describe(Kind kind);
+
+    // `OtworzBaze`: restores the copy (asking first) or creates an empty file when
+    // the database is missing, then opens it. A file that is not an SQLite
+    // database is left exactly as it is and gives Foreign.
+    OpenResult OtworzBaze(Database &database, bool exclusive, Prompter &prompter);
+    // The message shown to the user when OtworzBaze gives Foreign or Failed.
+    QString lastProblem() const { return m_lastProblem; }
+
+    // `ArchiwizujBazy`: copies every *.mdb file of the folder into Archiwum,
+    // reopens the database shared and reports how many were copied.
+    void ArchiwizujBazy(Database &database, Prompter &prompter);
+
+    static inline const QString restoreQuestion = QStringLiteral(
+        "Znaleziono KOPIĘ bazy danych programu KARMILON.\r"
+        "NIE znaleziono jednak GŁÓWNEJ BAZY programu.\r\r"
+        "Czy uczynić z kopii bazy bazę GŁÓWNĄ ?\r\r"
+        "TAK - kopia bazy = baza główna\r"
+        "NIE - utwórz pustą bazę główną");
+
+private:
+    bool restoreFromCopy(Prompter &prompter);
+
+    QString m_folder;
+    QString m_lastProblem;
+};
+
+// `JestPlik`: the length of the file name found at the path (letter case ignored
+// in the name), 0 when there is none.
+int JestPlik(const QString &path);
+// The path of the file `name` in `folder` as it is spelt on disk, or an empty text.
+QString findFileIgnoringCase(const QString &folder, const QString &name);

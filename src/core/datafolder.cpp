@@ -1,0 +1,27 @@
+#include "core/datafolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace DataFolder {
+
+bool isWritableFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".karmilon-write-test-XXXXXX")));
+    return probe.open();
+}
+
+QString choose(const QString &requested, const QString &programFolder, const QString &perUserFolder)
+{
+    if (!requested.isEmpty())
+        return QDir(requested).absolutePath();
+    if (isWritableFolder(programFolder))
+        return QDir(programFolder).absolutePath();
+    return QDir(perUserFolder).absolutePath();
+}
+
+} // namespace DataFolder

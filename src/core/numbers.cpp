@@ -1,0 +1,148 @@
+#include "core/numbers.h"
+
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace Numbers {
+namespace {
+
+double powerOfTen(int places)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    return places >= 0 && places < 10 ? powers[places] : std::pow(10.0, places);
+}
+
+// Above this magnitude the scaled integers no longer fit a 64-bit integer exactly.
+constexpr double maxScaledMagnitude = 9.0e15;
+
+template <typename Real>
+bool roundTripsTo(double decimal, Real value)
+{
+    return static_cast<Real>(decimal) == value;
+}
+
+// The value as a whole number of 10^-places units, rounded halves away from
+// zero; the sign is returned apart so that "-0,00" never appears.
+template <typename Real>
+std::optional<long long> scaledForDisplay(Real value, int places, bool &negative)
+{
+    const double exact = static_cast<double>(value);
+    negative = exact < 0;
+    const double magnitude = std::fabs(exact);
+    const double finerScale = powerOfTen(places + 1);
+    if (magnitude * finerScale >= maxScaledMagnitude)
+        return std::nullopt;
+
+    // Snap to one more decimal when that decimal is what the binary value stands for.
+    const double finer = std::nearbyint(magnitude * finerScale);
+    if (roundTripsTo<Real>(finer / finerScale, static_cast<Real>(magnitude))) {
+        const auto digits = static_cast<long long>(finer);
+        return digits / 10 + (digits % 10 >= 5 ? 1 : 0);
+    }
+    return static_cast<long long>(std::llround(magnitude * powerOfTen(places)));
+}
+
+QString groupThousands(const QString &digits)
+{
+    QString grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QLatin1Char(' ');
+        grouped += digits.at(i);
+    }
+    return grouped;
+}
+
+template <typename Real>
+QString formatWith(Real value, Format pattern)
+{
+    if (!std::isfinite(static_cast<double>(value)))
+        return QString();
+    const int places = (pattern == Format::Grouped2 || pattern == Format::Plain2) ? 2 : 1;
+    const bool grouped = pattern == Format::Grouped2 || pattern == Format::Grouped1;
+
+    bool negative = false;
+    const std::optional<long long> scaled = scaledForDisplay(value, places, negative);
+    QString integerPart;
+    QString fraction;
+    if (scaled) {
+        const long long unit = static_cast<long long>(powerOfTen(places));
+        integerPart = QString::number(*scaled / unit);
+        fraction = QString::number(*scaled % unit).rightJustified(places, QLatin1Char('0'));
+        negative = negative && *scaled != 0;
+    } else {
+        const QString plain = QString::number(std::fabs(static_cast<double>(value)), 'f', places);
+        integerPart = plain.section(QLatin1Char('.'), 0, 0);
+        fraction = plain.section(QLatin1Char('.'), 1, 1);
+    }
+    if (grouped)
+        integerPart = groupThousands(integerPart);
+    return (negative ? QStringLiteral("-") : QString()) + integerPart + QLatin1Char(',') + fraction;
+}
+
+} // namespace
+
+float roundTo(float value, int places)
+{
+    // Every float at or above 2^23 is already whole; the scaled product of
+    // smaller ones with 10^places (places <= 7) is exact in double precision,
+    // so nearbyint sees the true tie and sends it to the even neighbour.
+    if (!std::isfinite(value) || std::fabs(value) >= 8388608.0f || places > 7)
+        return value;
+    const double scale = powerOfTen(places);
+    const double whole = std::nearbyint(static_cast<double>(value) * scale);
+    return static_cast<float>(whole / scale);
+}
+
+float roundHalfAway(float value)
+{
+    return std::round(value);
+}
+
+QString format(double value, Format pattern)
+{
+    return formatWith(value, pattern);
+}
+
+QString format(float value, Format pattern)
+{
+    return formatWith(value, pattern);
+}
+
+std::optional<float> parse(const QString &text)
+{
+    static const QRegularExpression plainDecimal(
+        QStringLiteral("^\\s*([+-]?)(\\d*)(?:[.,](\\d*))?\\s*$"));
+    const QRegularExpressionMatch match = plainDecimal.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+
+    const QByteArray canonical = (match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) +
+                                  QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction))
+                                     .toLatin1();
+    float result = 0;
+    const char *begin = canonical.constData();
+    // from_chars rejects a leading '+'.
+    if (*begin == '+')
+        ++begin;
+    const auto [end, error] = std::from_chars(begin, canonical.constData() + canonical.size(), result);
+    if (error != std::errc() || end != canonical.constData() + canonical.size() || !std::isfinite(result))
+        return std::nullopt;
+    return result;
+}
+
+bool isNumber(const QString &text)
+{
+    return parse(text).has_value();
+}
+
+} // namespace Numbers

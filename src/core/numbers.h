@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Every number the program stores, parses or shows passes through here, so that
+// rounding and display agree on every screen and report.
+namespace Numbers {
+
+// Rounds to `places` decimals, a tie going to the even neighbour, applied to the
+// exact single-precision value (0.125 -> 0.12; 2.675f, which lies just below the
+// tie, -> 2.67). Used whenever a figure is stored.
+float roundTo(float value, int places);
+
+// Rounds to a whole number with halves away from zero (1.5 -> 2, -2.5 -> -3).
+float roundHalfAway(float value);
+
+// Display patterns of the program.
+enum class Format {
+    Grouped2, // "# ##0.00": quantities, prices, values
+    Grouped1, // "# ##0.0": nutrition
+    Plain2,   // "0.00": per-portion costs
+    Plain1,   // "0.0"
+};
+
+// Formats with the pattern: halves away from zero, a blank between every three
+// digits of the grouped patterns, decimal comma. A figure that is the stored
+// image of a decimal tie (2.675 kept as 2.67499995f) is shown as that decimal
+// rounds on paper (2,68), so that a figure never looks rounded the wrong way.
+QString format(double value, Format pattern);
+QString format(float value, Format pattern);
+
+// Reads a number typed by the user: optional blanks around it, an optional sign,
+// digits with at most one decimal comma or point ("2,5" and "2.5" are both 2.5).
+// Exponents, thousands separators and anything else are refused, as are values
+// outside the single-precision range.
+std::optional<float> parse(const QString &text);
+bool isNumber(const QString &text);
+
+} // namespace Numbers

@@ -1,0 +1,77 @@
+#include "core/singleinstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+
+const QByteArray activateMessage = QByteArrayLiteral("activate\n");
+
+QString serverNameFor(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? folder : canonical).toUtf8(),
+                                                     QCryptographicHash::Sha256);
+    return QStringLiteral("karmilon-") + QString::fromLatin1(hash.toHex().left(24));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &folder, QObject *parent)
+    : QObject(parent), m_lock(QDir(folder).filePath(lockFileName)), m_serverName(serverNameFor(folder))
+{
+    // Held for the whole run: never stale by age, only when its process is gone.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+    m_lock.unlock();
+}
+
+bool SingleInstance::tryLock()
+{
+    return m_lock.isLocked() || m_lock.tryLock(100);
+}
+
+bool SingleInstance::listen()
+{
+    if (!m_lock.isLocked())
+        return false;
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+                connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                    if (socket->readAll().startsWith(activateMessage.trimmed()))
+                        emit activationRequested();
+                    socket->disconnectFromServer();
+                });
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    if (m_server->isListening())
+        return true;
+    // We hold the lock, so a socket file left behind belongs to a copy that crashed.
+    QLocalServer::removeServer(m_serverName);
+    return m_server->listen(m_serverName);
+}
+
+bool SingleInstance::activateRunningCopy(int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(activateMessage);
+    const bool written = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    return written;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// Keeps one running copy of the program per data folder. The first copy holds a
+// lock file there for its whole run and listens on a local socket; a later copy
+// finds the lock, asks the running one to bring its window to the front and
+// ends itself, so that a copy in the middle of work is never stopped. A lock left
+// by a copy that crashed is recognised by its dead process and taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString &folder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    static inline const QString lockFileName = QStringLiteral("Karmilon.lock");
+
+    // Takes the lock; false when another copy holds it.
+    bool tryLock();
+    // After tryLock(): listen for later copies (activationRequested()).
+    bool listen();
+    // In a later copy: asks the running copy to raise its window.
+    bool activateRunningCopy(int timeoutMs = 2000);
+
+    QString serverName() const { return m_serverName; }
+
+signals:
+    void activationRequested();
+
+private:
+    QLockFile m_lock;
+    QString m_serverName;
+    QLocalServer *m_server = nullptr;
+};

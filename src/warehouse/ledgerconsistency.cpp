@@ -1,0 +1,71 @@
+#include "warehouse/ledgerconsistency.h"
+
+#include "core/database.h"
+#include "core/numbers.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace LedgerConsistency {
+namespace {
+
+struct Replay
+{
+    double quantitySum = 0;
+    float quantity = 0;
+    float value = 0;
+};
+
+float movementValue(const QString &kind, float quantity, float price)
+{
+    return kind == QLatin1String("K") ? price : quantity * price;
+}
+
+} // namespace
+
+QList<Mismatch> findMismatches(Database &database, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    // One pass over the ledger in the order it was written.
+    std::optional<QSqlQuery> movements =
+        database.select(QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena FROM K_Przyjmie ORDER BY ID"));
+    if (!movements)
+        return {};
+    QHash<int, Replay> replays;
+    while (movements->next()) {
+        Replay &replay = replays[movements->value(0).toInt()];
+        const QString kind = movements->value(1).toString();
+        const float quantity = static_cast<float>(movements->value(2).toDouble());
+        const float price = static_cast<float>(movements->value(3).toDouble());
+        replay.quantitySum += quantity;
+        replay.quantity = Numbers::roundTo(replay.quantity + quantity, 3);
+        replay.value = Numbers::roundTo(replay.value + movementValue(kind, quantity, price), 3);
+        if (kind != QLatin1String("P") && kind != QLatin1String("R") && Numbers::roundTo(replay.quantity, 2) == 0.0f)
+            replay.value = 0;
+    }
+
+    std::optional<QSqlQuery> products =
+        database.select(QStringLiteral("SELECT ID, Nazwa, Stan, Wartosc FROM K_Magazyn ORDER BY ID"));
+    if (!products)
+        return {};
+    QList<Mismatch> mismatches;
+    while (products->next()) {
+        const int id = products->value(0).toInt();
+        const Replay replay = replays.value(id);
+        Mismatch row{id,
+                     products->value(1).toString(),
+                     products->value(2).toDouble(),
+                     replay.quantitySum,
+                     products->value(3).toDouble(),
+                     static_cast<double>(replay.value)};
+        if (std::fabs(row.stan - row.ledgerStan) > tolerance || std::fabs(row.wartosc - row.ledgerWartosc) > tolerance)
+            mismatches << row;
+    }
+    if (ok)
+        *ok = true;
+    return mismatches;
+}
+
+} // namespace LedgerConsistency

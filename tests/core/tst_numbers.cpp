@@ -1,0 +1,135 @@
+#include "core/numbers.h"
+
+#include <QTest>
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTo_data();
+    void roundTo();
+    void format_data();
+    void format();
+    void formatDoubleTie();
+    void parse_data();
+    void parse();
+};
+
+void TestNumbers::roundTo_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<float>("expected");
+
+    QTest::newRow("tie to even, down") << 2.5f << 0 << 2.0f;
+    QTest::newRow("tie to even, up") << 3.5f << 0 << 4.0f;
+    QTest::newRow("negative tie") << -2.5f << 0 << -2.0f;
+    QTest::newRow("0.125 to 2 places") << 0.125f << 2 << 0.12f;
+    QTest::newRow("0.375 to 2 places") << 0.375f << 2 << 0.38f;
+    // 2.675 is stored as 2.67499995...: single precision puts it below the tie.
+    QTest::newRow("single precision below the tie") << 2.675f << 2 << 2.67f;
+    // 0.165 is stored as 0.16500000655...: above the tie, so up to 0.17.
+    QTest::newRow("single precision above the tie") << 0.165f << 2 << 0.17f;
+    QTest::newRow("exact tie at 3 places") << 1.0625f << 3 << 1.062f;
+    QTest::newRow("5 places") << 3.333333f << 5 << 3.33333f;
+    QTest::newRow("value 10/3 at 5 places") << (10.0f / 3.0f) << 5 << 3.33333f;
+    QTest::newRow("quantity times price") << (3.0f * 3.33333f) << 3 << 10.0f;
+    QTest::newRow("large whole") << 16777216.0f << 3 << 16777216.0f;
+    QTest::newRow("zero") << 0.0f << 3 << 0.0f;
+}
+
+void TestNumbers::roundTo()
+{
+    QFETCH(float, value);
+    QFETCH(int, places);
+    QFETCH(float, expected);
+    QCOMPARE(Numbers::roundTo(value, places), expected);
+}
+
+void TestNumbers::format_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    const int grouped2 = int(Numbers::Format::Grouped2);
+    const int grouped1 = int(Numbers::Format::Grouped1);
+    const int plain2 = int(Numbers::Format::Plain2);
+    const int plain1 = int(Numbers::Format::Plain1);
+    QTest::newRow("grouping and exact tie away") << 1234567.125f << grouped2 << "1 234 567,13";
+    QTest::newRow("zero") << 0.0f << grouped2 << "0,00";
+    QTest::newRow("below one") << 0.5f << grouped2 << "0,50";
+    QTest::newRow("thousand") << 1000.0f << grouped2 << "1 000,00";
+    QTest::newRow("hundreds not grouped") << 999.99f << grouped2 << "999,99";
+    QTest::newRow("negative grouped") << -12345.678f << grouped2 << "-12 345,68";
+    QTest::newRow("negative tie away") << -0.125f << grouped2 << "-0,13";
+    QTest::newRow("tiny negative is zero") << -0.001f << grouped2 << "0,00";
+    // A stored 2.675 is shown as the decimal it stands for rounds.
+    QTest::newRow("stored decimal tie") << 2.675f << grouped2 << "2,68";
+    QTest::newRow("below a tie") << 2.6749f << grouped2 << "2,67";
+    QTest::newRow("nutrition") << 320.05f << grouped1 << "320,1";
+    QTest::newRow("nutrition grouped") << 2500.0f << grouped1 << "2 500,0";
+    QTest::newRow("portion cost not grouped") << 1234.5f << plain2 << "1234,50";
+    QTest::newRow("portion cost") << 5.5f << plain2 << "5,50";
+    QTest::newRow("plain one place") << 0.25f << plain1 << "0,3";
+    QTest::newRow("rounding carries") << 9.995f << grouped2 << "10,00";
+    QTest::newRow("carry into a new group") << 999.995f << grouped2 << "1 000,00";
+}
+
+void TestNumbers::format()
+{
+    QFETCH(float, value);
+    QFETCH(int, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(Numbers::format(value, Numbers::Format(pattern)), expected);
+}
+
+void TestNumbers::formatDoubleTie()
+{
+    QCOMPARE(Numbers::format(1234567.125, Numbers::Format::Grouped2), QStringLiteral("1 234 567,13"));
+    QCOMPARE(Numbers::format(0.1 + 0.2, Numbers::Format::Grouped2), QStringLiteral("0,30"));
+    QCOMPARE(Numbers::format(1e20, Numbers::Format::Grouped2), QStringLiteral("100 000 000 000 000 000 000,00"));
+}
+
+void TestNumbers::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<float>("value");
+
+    QTest::newRow("comma") << "2,5" << true << 2.5f;
+    QTest::newRow("point is not a thousands mark") << "2.5" << true << 2.5f;
+    QTest::newRow("blanks around") << "  12,75 " << true << 12.75f;
+    QTest::newRow("negative") << "-3" << true << -3.0f;
+    QTest::newRow("plus sign") << "+4,0" << true << 4.0f;
+    QTest::newRow("leading comma") << ",5" << true << 0.5f;
+    QTest::newRow("trailing comma") << "7," << true << 7.0f;
+    QTest::newRow("empty") << "" << false << 0.0f;
+    QTest::newRow("blanks only") << "   " << false << 0.0f;
+    QTest::newRow("letters") << "abc" << false << 0.0f;
+    QTest::newRow("number then letters") << "12kg" << false << 0.0f;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0f;
+    QTest::newRow("sign only") << "-" << false << 0.0f;
+    QTest::newRow("exponent") << "1e30" << false << 0.0f;
+    QTest::newRow("thousands blank") << "1 234,5" << false << 0.0f;
+    QTest::newRow("beyond single precision") << QString(50, QLatin1Char('9')) << false << 0.0f;
+    QTest::newRow("apostrophe") << "1'5" << false << 0.0f;
+    QTest::newRow("sql text") << "1; DROP TABLE K_Magazyn" << false << 0.0f;
+    QTest::newRow("polish letters") << "źdźbło" << false << 0.0f;
+}
+
+void TestNumbers::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(float, value);
+    const std::optional<float> parsed = Numbers::parse(text);
+    QCOMPARE(parsed.has_value(), valid);
+    QCOMPARE(Numbers::isNumber(text), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"
