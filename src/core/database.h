@@ -20,7 +20,7 @@ public:
     struct Column
     {
         QString name;
-        QString declaredType; // as written in the DDL: "int", "varchar (50)", "bit", ...
+        QString declaredType; // "int", "varchar (50)", "bit", ...; SQLite gives "TEXT", "INTEGER" in capitals
         bool notNull = false;
         QString defaultValue;
         bool primaryKey = false;
