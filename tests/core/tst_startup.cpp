@@ -1,0 +1,363 @@
+#include "app/startup.h"
+#include "core/database.h"
+#include "core/databasefile.h"
+#include "core/datafolder.h"
+#include "core/datarepairs.h"
+#include "core/schema.h"
+#include "scriptedprompter.h"
+#include "testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDate today(2026, 3, 15);
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A complete database file at `path` with one supplier named `supplier`.
+void makeDatabase(const QString &path, const QString &supplier)
+{
+    QVERIFY(Database::createEmptyFile(path));
+    Database db;
+    QVERIFY(db.open(path, Database::Mode::Shared));
+    ScriptedPrompter prompter;
+    QVERIFY(Schema::upgrade(db, prompter));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES (?)"), {supplier}));
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartInEmptyFolder();
+    void restoreFromCopy_data();
+    void restoreFromCopy();
+    void copyThatIsNotSqliteIsNotOffered();
+    void foreignDatabaseFileIsLeftAlone_data();
+    void foreignDatabaseFileIsLeftAlone();
+    void databaseFoundWhateverItsLetterCase();
+    void upgradeGoesOnWhenExclusiveOpenFails();
+    void repairsFixStoredFigures();
+    void repairsWriteOnlyChangedRows();
+    void priceMigrationRunsOnce();
+    void archiveCopiesEveryDatabaseFile();
+    void fileTestIgnoresLetterCase();
+    void wheelMarker();
+    void dataFolderRule();
+};
+
+void TestStartup::firstStartInEmptyFolder()
+{
+    QTemporaryDir dir;
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    QVERIFY(Startup(db, file, prompter, today).run());
+    QVERIFY(prompter.messages().isEmpty());
+    QVERIFY(db.isOpen());
+    QCOMPARE(db.mode(), Database::Mode::Shared);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Karmilon.mdb"))));
+    QCOMPARE(db.tables().size(), 16);
+    std::optional<QSqlQuery> settings =
+        db.select(QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, IDTemp "
+                                 "FROM K_Ustawienia"));
+    QVERIFY(settings && settings->next());
+    QCOMPARE(settings->value(0).toString(), QStringLiteral("Śniadanie"));
+    QCOMPARE(settings->value(1).toString(), QStringLiteral("Obiad"));
+    QCOMPARE(settings->value(2).toString(), QStringLiteral("Podwieczorek"));
+    QCOMPARE(settings->value(3).toInt(), 0);
+    QCOMPARE(settings->value(4).toInt(), 0);
+    QCOMPARE(settings->value(5).toInt(), 0);
+    QCOMPARE(settings->value(6).toString(), QStringLiteral("2026-03-15"));
+    QVERIFY(settings->value(7).isNull());
+    QVERIFY(!settings->next());
+}
+
+void TestStartup::restoreFromCopy_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("TAK makes the copy the database") << true;
+    QTest::newRow("NIE creates an empty database") << false;
+}
+
+void TestStartup::restoreFromCopy()
+{
+    QFETCH(bool, answer);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("KopiaKarmilon.MDB"));
+    makeDatabase(copy, QStringLiteral("Hurtownia 'Smak'"));
+    const QByteArray copyBytes = readFile(copy);
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    prompter.answer(answer);
+    QVERIFY(Startup(db, file, prompter, today).run());
+
+    QCOMPARE(prompter.messages().size(), 1);
+    const ScriptedPrompter::Message question = prompter.messages().first();
+    QVERIFY(question.question);
+    QCOMPARE(question.text, QStringLiteral("Znaleziono KOPIĘ bazy danych programu KARMILON.\r"
+                                           "NIE znaleziono jednak GŁÓWNEJ BAZY programu.\r\r"
+                                           "Czy uczynić z kopii bazy bazę GŁÓWNĄ ?\r\r"
+                                           "TAK - kopia bazy = baza główna\r"
+                                           "NIE - utwórz pustą bazę główną"));
+    QCOMPARE(question.kind, 16);
+    QCOMPARE(question.alignment, Alignment::Center);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Dostawcy WHERE Nazwa=?"), {"Hurtownia 'Smak'"}).toInt(),
+             answer ? 1 : 0);
+    QCOMPARE(readFile(copy), copyBytes);
+}
+
+void TestStartup::copyThatIsNotSqliteIsNotOffered()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("KopiaKarmilon.MDB"));
+    const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, '\x07');
+    writeFile(copy, jet);
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    QVERIFY(Startup(db, file, prompter, today).run());
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(!prompter.messages().first().question);
+    QVERIFY(prompter.messages().first().text.contains(QDir::toNativeSeparators(copy)));
+    QCOMPARE(readFile(copy), jet);
+    QCOMPARE(db.tables().size(), 16);
+}
+
+void TestStartup::foreignDatabaseFileIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("Access database") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(8192, 'j')
+                                     << "Microsoft Access";
+    QTest::newRow("damaged file") << QByteArray("garbage that is no database at all") + QByteArray(3000, '\0')
+                                  << "nie jest bazą danych SQLite";
+    QByteArray brokenSqlite("SQLite format 3\0", 16);
+    brokenSqlite += QByteArray(4096, '\xff');
+    QTest::newRow("damaged SQLite file") << brokenSqlite << "Nie mogę otworzyć";
+}
+
+void TestStartup::foreignDatabaseFileIsLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, finding);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Karmilon.mdb"));
+    writeFile(path, content);
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    QVERIFY(!Startup(db, file, prompter, today).run());
+    QVERIFY(!db.isOpen());
+    QVERIFY(!prompter.messages().isEmpty());
+    const QString message = prompter.texts().join(QLatin1Char('\n'));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)) || message.contains(QStringLiteral("POLE")),
+             qPrintable(message));
+    QVERIFY2(message.contains(finding) || message.contains(QStringLiteral("Przerywam")), qPrintable(message));
+    QCOMPARE(readFile(path), content);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Karmilon.mdb")});
+}
+
+void TestStartup::databaseFoundWhateverItsLetterCase()
+{
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath(QStringLiteral("KARMILON.MDB")), QStringLiteral("Stary"));
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    QVERIFY(Startup(db, file, prompter, today).run());
+    QVERIFY(db.path().endsWith(QStringLiteral("KARMILON.MDB")));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(), QStringLiteral("Stary"));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.mdb")}, QDir::Files).size(), 1);
+}
+
+void TestStartup::upgradeGoesOnWhenExclusiveOpenFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Karmilon.mdb"));
+    makeDatabase(path, QStringLiteral("A"));
+    Database other;
+    QVERIFY(other.open(path, Database::Mode::Shared));
+    QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    Startup startup(db, file, prompter, today);
+    QVERIFY(startup.AktualizujStrukture());
+    QCOMPARE(prompter.texts(), QStringList{Schema::upgradeFailedText});
+    QVERIFY(other.exec(QStringLiteral("COMMIT")));
+    other.close();
+    QVERIFY(startup.run());
+}
+
+void TestStartup::repairsFixStoredFigures()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (ID, Stan, Wartosc, Round, LastCena) VALUES "
+                                   "(1, -0.5, -2, NULL, NULL), (2, 0.004, 0.0049, 3, 1.5), (3, ?, ?, 7, 2), "
+                                   "(4, NULL, 12.34567, 1, 0)"),
+                    {double(0.01f), double(0.01f)}));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (ID, SS, KS, Koszt, SKoszt, SO) VALUES "
+                                   "(1, ?, 30, NULL, ?, ?)"),
+                    {double(1.234565f), double(5.5f), 0.1234567891}));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_WartoscMagazyn (ID, WartoscM) VALUES (1, 1234.5675), (2, NULL)")));
+
+    QVERIFY(DataRepairs::NaprawDane(db));
+
+    const auto real = [&](const QString &sql) { return float(db.scalar(sql).toDouble()); };
+    QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=1")), 0.0f);
+    QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=1")), 0.0f);
+    QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=2")), 0.0f);
+    QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=2")), 0.0f);
+    QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=3")), 0.01f);
+    QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=3")), 0.01f);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=1")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=2")).toInt(), 3);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT LastCena FROM K_Magazyn WHERE ID=1")).toInt(), 0);
+    QVERIFY(db.scalar(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=4")).isNull());
+    QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=4")), 12.346f);
+    // 1.234565f lies just below its tie; costs keep 5 decimals.
+    QCOMPARE(real(QStringLiteral("SELECT SS FROM K_Karmilony")), 1.23456f);
+    QCOMPARE(real(QStringLiteral("SELECT SO FROM K_Karmilony")), 0.12346f);
+    QCOMPARE(real(QStringLiteral("SELECT SKoszt FROM K_Karmilony")), 5.5f);
+    QVERIFY(db.scalar(QStringLiteral("SELECT Koszt FROM K_Karmilony")).isNull());
+    QCOMPARE(real(QStringLiteral("SELECT WartoscM FROM K_WartoscMagazyn WHERE ID=1")), 1234.568f);
+    QVERIFY(db.scalar(QStringLiteral("SELECT WartoscM FROM K_WartoscMagazyn WHERE ID=2")).isNull());
+}
+
+void TestStartup::repairsWriteOnlyChangedRows()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    for (int i = 0; i < 200; ++i) {
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Stan, Wartosc, Round, LastCena) VALUES (?, ?, 0, 1)"),
+                        {double(float(i) + 0.5f), double(float(i) * 2.25f)}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (SS, KS) VALUES (?, ?)"),
+                        {double(1.5f), double(30.125f)}));
+    }
+    QVERIFY(db.exec(QStringLiteral("UPDATE K_Magazyn SET Wartosc=? WHERE ID=7"), {0.1234567}));
+    const auto changes = [&] { return db.scalar(QStringLiteral("SELECT total_changes()")).toInt(); };
+
+    int before = changes();
+    QVERIFY(DataRepairs::NaprawDane(db));
+    QCOMPARE(changes() - before, 1);
+    before = changes();
+    QVERIFY(DataRepairs::NaprawDane(db));
+    QCOMPARE(changes() - before, 0);
+}
+
+void TestStartup::priceMigrationRunsOnce()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Ustawienia (P1) VALUES ('Śniadanie')")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilon (Cena, IDTemp) VALUES (1.2345678, NULL), (2.5, 7)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (LastCena, IDTemp) VALUES (3.333333333, 1)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (Cena) VALUES (0.0000049), (NULL)")));
+    QVERIFY(!DataRepairs::pricesMigrated(db));
+
+    QVERIFY(DataRepairs::migratePrices(db));
+    QVERIFY(DataRepairs::pricesMigrated(db));
+    const auto real = [&](const QString &sql) { return float(db.scalar(sql).toDouble()); };
+    QCOMPARE(real(QStringLiteral("SELECT Cena FROM K_Karmilon WHERE ID=1")), 1.23457f);
+    QCOMPARE(real(QStringLiteral("SELECT LastCena FROM K_Magazyn")), 3.33333f);
+    QCOMPARE(real(QStringLiteral("SELECT Cena FROM K_Przyjmie WHERE ID=1")), 0.0f);
+    QVERIFY(db.scalar(QStringLiteral("SELECT Cena FROM K_Przyjmie WHERE ID=2")).isNull());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE IDTemp IS NOT NULL")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn WHERE IDTemp IS NOT NULL")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT IDTemp FROM K_Ustawienia")).toInt(), 1);
+
+    // Never again: a later unrounded price stays as it is.
+    QVERIFY(db.exec(QStringLiteral("UPDATE K_Magazyn SET LastCena=1.2345678")));
+    QVERIFY(DataRepairs::migratePrices(db));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT LastCena FROM K_Magazyn")).toDouble(), 1.2345678);
+}
+
+void TestStartup::archiveCopiesEveryDatabaseFile()
+{
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath(QStringLiteral("Karmilon.mdb")), QStringLiteral("A"));
+    makeDatabase(dir.filePath(QStringLiteral("KopiaKarmilon.MDB")), QStringLiteral("B"));
+    makeDatabase(dir.filePath(QStringLiteral("Stara.mdb")), QStringLiteral("C"));
+    writeFile(dir.filePath(QStringLiteral("notatki.txt")), "x");
+    QDir(dir.path()).mkdir(QStringLiteral("Archiwum"));
+    writeFile(dir.filePath(QStringLiteral("Archiwum/Stara.mdb")), "old archive copy");
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    QCOMPARE(file.OtworzBaze(db, false, prompter), DatabaseFile::OpenResult::Opened);
+    file.ArchiwizujBazy(db, prompter);
+
+    QCOMPARE(prompter.messages().size(), 1);
+    QCOMPARE(prompter.messages().first().text, QStringLiteral("Liczba baz przeniesionych do archiwum 3."));
+    QCOMPARE(prompter.messages().first().kind, 64);
+    QCOMPARE(prompter.messages().first().title, QStringLiteral("Info"));
+    const QDir archive(dir.filePath(QStringLiteral("Archiwum")));
+    QCOMPARE(archive.entryList(QDir::Files),
+             (QStringList{"Karmilon.mdb", "KopiaKarmilon.MDB", "Stara.mdb"}));
+    for (const QString &name : archive.entryList(QDir::Files))
+        QCOMPARE(readFile(archive.filePath(name)), readFile(dir.filePath(name)));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Stara.mdb"))));
+    QVERIFY(db.isOpen());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(), QStringLiteral("A"));
+}
+
+void TestStartup::fileTestIgnoresLetterCase()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("karmilon.MDB")), "");
+    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("Karmilon.mdb"))), 12);
+    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("KopiaKarmilon.MDB"))), 0);
+    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("Brak/Karmilon.mdb"))), 0);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.mdb"));
+    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("folder.mdb"))), 0);
+}
+
+void TestStartup::wheelMarker()
+{
+    QTemporaryDir dir;
+    QVERIFY(Startup::wheelWanted(dir.path()));
+    writeFile(dir.filePath(QStringLiteral("KARMILON.FRM")), "");
+    QVERIFY(!Startup::wheelWanted(dir.path()));
+}
+
+void TestStartup::dataFolderRule()
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    QTemporaryDir chosen;
+    QCOMPARE(DataFolder::choose(chosen.path(), program.path(), user.path()), chosen.path());
+    QCOMPARE(DataFolder::choose(QString(), program.path(), user.path()), program.path());
+    const QString missing = program.filePath(QStringLiteral("brak"));
+    QCOMPARE(DataFolder::choose(QString(), missing, user.path()), user.path());
+    // The write probe leaves nothing behind.
+    QVERIFY(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
