@@ -1,0 +1,179 @@
+#include "app/checkcommand.h"
+#include "core/database.h"
+#include "core/databasefile.h"
+#include "core/schema.h"
+#include "core/singleinstance.h"
+#include "scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDate today(2026, 5, 4);
+
+struct Movement
+{
+    const char *kind;
+    float quantity;
+    float price;
+};
+
+} // namespace
+
+class TestCheckCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void emptyFolderGivesConsistentNewDatabase();
+    void ledgerReplay_data();
+    void ledgerReplay();
+    void copyWithoutDatabaseCreatesNothing();
+    void foreignFileIsReportedAndKept();
+    void runningProgramIsNotDisturbed();
+    void commandLine();
+
+private:
+    int runCheck();
+    void addProduct(float stan, float wartosc, const QList<Movement> &movements);
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_out;
+    QString m_err;
+};
+
+void TestCheckCommand::init()
+{
+    delete m_dir;
+    m_dir = new QTemporaryDir;
+    m_out.clear();
+    m_err.clear();
+}
+
+int TestCheckCommand::runCheck()
+{
+    QTextStream out(&m_out);
+    QTextStream err(&m_err);
+    return CheckCommand::run(m_dir->path(), today, out, err);
+}
+
+void TestCheckCommand::addProduct(float stan, float wartosc, const QList<Movement> &movements)
+{
+    Database db;
+    QVERIFY(db.open(m_dir->filePath(QStringLiteral("Karmilon.mdb")), Database::Mode::Shared));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Stan, Wartosc) VALUES ('Mąka ''Szymanowska''', ?, ?)"),
+                    {double(stan), double(wartosc)}));
+    const int id = db.scalar(QStringLiteral("SELECT MAX(ID) FROM K_Magazyn")).toInt();
+    for (const Movement &movement : movements)
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Indeks, Ilosc, Cena) VALUES (?, ?, ?, ?)"),
+                        {id, QString::fromLatin1(movement.kind), double(movement.quantity), double(movement.price)}));
+}
+
+void TestCheckCommand::emptyFolderGivesConsistentNewDatabase()
+{
+    QCOMPARE(runCheck(), int(CheckCommand::Consistent));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Karmilon.mdb"))));
+    for (const QString &table : Schema::tableNames())
+        QVERIFY2(m_out.contains(table), qPrintable(table));
+    QVERIFY(m_out.contains(QRegularExpression(QStringLiteral("K_Ustawienia +1\n"))));
+    QVERIFY(m_out.contains(QStringLiteral("integrity_check): ok")));
+    QVERIFY(m_out.contains(QStringLiteral("Wynik: baza spójna.")));
+}
+
+void TestCheckCommand::ledgerReplay_data()
+{
+    QTest::addColumn<float>("stan");
+    QTest::addColumn<float>("wartosc");
+    QTest::addColumn<QList<Movement>>("movements");
+    QTest::addColumn<bool>("consistent");
+
+    const QList<Movement> deliveries{{"P", 10, 2.5f}, {"P", 3, 3.33333f}};
+    QTest::newRow("deliveries") << 13.0f << 35.0f << deliveries << true;
+    QTest::newRow("stock off by more than 0.01") << 13.02f << 35.0f << deliveries << false;
+    QTest::newRow("value off by more than 0.01") << 13.0f << 35.02f << deliveries << false;
+    QTest::newRow("within 0.01") << 13.005f << 34.995f << deliveries << true;
+
+    const QList<Movement> issued{{"P", 10, 2.5f}, {"A", -4, 2.5f}, {"K", 0.5f, 1.0f}, {"B", -1.5f, 2.0f}};
+    QTest::newRow("issues and a correction") << 5.0f << 13.0f << issued << true;
+
+    // An issue that empties the stock leaves the value 0, whatever the prices said.
+    const QList<Movement> emptied{{"P", 2, 1.5f}, {"C", -2, 1.4f}};
+    QTest::newRow("zero rule after an issue") << 0.0f << 0.0f << emptied << true;
+    QTest::newRow("zero rule ignored by the product") << 0.0f << 0.2f << emptied << false;
+
+    // A delivery does not apply the zero rule.
+    const QList<Movement> zeroDelivery{{"P", 0, 0}, {"K", 0, 5}, {"P", 0, 0}};
+    QTest::newRow("correction of value at zero stock") << 0.0f << 0.0f << zeroDelivery << true;
+
+    QTest::newRow("product without movements") << 0.0f << 0.0f << QList<Movement>{} << true;
+    QTest::newRow("stock without movements") << 1.0f << 0.0f << QList<Movement>{} << false;
+}
+
+void TestCheckCommand::ledgerReplay()
+{
+    QFETCH(float, stan);
+    QFETCH(float, wartosc);
+    QFETCH(QList<Movement>, movements);
+    QFETCH(bool, consistent);
+    QCOMPARE(runCheck(), int(CheckCommand::Consistent));
+    addProduct(stan, wartosc, movements);
+    m_out.clear();
+    QCOMPARE(runCheck(), int(consistent ? CheckCommand::Consistent : CheckCommand::Inconsistent));
+    QCOMPARE(m_out.contains(QStringLiteral("\"Mąka 'Szymanowska'\"")), !consistent);
+}
+
+void TestCheckCommand::copyWithoutDatabaseCreatesNothing()
+{
+    {
+        QVERIFY(Database::createEmptyFile(m_dir->filePath(QStringLiteral("KopiaKarmilon.MDB"))));
+    }
+    QCOMPARE(runCheck(), int(CheckCommand::CannotOpen));
+    QVERIFY(m_err.contains(QStringLiteral("KopiaKarmilon.MDB")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("KopiaKarmilon.MDB")});
+}
+
+void TestCheckCommand::foreignFileIsReportedAndKept()
+{
+    const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(1000, 'q');
+    const QString path = m_dir->filePath(QStringLiteral("Karmilon.mdb"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jet);
+    }
+    QCOMPARE(runCheck(), int(CheckCommand::CannotOpen));
+    QVERIFY(m_err.contains(QStringLiteral("Microsoft Access")));
+    QVERIFY(m_err.contains(QDir::toNativeSeparators(path)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), jet);
+}
+
+void TestCheckCommand::runningProgramIsNotDisturbed()
+{
+    SingleInstance running(m_dir->path());
+    QVERIFY(running.tryLock());
+    QCOMPARE(runCheck(), int(CheckCommand::CannotOpen));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Karmilon.mdb"))));
+}
+
+void TestCheckCommand::commandLine()
+{
+    QProcess program;
+    program.start(QStringLiteral(KARMILON_EXECUTABLE), {QStringLiteral("check"), QStringLiteral("--data-dir"),
+                                                        m_dir->path()});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("Wynik: baza spójna.")));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Karmilon.mdb"))));
+}
+
+QTEST_GUILESS_MAIN(TestCheckCommand)
+#include "tst_checkcommand.moc"

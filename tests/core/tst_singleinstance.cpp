@@ -1,0 +1,76 @@
+#include "core/singleinstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondCopyFindsTheFirst();
+    void laterCopyRaisesTheRunningOne();
+    void lockOfACrashedCopyIsTakenOver();
+    void differentFoldersDoNotMeet();
+};
+
+void TestSingleInstance::secondCopyFindsTheFirst()
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(first.tryLock());
+    SingleInstance second(dir.path());
+    QVERIFY(!second.tryLock());
+}
+
+void TestSingleInstance::laterCopyRaisesTheRunningOne()
+{
+    QTemporaryDir dir;
+    SingleInstance running(dir.path());
+    QVERIFY(running.tryLock());
+    QVERIFY(running.listen());
+    QSignalSpy raised(&running, &SingleInstance::activationRequested);
+
+    SingleInstance later(dir.path());
+    QVERIFY(!later.tryLock());
+    QVERIFY(later.activateRunningCopy());
+    QVERIFY(raised.wait(3000));
+    QCOMPARE(raised.count(), 1);
+}
+
+void TestSingleInstance::lockOfACrashedCopyIsTakenOver()
+{
+    QTemporaryDir dir;
+    // The process number of a program that has ended, as a crashed copy leaves it.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    QVERIFY(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    QFile lock(QDir(dir.path()).filePath(SingleInstance::lockFileName));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\nkarmilon\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    SingleInstance next(dir.path());
+    QVERIFY(next.tryLock());
+    QVERIFY(next.listen());
+}
+
+void TestSingleInstance::differentFoldersDoNotMeet()
+{
+    QTemporaryDir one;
+    QTemporaryDir two;
+    SingleInstance first(one.path());
+    SingleInstance second(two.path());
+    QVERIFY(first.tryLock());
+    QVERIFY(second.tryLock());
+    QVERIFY(first.serverName() != second.serverName());
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
