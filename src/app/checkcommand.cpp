@@ -29,7 +29,8 @@ bool reportIntegrity(Database &database, QTextStream &out)
     if (!rows)
         findings << database.lastError();
     const bool ok = findings == QStringList{QStringLiteral("ok")};
-    out << "Kontrola integralności pliku (integrity_check): " << findings.join(QStringLiteral("; ")) << '\n';
+    out << "Kontrola integralności pliku (integrity_check): " << findings.join(QStringLiteral("; "))
+        << '\n';
     return ok;
 }
 
@@ -41,7 +42,8 @@ bool reportTables(Database &database, QTextStream &out)
         bool counted = false;
         const int rows = IleRekordow(database, table, QString(), {}, &counted);
         out << "  " << table.leftJustified(20) << ' '
-            << (counted ? QString::number(rows) : QStringLiteral("błąd: ") + database.lastError()) << '\n';
+            << (counted ? QString::number(rows) : QStringLiteral("błąd: ") + database.lastError())
+            << '\n';
         ok = ok && counted;
     }
     return ok;
@@ -50,16 +52,17 @@ bool reportTables(Database &database, QTextStream &out)
 bool reportLedger(Database &database, QTextStream &out)
 {
     bool read = false;
-    const QList<LedgerConsistency::Mismatch> mismatches = LedgerConsistency::findMismatches(database, &read);
+    const QList<LedgerConsistency::Mismatch> mismatches =
+        LedgerConsistency::findMismatches(database, &read);
     if (!read) {
         out << "Nie można odczytać kartotek magazynowych: " << database.lastError() << '\n';
         return false;
     }
     out << "Produkty niezgodne z kartoteką magazynową: " << mismatches.size() << '\n';
     for (const LedgerConsistency::Mismatch &row : mismatches) {
-        out << "  ID " << row.productId << " \"" << row.name << "\": Stan " << figure(row.stan) << " (kartoteka "
-            << figure(row.ledgerStan) << "), Wartosc " << figure(row.wartosc) << " (kartoteka "
-            << figure(row.ledgerWartosc) << ")\n";
+        out << "  ID " << row.productId << " \"" << row.name << "\": Stan " << figure(row.stan)
+            << " (kartoteka " << figure(row.ledgerStan) << "), Wartosc " << figure(row.wartosc)
+            << " (kartoteka " << figure(row.ledgerWartosc) << ")\n";
     }
     return mismatches.isEmpty();
 }
@@ -73,16 +76,16 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
     // database here would hide the copy from the next start of the program.
     if (findFileIgnoringCase(folder, DatabaseFile::databaseName).isEmpty() &&
         !findFileIgnoringCase(folder, DatabaseFile::copyName).isEmpty()) {
-        err << "Brak bazy danych " << QDir::toNativeSeparators(file.databasePath()) << ", jest jednak jej kopia "
-            << QDir::toNativeSeparators(file.copyPath())
+        err << "Brak bazy danych " << QDir::toNativeSeparators(file.databasePath())
+            << ", jest jednak jej kopia " << QDir::toNativeSeparators(file.copyPath())
             << ".\nNiczego nie utworzono. Uruchom program, aby odtworzyć bazę z kopii.\n";
         return CannotOpen;
     }
 
     SingleInstance instance(folder);
     if (!instance.tryLock()) {
-        err << "Program Karmilon pracuje na tym folderze danych (" << QDir::toNativeSeparators(folder)
-            << "). Zamknij go przed sprawdzeniem bazy.\n";
+        err << "Program Karmilon pracuje na tym folderze danych ("
+            << QDir::toNativeSeparators(folder) << "). Zamknij go przed sprawdzeniem bazy.\n";
         return CannotOpen;
     }
 

@@ -10,7 +10,12 @@
 // disagree with its stock ledger.
 namespace CheckCommand {
 
-enum ExitCode { Consistent = 0, Inconsistent = 1, CannotOpen = 2 };
+enum ExitCode
+{
+    Consistent = 0,
+    Inconsistent = 1,
+    CannotOpen = 2
+};
 
 int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream &err);
 

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTranslator>
@@ -33,17 +34,21 @@ struct Options
 Options parseOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Karmilon - jadłospisy i magazyn kuchni przedszkola."));
+    parser.setApplicationDescription(
+        QStringLiteral("Karmilon - jadłospisy i magazyn kuchni przedszkola."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Folder danych z plikiem Karmilon.mdb."),
+    parser.addOption({QStringLiteral("data-dir"),
+                      QStringLiteral("Folder danych z plikiem Karmilon.mdb."),
                       QStringLiteral("DIR")});
-    parser.addPositionalArgument(QStringLiteral("check"),
-                                 QStringLiteral("Sprawdza bazę danych bez otwierania okna i kończy."),
-                                 QStringLiteral("[check]"));
+    parser.addPositionalArgument(
+        QStringLiteral("check"),
+        QStringLiteral("Sprawdza bazę danych bez otwierania okna i kończy."),
+        QStringLiteral("[check]"));
     parser.process(arguments);
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1 || (positional.size() == 1 && positional.first() != QLatin1String("check")))
+    if (positional.size() > 1 ||
+        (positional.size() == 1 && positional.first() != QLatin1String("check")))
         parser.showHelp(2);
     return {positional.size() == 1, parser.value(QStringLiteral("data-dir"))};
 }
@@ -97,7 +102,8 @@ int runProgram(int argc, char *argv[])
 
     MessagePrompter prompter;
     if (!QDir().mkpath(folder)) {
-        PokazKomunikat(QStringLiteral("Nie można utworzyć folderu danych:\r") + QDir::toNativeSeparators(folder) +
+        PokazKomunikat(QStringLiteral("Nie można utworzyć folderu danych:\r") +
+                       QDir::toNativeSeparators(folder) +
                        QStringLiteral("\rProgram kończy działanie."));
         return 1;
     }
@@ -106,8 +112,8 @@ int runProgram(int argc, char *argv[])
     if (!instance.tryLock()) {
         // Another copy works on this folder: bring it forward and leave it alone.
         if (!instance.activateRunningCopy())
-            PokazKomunikat(QStringLiteral("Program Karmilon jest już uruchomiony."), Alignment::Center,
-                           MessageKind::Information);
+            PokazKomunikat(QStringLiteral("Program Karmilon jest już uruchomiony."),
+                           Alignment::Center, MessageKind::Information);
         return 0;
     }
 
@@ -117,8 +123,11 @@ int runProgram(int argc, char *argv[])
         return 1;
 
     MainWindow window(database, prompter);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                     &MainWindow::bringToFront);
     instance.listen();
+    // Without a window manager "maximised" means nothing: fill the screen anyway.
+    window.resize(window.screen()->availableGeometry().size());
     window.showMaximized();
     return app.exec();
 }

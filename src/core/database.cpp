@@ -129,7 +129,8 @@ bool Database::createEmptyFile(const QString &path, QString *error)
             *error = QStringLiteral("Plik już istnieje: ") + path;
         return false;
     }
-    const QString name = QStringLiteral("karmilon-create-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    const QString name =
+        QStringLiteral("karmilon-create-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -203,9 +204,9 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 QStringList Database::tables()
 {
     QStringList names;
-    std::optional<QSqlQuery> query =
-        select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
-                              "ESCAPE '\\' ORDER BY rowid"));
+    std::optional<QSqlQuery> query = select(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY rowid"));
     while (query && query->next())
         names << query->value(0).toString();
     return names;
@@ -216,7 +217,8 @@ QList<Database::Column> Database::columns(const QString &table)
     QList<Column> result;
     // table_info as a table-valued function takes the name as a bound value.
     std::optional<QSqlQuery> query = select(
-        QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), {table});
+        QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
+        {table});
     while (query && query->next()) {
         Column column;
         column.name = query->value(0).toString();
@@ -251,8 +253,9 @@ bool Database::Transaction::commit()
 {
     if (!m_active)
         return false;
-    const bool ok = m_database.exec(m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
-                                                          : QStringLiteral("RELEASE ") + m_savepoint);
+    const bool ok =
+        m_database.exec(m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
+                                              : QStringLiteral("RELEASE ") + m_savepoint);
     if (!ok) {
         rollback();
         return false;

@@ -15,12 +15,17 @@
 class Database
 {
 public:
-    enum class Mode { Shared, Exclusive };
+    enum class Mode
+    {
+        Shared,
+        Exclusive
+    };
 
     struct Column
     {
         QString name;
-        QString declaredType; // "int", "varchar (50)", "bit", ...; SQLite gives "TEXT", "INTEGER" in capitals
+        QString declaredType; // "int", "varchar (50)", "bit", ...; SQLite gives "TEXT", "INTEGER"
+                              // in capitals
         bool notNull = false;
         QString defaultValue;
         bool primaryKey = false;

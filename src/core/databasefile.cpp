@@ -31,7 +31,8 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
     const QDir dir(folder);
     if (dir.exists(name))
         return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                              QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
@@ -108,10 +109,11 @@ bool DatabaseFile::restoreFromCopy(Prompter &prompter)
         return false;
     const Kind copyKind = inspect(copy);
     if (copyKind != Kind::Sqlite) {
-        prompter.notify(QStringLiteral("Kopii bazy danych nie można użyć:\r") + QDir::toNativeSeparators(copy) +
-                            QStringLiteral("\r") + describe(copyKind) +
-                            QStringLiteral(".\r\rKopia zostaje nietknięta; tworzę pustą bazę główną."),
-                        MessageKind::Warning, Alignment::Left);
+        prompter.notify(
+            QStringLiteral("Kopii bazy danych nie można użyć:\r") + QDir::toNativeSeparators(copy) +
+                QStringLiteral("\r") + describe(copyKind) +
+                QStringLiteral(".\r\rKopia zostaje nietknięta; tworzę pustą bazę główną."),
+            MessageKind::Warning, Alignment::Left);
         return false;
     }
     if (!prompter.ask(restoreQuestion, MessageKind::Error, Alignment::Center))
@@ -120,7 +122,8 @@ bool DatabaseFile::restoreFromCopy(Prompter &prompter)
     return copyReplacing(copy, QDir(m_folder).filePath(databaseName));
 }
 
-DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclusive, Prompter &prompter)
+DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclusive,
+                                                  Prompter &prompter)
 {
     database.close();
     m_lastProblem.clear();
@@ -131,7 +134,8 @@ DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclu
             QString error;
             if (!Database::createEmptyFile(QDir(m_folder).filePath(databaseName), &error)) {
                 m_lastProblem = QStringLiteral("Nie mogę utworzyć bazy danych:\r") +
-                                QDir::toNativeSeparators(databasePath()) + QStringLiteral("\r") + error;
+                                QDir::toNativeSeparators(databasePath()) + QStringLiteral("\r") +
+                                error;
                 return OpenResult::Failed;
             }
         }
@@ -140,14 +144,15 @@ DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclu
     const QString path = databasePath();
     const Kind kind = inspect(path);
     if (kind != Kind::Sqlite && kind != Kind::Empty) {
-        m_lastProblem = QStringLiteral("Plik bazy danych nie może być użyty:\r") + QDir::toNativeSeparators(path) +
-                        QStringLiteral("\r") + describe(kind) +
+        m_lastProblem = QStringLiteral("Plik bazy danych nie może być użyty:\r") +
+                        QDir::toNativeSeparators(path) + QStringLiteral("\r") + describe(kind) +
                         QStringLiteral(".\r\rPlik pozostaje nietknięty. Program kończy działanie.");
         return OpenResult::Foreign;
     }
     if (!database.open(path, exclusive ? Database::Mode::Exclusive : Database::Mode::Shared)) {
-        m_lastProblem = QStringLiteral("Nie mogę otworzyć bazy danych:\r") + QDir::toNativeSeparators(path) +
-                        QStringLiteral("\r") + database.lastError();
+        m_lastProblem = QStringLiteral("Nie mogę otworzyć bazy danych:\r") +
+                        QDir::toNativeSeparators(path) + QStringLiteral("\r") +
+                        database.lastError();
         return OpenResult::Failed;
     }
     return OpenResult::Opened;
@@ -162,7 +167,8 @@ void DatabaseFile::ArchiwizujBazy(Database &database, Prompter &prompter)
 
     int copied = 0;
     QStringList failed;
-    const QStringList files = folder.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : files) {
         if (copyReplacing(folder.filePath(name), archive.filePath(name)))
             ++copied;
@@ -172,9 +178,11 @@ void DatabaseFile::ArchiwizujBazy(Database &database, Prompter &prompter)
 
     OtworzBaze(database, false, prompter);
 
-    QString text = QStringLiteral("Liczba baz przeniesionych do archiwum ") + QString::number(copied) + QLatin1Char('.');
+    QString text = QStringLiteral("Liczba baz przeniesionych do archiwum ") +
+                   QString::number(copied) + QLatin1Char('.');
     if (!failed.isEmpty())
-        text += QStringLiteral("\rNie udało się skopiować: ") + failed.join(QStringLiteral(", ")) + QLatin1Char('.');
-    prompter.notify(text, failed.isEmpty() ? MessageKind::Information : MessageKind::Error, Alignment::Center,
-                    QStringLiteral("Info"));
+        text += QStringLiteral("\rNie udało się skopiować: ") + failed.join(QStringLiteral(", ")) +
+                QLatin1Char('.');
+    prompter.notify(text, failed.isEmpty() ? MessageKind::Information : MessageKind::Error,
+                    Alignment::Center, QStringLiteral("Info"));
 }

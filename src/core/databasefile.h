@@ -11,8 +11,21 @@ class Prompter;
 class DatabaseFile
 {
 public:
-    enum class Kind { Missing, Empty, Sqlite, AccessJet, NotSqlite, Unreadable };
-    enum class OpenResult { Opened, Failed, Foreign };
+    enum class Kind
+    {
+        Missing,
+        Empty,
+        Sqlite,
+        AccessJet,
+        NotSqlite,
+        Unreadable
+    };
+    enum class OpenResult
+    {
+        Opened,
+        Failed,
+        Foreign
+    };
 
     static inline const QString databaseName = QStringLiteral("Karmilon.mdb");
     static inline const QString copyName = QStringLiteral("KopiaKarmilon.MDB");
@@ -41,12 +54,12 @@ public:
     // reopens the database shared and reports how many were copied.
     void ArchiwizujBazy(Database &database, Prompter &prompter);
 
-    static inline const QString restoreQuestion = QStringLiteral(
-        "Znaleziono KOPIĘ bazy danych programu KARMILON.\r"
-        "NIE znaleziono jednak GŁÓWNEJ BAZY programu.\r\r"
-        "Czy uczynić z kopii bazy bazę GŁÓWNĄ ?\r\r"
-        "TAK - kopia bazy = baza główna\r"
-        "NIE - utwórz pustą bazę główną");
+    static inline const QString restoreQuestion =
+        QStringLiteral("Znaleziono KOPIĘ bazy danych programu KARMILON.\r"
+                       "NIE znaleziono jednak GŁÓWNEJ BAZY programu.\r\r"
+                       "Czy uczynić z kopii bazy bazę GŁÓWNĄ ?\r\r"
+                       "TAK - kopia bazy = baza główna\r"
+                       "NIE - utwórz pustą bazę główną");
 
 private:
     bool restoreFromCopy(Prompter &prompter);

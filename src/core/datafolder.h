@@ -7,7 +7,8 @@
 // data folder.
 namespace DataFolder {
 
-QString choose(const QString &requested, const QString &programFolder, const QString &perUserFolder);
+QString choose(const QString &requested, const QString &programFolder,
+               const QString &perUserFolder);
 bool isWritableFolder(const QString &folder);
 
 } // namespace DataFolder

@@ -15,15 +15,17 @@ namespace {
 bool roundColumns(Database &database, const QString &table, const QStringList &columns, int places)
 {
     std::optional<QSqlQuery> rows =
-        database.select(QStringLiteral("SELECT ID, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
+        database.select(QStringLiteral("SELECT ID, ") + columns.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM ") + table);
     if (!rows)
         return false;
 
     QStringList assignments;
     for (const QString &column : columns)
         assignments << column + QStringLiteral("=?");
-    QSqlQuery update = database.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
-                                        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?"));
+    QSqlQuery update =
+        database.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                         assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?"));
 
     while (rows->next()) {
         QVariantList values;
@@ -66,13 +68,16 @@ bool NaprawDane(Database &database)
     Database::Transaction transaction(database);
     const bool ok =
         database.exec(QStringLiteral("UPDATE K_Magazyn SET Round=0 WHERE Round IS NULL")) &&
-        database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=0 WHERE Stan<? AND Stan<>0"), {singleThreshold(0.01f)}) &&
-        database.exec(QStringLiteral("UPDATE K_Magazyn SET Wartosc=0 WHERE Wartosc<? AND Wartosc<>0"),
+        database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=0 WHERE Stan<? AND Stan<>0"),
                       {singleThreshold(0.01f)}) &&
+        database.exec(
+            QStringLiteral("UPDATE K_Magazyn SET Wartosc=0 WHERE Wartosc<? AND Wartosc<>0"),
+            {singleThreshold(0.01f)}) &&
         database.exec(QStringLiteral("UPDATE K_Magazyn SET LastCena=0 WHERE LastCena IS NULL")) &&
         roundColumns(database, QStringLiteral("K_Karmilony"),
-                     {QStringLiteral("SS"), QStringLiteral("SO"), QStringLiteral("SP"), QStringLiteral("KS"),
-                      QStringLiteral("KO"), QStringLiteral("KP"), QStringLiteral("Koszt"), QStringLiteral("SKoszt")},
+                     {QStringLiteral("SS"), QStringLiteral("SO"), QStringLiteral("SP"),
+                      QStringLiteral("KS"), QStringLiteral("KO"), QStringLiteral("KP"),
+                      QStringLiteral("Koszt"), QStringLiteral("SKoszt")},
                      5) &&
         roundColumns(database, QStringLiteral("K_Magazyn"), {QStringLiteral("Wartosc")}, 3) &&
         roundColumns(database, QStringLiteral("K_WartoscMagazyn"), {QStringLiteral("WartoscM")}, 3);
@@ -81,7 +86,8 @@ bool NaprawDane(Database &database)
 
 bool pricesMigrated(Database &database)
 {
-    const QVariant marker = database.scalar(QStringLiteral("SELECT IDTemp FROM K_Ustawienia ORDER BY ID LIMIT 1"));
+    const QVariant marker =
+        database.scalar(QStringLiteral("SELECT IDTemp FROM K_Ustawienia ORDER BY ID LIMIT 1"));
     // No settings record: nothing to mark the migration in, so nothing is done.
     return !marker.isValid() || !marker.isNull();
 }
@@ -95,10 +101,14 @@ bool migratePrices(Database &database)
         roundColumns(database, QStringLiteral("K_Karmilon"), {QStringLiteral("Cena")}, 5) &&
         roundColumns(database, QStringLiteral("K_Magazyn"), {QStringLiteral("LastCena")}, 5) &&
         roundColumns(database, QStringLiteral("K_Przyjmie"), {QStringLiteral("Cena")}, 5) &&
-        database.exec(QStringLiteral("UPDATE K_Karmilon SET IDTemp=NULL WHERE IDTemp IS NOT NULL")) &&
-        database.exec(QStringLiteral("UPDATE K_Magazyn SET IDTemp=NULL WHERE IDTemp IS NOT NULL")) &&
-        database.exec(QStringLiteral("UPDATE K_Przyjmie SET IDTemp=NULL WHERE IDTemp IS NOT NULL")) &&
-        database.exec(QStringLiteral("UPDATE K_Ustawienia SET IDTemp=1 WHERE ID=(SELECT MIN(ID) FROM K_Ustawienia)"));
+        database.exec(
+            QStringLiteral("UPDATE K_Karmilon SET IDTemp=NULL WHERE IDTemp IS NOT NULL")) &&
+        database.exec(
+            QStringLiteral("UPDATE K_Magazyn SET IDTemp=NULL WHERE IDTemp IS NOT NULL")) &&
+        database.exec(
+            QStringLiteral("UPDATE K_Przyjmie SET IDTemp=NULL WHERE IDTemp IS NOT NULL")) &&
+        database.exec(QStringLiteral(
+            "UPDATE K_Ustawienia SET IDTemp=1 WHERE ID=(SELECT MIN(ID) FROM K_Ustawienia)"));
     return ok && transaction.commit();
 }
 

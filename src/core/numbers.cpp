@@ -19,8 +19,7 @@ double powerOfTen(int places)
 // Above this magnitude the scaled integers no longer fit a 64-bit integer exactly.
 constexpr double maxScaledMagnitude = 9.0e15;
 
-template <typename Real>
-bool roundTripsTo(double decimal, Real value)
+template <typename Real> bool roundTripsTo(double decimal, Real value)
 {
     return static_cast<Real>(decimal) == value;
 }
@@ -58,8 +57,7 @@ QString groupThousands(const QString &digits)
     return grouped;
 }
 
-template <typename Real>
-QString formatWith(Real value, Format pattern)
+template <typename Real> QString formatWith(Real value, Format pattern)
 {
     if (!std::isfinite(static_cast<double>(value)))
         return QString();
@@ -126,16 +124,19 @@ std::optional<float> parse(const QString &text)
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
 
-    const QByteArray canonical = (match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) +
-                                  QLatin1Char('.') + (fraction.isEmpty() ? QStringLiteral("0") : fraction))
-                                     .toLatin1();
+    const QByteArray canonical =
+        (match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
+         (fraction.isEmpty() ? QStringLiteral("0") : fraction))
+            .toLatin1();
     float result = 0;
     const char *begin = canonical.constData();
     // from_chars rejects a leading '+'.
     if (*begin == '+')
         ++begin;
-    const auto [end, error] = std::from_chars(begin, canonical.constData() + canonical.size(), result);
-    if (error != std::errc() || end != canonical.constData() + canonical.size() || !std::isfinite(result))
+    const auto [end, error] =
+        std::from_chars(begin, canonical.constData() + canonical.size(), result);
+    if (error != std::errc() || end != canonical.constData() + canonical.size() ||
+        !std::isfinite(result))
         return std::nullopt;
     return result;
 }

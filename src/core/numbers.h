@@ -17,7 +17,8 @@ float roundTo(float value, int places);
 float roundHalfAway(float value);
 
 // Display patterns of the program.
-enum class Format {
+enum class Format
+{
     Grouped2, // "# ##0.00": quantities, prices, values
     Grouped1, // "# ##0.0": nutrition
     Plain2,   // "0.00": per-portion costs

@@ -12,7 +12,12 @@ inline constexpr int Information = 64;
 inline constexpr int Question = 128;
 } // namespace MessageKind
 
-enum class Alignment { Left = 0, Right = 1, Center = 2 };
+enum class Alignment
+{
+    Left = 0,
+    Right = 1,
+    Center = 2
+};
 
 // How the logic tells the user something or asks a yes/no question midway
 // through an operation. The program shows its own message window; tests
@@ -23,7 +28,8 @@ public:
     virtual ~Prompter() = default;
     // An empty title means the default "UWAGA !!!".
     virtual void notify(const QString &text, int kind = MessageKind::Default,
-                        Alignment alignment = Alignment::Center, const QString &title = QString()) = 0;
+                        Alignment alignment = Alignment::Center,
+                        const QString &title = QString()) = 0;
     // True for "TAK"; false for "NIE", Esc or closing the window.
     virtual bool ask(const QString &text, int kind = MessageKind::Default,
                      Alignment alignment = Alignment::Center, const QString &title = QString()) = 0;

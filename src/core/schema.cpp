@@ -10,53 +10,73 @@ namespace {
 
 using Set = QList<ColumnDef>;
 
-ColumnDef integer(const char *name) { return {QString::fromLatin1(name), QStringLiteral("int")}; }
-ColumnDef smallint(const char *name) { return {QString::fromLatin1(name), QStringLiteral("smallint")}; }
-ColumnDef real(const char *name) { return {QString::fromLatin1(name), QStringLiteral("real")}; }
-ColumnDef varchar(const char *name, int width) { return {QString::fromLatin1(name), QStringLiteral("varchar"), width}; }
-ColumnDef text(const char *name) { return {QString::fromLatin1(name), QStringLiteral("text")}; }
-ColumnDef bit(const char *name) { return {QString::fromLatin1(name), QStringLiteral("bit"), 0}; }
+ColumnDef integer(const char *name)
+{
+    return {QString::fromLatin1(name), QStringLiteral("int")};
+}
+ColumnDef smallint(const char *name)
+{
+    return {QString::fromLatin1(name), QStringLiteral("smallint")};
+}
+ColumnDef real(const char *name)
+{
+    return {QString::fromLatin1(name), QStringLiteral("real")};
+}
+ColumnDef varchar(const char *name, int width)
+{
+    return {QString::fromLatin1(name), QStringLiteral("varchar"), width};
+}
+ColumnDef text(const char *name)
+{
+    return {QString::fromLatin1(name), QStringLiteral("text")};
+}
+ColumnDef bit(const char *name)
+{
+    return {QString::fromLatin1(name), QStringLiteral("bit"), 0};
+}
 
 const Set &products()
 {
-    static const Set set{integer("IDD"), varchar("Nazwa", 50),   varchar("Jednostka", 10),
-                         real("Stan"),   real("Wartosc"),        integer("IDE"),
-                         real("Przelicznik"), smallint("Round"), real("LastCena")};
+    static const Set set{integer("IDD"),      varchar("Nazwa", 50), varchar("Jednostka", 10),
+                         real("Stan"),        real("Wartosc"),      integer("IDE"),
+                         real("Przelicznik"), smallint("Round"),    real("LastCena")};
     return set;
 }
 
 const Set &movements()
 {
-    static const Set set{integer("IDP"), integer("IDD"), integer("IDK"),    varchar("Dokument", 20),
-                         varchar("Data", 10), real("Ilosc"), real("Cena"), varchar("Indeks", 1),
-                         text("Uwagi"),  real("Wartosc")};
+    static const Set set{
+        integer("IDP"),      integer("IDD"), integer("IDK"), varchar("Dokument", 20),
+        varchar("Data", 10), real("Ilosc"),  real("Cena"),   varchar("Indeks", 1),
+        text("Uwagi"),       real("Wartosc")};
     return set;
 }
 
 const Set &menus()
 {
-    static const Set set{varchar("Data", 10), integer("Numer"), text("Sniadanie"), text("Obiad"),
-                         text("Podwieczorek"), smallint("IleS"), smallint("IleO"), smallint("IleP"),
-                         smallint("IleSP"), smallint("IleOP"), smallint("IlePP"), real("SS"),
-                         real("SO"), real("SP"), real("KS"), real("KO"),
-                         real("KP"), real("EE"), real("EB"), real("ET"),
-                         real("EW"), real("Koszt"), real("SKoszt"), bit("CzyEdit"),
-                         integer("IDS"), integer("IDO"), integer("IDP"), bit("DrukZam")};
+    static const Set set{
+        varchar("Data", 10),  integer("Numer"),  text("Sniadanie"), text("Obiad"),
+        text("Podwieczorek"), smallint("IleS"),  smallint("IleO"),  smallint("IleP"),
+        smallint("IleSP"),    smallint("IleOP"), smallint("IlePP"), real("SS"),
+        real("SO"),           real("SP"),        real("KS"),        real("KO"),
+        real("KP"),           real("EE"),        real("EB"),        real("ET"),
+        real("EW"),           real("Koszt"),     real("SKoszt"),    bit("CzyEdit"),
+        integer("IDS"),       integer("IDO"),    integer("IDP"),    bit("DrukZam")};
     return set;
 }
 
 const Set &menuLines()
 {
-    static const Set set{integer("IDK"),     integer("IDP"),  real("Ilosc"),
-                         real("Cena"),       varchar("Indeks", 1), bit("Wydane"),
-                         bit("Zamowione"),   real("Wartosc")};
+    static const Set set{integer("IDK"),       integer("IDP"), real("Ilosc"),    real("Cena"),
+                         varchar("Indeks", 1), bit("Wydane"),  bit("Zamowione"), real("Wartosc")};
     return set;
 }
 
 const Set &settings()
 {
-    static const Set set{integer("PdoP"),        integer("CzyPlanowanie"), integer("NumerRaportu"),
-                         varchar("LastDataM", 10), varchar("P1", 20),      varchar("P2", 20),
+    static const Set set{integer("PdoP"),         integer("CzyPlanowanie"),
+                         integer("NumerRaportu"), varchar("LastDataM", 10),
+                         varchar("P1", 20),       varchar("P2", 20),
                          varchar("P3", 20)};
     return set;
 }
@@ -87,8 +107,8 @@ const Set &nutrition()
 
 const Set &suppliers()
 {
-    static const Set set{varchar("Nazwa", 50), varchar("Tele1", 15), varchar("Tele2", 15), varchar("Tele3", 15),
-                         varchar("Poczta", 50)};
+    static const Set set{varchar("Nazwa", 50), varchar("Tele1", 15), varchar("Tele2", 15),
+                         varchar("Tele3", 15), varchar("Poczta", 50)};
     return set;
 }
 
@@ -99,12 +119,12 @@ struct IndexDef
     const char *columns;
 };
 constexpr IndexDef lookupIndexes[] = {
-    {"K_Magazyn", "Nazwa"},     {"K_Magazyn", "IDD"},       {"K_Magazyn", "IDE"},
-    {"K_Przyjmie", "IDP"},      {"K_Przyjmie", "IDK"},      {"K_Przyjmie", "IDD"},
-    {"K_Przyjmie", "Data"},     {"K_Przyjmie", "Dokument"}, {"K_Karmilony", "Data"},
-    {"K_Karmilon", "IDK"},      {"K_Karmilon", "IDP"},      {"K_WzorDoP1", "IDP"},
-    {"K_WzorDoP1", "IDM"},      {"K_WzorDoP2", "IDP"},      {"K_WzorDoP2", "IDM"},
-    {"K_WzorDoP3", "IDP"},      {"K_WzorDoP3", "IDM"},      {"K_Zamowienia", "IDD"},
+    {"K_Magazyn", "Nazwa"},       {"K_Magazyn", "IDD"},        {"K_Magazyn", "IDE"},
+    {"K_Przyjmie", "IDP"},        {"K_Przyjmie", "IDK"},       {"K_Przyjmie", "IDD"},
+    {"K_Przyjmie", "Data"},       {"K_Przyjmie", "Dokument"},  {"K_Karmilony", "Data"},
+    {"K_Karmilon", "IDK"},        {"K_Karmilon", "IDP"},       {"K_WzorDoP1", "IDP"},
+    {"K_WzorDoP1", "IDM"},        {"K_WzorDoP2", "IDP"},       {"K_WzorDoP2", "IDM"},
+    {"K_WzorDoP3", "IDP"},        {"K_WzorDoP3", "IDM"},       {"K_Zamowienia", "IDD"},
     {"K_WartoscMagazyn", "Data"}, {"K_WartoscEnerg", "Nazwa"}, {"K_Dostawcy", "Nazwa"},
 };
 
@@ -118,26 +138,28 @@ QString quoted(const QString &name)
 const QList<QString> &tableNames()
 {
     static const QList<QString> names{
-        QStringLiteral("K_Magazyn"),   QStringLiteral("K_Schowek"),        QStringLiteral("K_Przyjmie"),
-        QStringLiteral("K_Karmilony"), QStringLiteral("K_Karmilon"),       QStringLiteral("K_Ustawienia"),
-        QStringLiteral("K_WartoscMagazyn"), QStringLiteral("K_WartoscEnerg"), QStringLiteral("K_WzorP1"),
-        QStringLiteral("K_WzorP2"),    QStringLiteral("K_WzorP3"),         QStringLiteral("K_WzorDoP1"),
-        QStringLiteral("K_WzorDoP2"),  QStringLiteral("K_WzorDoP3"),       QStringLiteral("K_Zamowienia"),
-        QStringLiteral("K_Dostawcy")};
+        QStringLiteral("K_Magazyn"),        QStringLiteral("K_Schowek"),
+        QStringLiteral("K_Przyjmie"),       QStringLiteral("K_Karmilony"),
+        QStringLiteral("K_Karmilon"),       QStringLiteral("K_Ustawienia"),
+        QStringLiteral("K_WartoscMagazyn"), QStringLiteral("K_WartoscEnerg"),
+        QStringLiteral("K_WzorP1"),         QStringLiteral("K_WzorP2"),
+        QStringLiteral("K_WzorP3"),         QStringLiteral("K_WzorDoP1"),
+        QStringLiteral("K_WzorDoP2"),       QStringLiteral("K_WzorDoP3"),
+        QStringLiteral("K_Zamowienia"),     QStringLiteral("K_Dostawcy")};
     return names;
 }
 
 const QList<TableDef> &columnPhase()
 {
     static const QList<TableDef> phase{
-        {QStringLiteral("K_Magazyn"), 0},        {QStringLiteral("K_Schowek"), 0},
-        {QStringLiteral("K_Zamowienia"), 0},     {QStringLiteral("K_Przyjmie"), 1},
-        {QStringLiteral("K_Karmilony"), 2},      {QStringLiteral("K_Karmilon"), 3},
-        {QStringLiteral("K_Ustawienia"), 4},     {QStringLiteral("K_WzorP1"), 5},
-        {QStringLiteral("K_WzorP2"), 5},         {QStringLiteral("K_WzorP3"), 5},
-        {QStringLiteral("K_WzorDoP1"), 6},       {QStringLiteral("K_WzorDoP2"), 6},
-        {QStringLiteral("K_WzorDoP3"), 6},       {QStringLiteral("K_WartoscMagazyn"), 7},
-        {QStringLiteral("K_WartoscEnerg"), 8},   {QStringLiteral("K_Dostawcy"), 10}};
+        {QStringLiteral("K_Magazyn"), 0},      {QStringLiteral("K_Schowek"), 0},
+        {QStringLiteral("K_Zamowienia"), 0},   {QStringLiteral("K_Przyjmie"), 1},
+        {QStringLiteral("K_Karmilony"), 2},    {QStringLiteral("K_Karmilon"), 3},
+        {QStringLiteral("K_Ustawienia"), 4},   {QStringLiteral("K_WzorP1"), 5},
+        {QStringLiteral("K_WzorP2"), 5},       {QStringLiteral("K_WzorP3"), 5},
+        {QStringLiteral("K_WzorDoP1"), 6},     {QStringLiteral("K_WzorDoP2"), 6},
+        {QStringLiteral("K_WzorDoP3"), 6},     {QStringLiteral("K_WartoscMagazyn"), 7},
+        {QStringLiteral("K_WartoscEnerg"), 8}, {QStringLiteral("K_Dostawcy"), 10}};
     return phase;
 }
 
@@ -174,7 +196,8 @@ QList<ColumnDef> fullColumns(const QString &table)
 {
     for (const TableDef &def : columnPhase()) {
         if (def.name.compare(table, Qt::CaseInsensitive) == 0)
-            return QList<ColumnDef>{integer("ID")} + columnSet(def.columnSet) + QList<ColumnDef>{integer("IDTemp")};
+            return QList<ColumnDef>{integer("ID")} + columnSet(def.columnSet) +
+                   QList<ColumnDef>{integer("IDTemp")};
     }
     return {};
 }
@@ -188,8 +211,8 @@ QString declaredType(const ColumnDef &column)
 
 QString addColumnSql(const QString &table, const ColumnDef &column)
 {
-    QString sql = QStringLiteral("ALTER TABLE ") + quoted(table) + QStringLiteral(" ADD ") + quoted(column.name) +
-                  QLatin1Char(' ') + declaredType(column);
+    QString sql = QStringLiteral("ALTER TABLE ") + quoted(table) + QStringLiteral(" ADD ") +
+                  quoted(column.name) + QLatin1Char(' ') + declaredType(column);
     if (column.type == QLatin1String("bit"))
         sql += QStringLiteral(" NOT NULL DEFAULT ") + QString::number(column.n);
     else
@@ -234,9 +257,10 @@ bool upgrade(Database &database, Prompter &prompter)
                 return false;
             if (!database.exec(addColumnSql(def.name, column))) {
                 allAdded = false;
-                prompter.notify(QStringLiteral("Błąd przy tworzeniu pola.\rNumer błędu: %1\rOpis błędu: %2")
-                                    .arg(database.lastErrorCode(), database.lastError()),
-                                MessageKind::Default, Alignment::Center);
+                prompter.notify(
+                    QStringLiteral("Błąd przy tworzeniu pola.\rNumer błędu: %1\rOpis błędu: %2")
+                        .arg(database.lastErrorCode(), database.lastError()),
+                    MessageKind::Default, Alignment::Center);
                 return false;
             }
             present << column.name;
@@ -247,7 +271,8 @@ bool upgrade(Database &database, Prompter &prompter)
         for (const ColumnDef &column : columnSet(def.columnSet)) {
             const bool added = addIfMissing(column);
             // Menu lines that existed before the order list count as already ordered.
-            if (added && def.name == QLatin1String("K_Karmilon") && column.name == QLatin1String("Zamowione"))
+            if (added && def.name == QLatin1String("K_Karmilon") &&
+                column.name == QLatin1String("Zamowione"))
                 database.exec(QStringLiteral("UPDATE K_Karmilon SET Zamowione=-1"));
         }
         addIfMissing(integer("IDTemp"));

@@ -49,6 +49,7 @@ bool upgrade(Database &database, Prompter &prompter);
 
 inline const QString upgradeFailedText =
     QStringLiteral("Nie mogę aktualizować zestawu danych - Program może działać niestabilnie!");
-inline const QString reopenFailedText = QStringLiteral("Problem aktualizacji zestawu danych 'POLE' - Przerywam!");
+inline const QString reopenFailedText =
+    QStringLiteral("Problem aktualizacji zestawu danych 'POLE' - Przerywam!");
 
 } // namespace Schema

@@ -14,30 +14,34 @@ QString withCondition(const QString &sql, const QString &condition)
 
 } // namespace
 
-int IleRekordow(Database &database, const QString &table, const QString &condition, const QVariantList &params,
-                bool *ok)
+int IleRekordow(Database &database, const QString &table, const QString &condition,
+                const QVariantList &params, bool *ok)
 {
-    const QVariant count =
-        database.scalar(withCondition(QStringLiteral("SELECT COUNT(ID) FROM ") + table, condition), params);
+    const QVariant count = database.scalar(
+        withCondition(QStringLiteral("SELECT COUNT(ID) FROM ") + table, condition), params);
     if (ok)
         *ok = count.isValid();
     return count.toInt();
 }
 
-double SumaPola(Database &database, const QString &field, const QString &table, const QString &condition,
-                const QVariantList &params)
+double SumaPola(Database &database, const QString &field, const QString &table,
+                const QString &condition, const QVariantList &params)
 {
     return database
-        .scalar(withCondition(QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM ") + table, condition),
-                params)
+        .scalar(
+            withCondition(QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM ") + table,
+                          condition),
+            params)
         .toDouble();
 }
 
-bool UsunRekordy(Database &database, const QString &table, const QString &condition, const QVariantList &params)
+bool UsunRekordy(Database &database, const QString &table, const QString &condition,
+                 const QVariantList &params)
 {
     if (condition.trimmed().isEmpty())
         return false;
-    return database.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + condition, params);
+    return database.exec(
+        QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + condition, params);
 }
 
 QString PrzecinekNaKropke(const QString &text)
@@ -91,10 +95,11 @@ int NumerTygodnia(const QString &dateText, const QDate &today)
 
 QString NazwaMiesiaca(int &month, const QDate &today)
 {
-    static const QStringList names{QStringLiteral("Styczeń"),  QStringLiteral("Luty"),     QStringLiteral("Marzec"),
-                                   QStringLiteral("Kwiecień"), QStringLiteral("Maj"),      QStringLiteral("Czerwiec"),
-                                   QStringLiteral("Lipiec"),   QStringLiteral("Sierpień"), QStringLiteral("Wrzesień"),
-                                   QStringLiteral("Październik"), QStringLiteral("Listopad"), QStringLiteral("Grudzień")};
+    static const QStringList names{
+        QStringLiteral("Styczeń"),     QStringLiteral("Luty"),     QStringLiteral("Marzec"),
+        QStringLiteral("Kwiecień"),    QStringLiteral("Maj"),      QStringLiteral("Czerwiec"),
+        QStringLiteral("Lipiec"),      QStringLiteral("Sierpień"), QStringLiteral("Wrzesień"),
+        QStringLiteral("Październik"), QStringLiteral("Listopad"), QStringLiteral("Grudzień")};
     if (month == 0)
         month = today.month();
     return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
@@ -139,9 +144,10 @@ float KrokZaokraglenia(int mode)
 
 const QStringList &roundingModeTexts()
 {
-    static const QStringList texts{QStringLiteral("pełne jednostki"), QStringLiteral("0.50 jednostki"),
-                                   QStringLiteral("0.25 jednostki"),  QStringLiteral("0.20 jednostki "),
-                                   QStringLiteral("0.10 jednostki"),  QStringLiteral("0.05 jednostki"),
-                                   QStringLiteral("0.02 jednostki"),  QStringLiteral("0.01 jednostki")};
+    static const QStringList texts{
+        QStringLiteral("pełne jednostki"), QStringLiteral("0.50 jednostki"),
+        QStringLiteral("0.25 jednostki"),  QStringLiteral("0.20 jednostki "),
+        QStringLiteral("0.10 jednostki"),  QStringLiteral("0.05 jednostki"),
+        QStringLiteral("0.02 jednostki"),  QStringLiteral("0.01 jednostki")};
     return texts;
 }

@@ -31,8 +31,7 @@ QString PrzecinekNaKropke(const QString &text);
 QString PoprawPrzecinki(const QString &text);
 
 // The larger of the two; `a` when they are equal.
-template <typename T>
-T Wieksza(T a, T b)
+template <typename T> T Wieksza(T a, T b)
 {
     return b > a ? b : a;
 }

@@ -13,15 +13,16 @@ const QByteArray activateMessage = QByteArrayLiteral("activate\n");
 QString serverNameFor(const QString &folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? folder : canonical).toUtf8(),
-                                                     QCryptographicHash::Sha256);
+    const QByteArray hash = QCryptographicHash::hash(
+        (canonical.isEmpty() ? folder : canonical).toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("karmilon-") + QString::fromLatin1(hash.toHex().left(24));
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString &folder, QObject *parent)
-    : QObject(parent), m_lock(QDir(folder).filePath(lockFileName)), m_serverName(serverNameFor(folder))
+    : QObject(parent), m_lock(QDir(folder).filePath(lockFileName)),
+      m_serverName(serverNameFor(folder))
 {
     // Held for the whole run: never stale by age, only when its process is gone.
     m_lock.setStaleLockTime(0);

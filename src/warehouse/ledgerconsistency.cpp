@@ -29,8 +29,8 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
     if (ok)
         *ok = false;
     // One pass over the ledger in the order it was written.
-    std::optional<QSqlQuery> movements =
-        database.select(QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena FROM K_Przyjmie ORDER BY ID"));
+    std::optional<QSqlQuery> movements = database.select(
+        QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena FROM K_Przyjmie ORDER BY ID"));
     if (!movements)
         return {};
     QHash<int, Replay> replays;
@@ -42,12 +42,13 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
         replay.quantitySum += quantity;
         replay.quantity = Numbers::roundTo(replay.quantity + quantity, 3);
         replay.value = Numbers::roundTo(replay.value + movementValue(kind, quantity, price), 3);
-        if (kind != QLatin1String("P") && kind != QLatin1String("R") && Numbers::roundTo(replay.quantity, 2) == 0.0f)
+        if (kind != QLatin1String("P") && kind != QLatin1String("R") &&
+            Numbers::roundTo(replay.quantity, 2) == 0.0f)
             replay.value = 0;
     }
 
-    std::optional<QSqlQuery> products =
-        database.select(QStringLiteral("SELECT ID, Nazwa, Stan, Wartosc FROM K_Magazyn ORDER BY ID"));
+    std::optional<QSqlQuery> products = database.select(
+        QStringLiteral("SELECT ID, Nazwa, Stan, Wartosc FROM K_Magazyn ORDER BY ID"));
     if (!products)
         return {};
     QList<Mismatch> mismatches;
@@ -60,7 +61,8 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
                      replay.quantitySum,
                      products->value(3).toDouble(),
                      static_cast<double>(replay.value)};
-        if (std::fabs(row.stan - row.ledgerStan) > tolerance || std::fabs(row.wartosc - row.ledgerWartosc) > tolerance)
+        if (std::fabs(row.stan - row.ledgerStan) > tolerance ||
+            std::fabs(row.wartosc - row.ledgerWartosc) > tolerance)
             mismatches << row;
     }
     if (ok)

@@ -67,12 +67,16 @@ void TestCheckCommand::addProduct(float stan, float wartosc, const QList<Movemen
 {
     Database db;
     QVERIFY(db.open(m_dir->filePath(QStringLiteral("Karmilon.mdb")), Database::Mode::Shared));
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Stan, Wartosc) VALUES ('Mąka ''Szymanowska''', ?, ?)"),
-                    {double(stan), double(wartosc)}));
+    QVERIFY(db.exec(
+        QStringLiteral(
+            "INSERT INTO K_Magazyn (Nazwa, Stan, Wartosc) VALUES ('Mąka ''Szymanowska''', ?, ?)"),
+        {double(stan), double(wartosc)}));
     const int id = db.scalar(QStringLiteral("SELECT MAX(ID) FROM K_Magazyn")).toInt();
     for (const Movement &movement : movements)
-        QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Indeks, Ilosc, Cena) VALUES (?, ?, ?, ?)"),
-                        {id, QString::fromLatin1(movement.kind), double(movement.quantity), double(movement.price)}));
+        QVERIFY(db.exec(
+            QStringLiteral("INSERT INTO K_Przyjmie (IDP, Indeks, Ilosc, Cena) VALUES (?, ?, ?, ?)"),
+            {id, QString::fromLatin1(movement.kind), double(movement.quantity),
+             double(movement.price)}));
 }
 
 void TestCheckCommand::emptyFolderGivesConsistentNewDatabase()
@@ -99,7 +103,8 @@ void TestCheckCommand::ledgerReplay_data()
     QTest::newRow("value off by more than 0.01") << 13.0f << 35.02f << deliveries << false;
     QTest::newRow("within 0.01") << 13.005f << 34.995f << deliveries << true;
 
-    const QList<Movement> issued{{"P", 10, 2.5f}, {"A", -4, 2.5f}, {"K", 0.5f, 1.0f}, {"B", -1.5f, 2.0f}};
+    const QList<Movement> issued{
+        {"P", 10, 2.5f}, {"A", -4, 2.5f}, {"K", 0.5f, 1.0f}, {"B", -1.5f, 2.0f}};
     QTest::newRow("issues and a correction") << 5.0f << 13.0f << issued << true;
 
     // An issue that empties the stock leaves the value 0, whatever the prices said.
@@ -135,12 +140,14 @@ void TestCheckCommand::copyWithoutDatabaseCreatesNothing()
     }
     QCOMPARE(runCheck(), int(CheckCommand::CannotOpen));
     QVERIFY(m_err.contains(QStringLiteral("KopiaKarmilon.MDB")));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("KopiaKarmilon.MDB")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("KopiaKarmilon.MDB")});
 }
 
 void TestCheckCommand::foreignFileIsReportedAndKept()
 {
-    const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(1000, 'q');
+    const QByteArray jet =
+        QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(1000, 'q');
     const QString path = m_dir->filePath(QStringLiteral("Karmilon.mdb"));
     {
         QFile file(path);
@@ -166,12 +173,13 @@ void TestCheckCommand::runningProgramIsNotDisturbed()
 void TestCheckCommand::commandLine()
 {
     QProcess program;
-    program.start(QStringLiteral(KARMILON_EXECUTABLE), {QStringLiteral("check"), QStringLiteral("--data-dir"),
-                                                        m_dir->path()});
+    program.start(QStringLiteral(KARMILON_EXECUTABLE),
+                  {QStringLiteral("check"), QStringLiteral("--data-dir"), m_dir->path()});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("Wynik: baza spójna.")));
+    QVERIFY(QString::fromUtf8(program.readAllStandardOutput())
+                .contains(QStringLiteral("Wynik: baza spójna.")));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Karmilon.mdb"))));
 }
 

@@ -42,7 +42,9 @@ void TestDatabase_::boundTextRoundTrips()
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa) VALUES ('Inny')")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa) VALUES (?)"), {name}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn")).toInt(), 2);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn WHERE Nazwa=?"), {name}).toInt(), 1);
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn WHERE Nazwa=?"), {name}).toInt(),
+        1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE ID=2")).toString(), name);
 }
 
@@ -75,7 +77,8 @@ void TestDatabase_::transactionRollsBackUnlessCommitted()
         QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES ('B')")));
         QVERIFY(transaction.commit());
     }
-    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(), QStringLiteral("B"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("B"));
 }
 
 void TestDatabase_::nestedTransactionUndoesOnlyItsStep()
@@ -96,8 +99,9 @@ void TestDatabase_::nestedTransactionUndoesOnlyItsStep()
         QVERIFY(inner.commit());
     }
     QVERIFY(outer.commit());
-    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Nazwa, '|') FROM (SELECT Nazwa FROM K_Dostawcy "
-                                      "ORDER BY ID)"))
+    QCOMPARE(db.scalar(QStringLiteral(
+                           "SELECT group_concat(Nazwa, '|') FROM (SELECT Nazwa FROM K_Dostawcy "
+                           "ORDER BY ID)"))
                  .toString(),
              QStringLiteral("zostaje|zatwierdzony"));
 }
@@ -111,7 +115,8 @@ void TestDatabase_::openNeverCreatesOrTouchesFiles()
     QVERIFY(!QFile::exists(missing));
 
     const QString foreign = dir.filePath(QStringLiteral("inny.mdb"));
-    const QByteArray content = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'x');
+    const QByteArray content =
+        QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'x');
     {
         QFile file(foreign);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -87,9 +87,11 @@ void TestNumbers::format()
 
 void TestNumbers::formatDoubleTie()
 {
-    QCOMPARE(Numbers::format(1234567.125, Numbers::Format::Grouped2), QStringLiteral("1 234 567,13"));
+    QCOMPARE(Numbers::format(1234567.125, Numbers::Format::Grouped2),
+             QStringLiteral("1 234 567,13"));
     QCOMPARE(Numbers::format(0.1 + 0.2, Numbers::Format::Grouped2), QStringLiteral("0,30"));
-    QCOMPARE(Numbers::format(1e20, Numbers::Format::Grouped2), QStringLiteral("100 000 000 000 000 000 000,00"));
+    QCOMPARE(Numbers::format(1e20, Numbers::Format::Grouped2),
+             QStringLiteral("100 000 000 000 000 000 000,00"));
 }
 
 void TestNumbers::parse_data()

@@ -27,7 +27,9 @@ private:
 
 QString TestSchema::schemaText(Database &db)
 {
-    return db.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)"))
+    return db
+        .scalar(QStringLiteral(
+            "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)"))
         .toString();
 }
 
@@ -60,9 +62,11 @@ void TestSchema::columnsHaveTheirDeclaredTypesAndNullRules()
     QHash<QString, Database::Column> menu;
     for (const Database::Column &column : db.columns(QStringLiteral("K_Karmilony")))
         menu.insert(column.name, column);
-    QCOMPARE(menu.value(QStringLiteral("Data")).declaredType.toLower(), QStringLiteral("varchar (10)"));
+    QCOMPARE(menu.value(QStringLiteral("Data")).declaredType.toLower(),
+             QStringLiteral("varchar (10)"));
     // SQLite reports the standard type names in capitals.
-    QCOMPARE(menu.value(QStringLiteral("Sniadanie")).declaredType.toLower(), QStringLiteral("text"));
+    QCOMPARE(menu.value(QStringLiteral("Sniadanie")).declaredType.toLower(),
+             QStringLiteral("text"));
     QCOMPARE(menu.value(QStringLiteral("IleS")).declaredType.toLower(), QStringLiteral("smallint"));
     QCOMPARE(menu.value(QStringLiteral("SS")).declaredType.toLower(), QStringLiteral("real"));
     QCOMPARE(menu.value(QStringLiteral("Numer")).declaredType.toLower(), QStringLiteral("int"));
@@ -97,10 +101,13 @@ void TestSchema::olderDatabaseIsCompletedWithoutLosingRows()
     Database db;
     QVERIFY(db.open(path, Database::Mode::Exclusive));
     // An older layout: names in another letter case, columns missing.
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE k_magazyn (ID INTEGER PRIMARY KEY AUTOINCREMENT, nazwa varchar (50) "
-                                   "NULL, Stan real NULL)")));
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO k_magazyn (nazwa, Stan) VALUES ('Mąka', 12.5), ('Cukier', 3)")));
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE K_Dostawcy (ID INTEGER PRIMARY KEY AUTOINCREMENT)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "CREATE TABLE k_magazyn (ID INTEGER PRIMARY KEY AUTOINCREMENT, nazwa varchar (50) "
+        "NULL, Stan real NULL)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "INSERT INTO k_magazyn (nazwa, Stan) VALUES ('Mąka', 12.5), ('Cukier', 3)")));
+    QVERIFY(
+        db.exec(QStringLiteral("CREATE TABLE K_Dostawcy (ID INTEGER PRIMARY KEY AUTOINCREMENT)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy DEFAULT VALUES")));
 
     ScriptedPrompter prompter;
@@ -108,14 +115,16 @@ void TestSchema::olderDatabaseIsCompletedWithoutLosingRows()
     QVERIFY(prompter.texts().isEmpty());
 
     QCOMPARE(db.tables().size(), 16);
-    QVERIFY(!db.tables().contains(QStringLiteral("K_Magazyn")));  // kept under its own spelling
+    QVERIFY(!db.tables().contains(QStringLiteral("K_Magazyn"))); // kept under its own spelling
     QStringList names;
     for (const Database::Column &column : db.columns(QStringLiteral("K_Magazyn")))
         names << column.name;
-    QCOMPARE(names, (QStringList{"ID", "nazwa", "Stan", "IDD", "Jednostka", "Wartosc", "IDE", "Przelicznik",
-                                 "Round", "LastCena", "IDTemp"}));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(nazwa || '=' || Stan, ';') FROM K_Magazyn")).toString(),
-             QStringLiteral("Mąka=12.5;Cukier=3.0"));
+    QCOMPARE(names, (QStringList{"ID", "nazwa", "Stan", "IDD", "Jednostka", "Wartosc", "IDE",
+                                 "Przelicznik", "Round", "LastCena", "IDTemp"}));
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT group_concat(nazwa || '=' || Stan, ';') FROM K_Magazyn"))
+            .toString(),
+        QStringLiteral("Mąka=12.5;Cukier=3.0"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Dostawcy")).toInt(), 1);
     QCOMPARE(db.columns(QStringLiteral("K_Dostawcy")).size(), 7);
 }
@@ -125,14 +134,16 @@ void TestSchema::missingOrderedFlagMarksOldLinesOrdered()
     TestDatabase fixture;
     Database &db = fixture.db();
     QVERIFY(db.exec(QStringLiteral("DROP TABLE K_Karmilon")));
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE K_Karmilon (ID INTEGER PRIMARY KEY AUTOINCREMENT, IDK int NULL, "
-                                   "IDP int NULL, Ilosc real NULL, Cena real NULL, Indeks varchar (1) NULL, "
-                                   "Wydane bit NOT NULL DEFAULT 0)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "CREATE TABLE K_Karmilon (ID INTEGER PRIMARY KEY AUTOINCREMENT, IDK int NULL, "
+        "IDP int NULL, Ilosc real NULL, Cena real NULL, Indeks varchar (1) NULL, "
+        "Wydane bit NOT NULL DEFAULT 0)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP) VALUES (1, 1), (1, 2)")));
 
     ScriptedPrompter prompter;
     QVERIFY(Schema::upgrade(db, prompter));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE Zamowione=-1")).toInt(), 2);
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE Zamowione=-1")).toInt(), 2);
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP) VALUES (2, 3)")));
     QCOMPARE(db.scalar(QStringLiteral("SELECT Zamowione FROM K_Karmilon WHERE IDK=2")).toInt(), 0);
 
@@ -168,9 +179,11 @@ void TestSchema::addColumnStatement_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("varchar") << "varchar" << 50 << "ALTER TABLE [K_Magazyn] ADD [Nazwa] varchar (50) NULL";
+    QTest::newRow("varchar") << "varchar" << 50
+                             << "ALTER TABLE [K_Magazyn] ADD [Nazwa] varchar (50) NULL";
     QTest::newRow("real") << "real" << 0 << "ALTER TABLE [K_Magazyn] ADD [Nazwa] real NULL";
-    QTest::newRow("bit") << "bit" << 0 << "ALTER TABLE [K_Magazyn] ADD [Nazwa] bit NOT NULL DEFAULT 0";
+    QTest::newRow("bit") << "bit" << 0
+                         << "ALTER TABLE [K_Magazyn] ADD [Nazwa] bit NOT NULL DEFAULT 0";
 }
 
 void TestSchema::addColumnStatement()
@@ -178,7 +191,8 @@ void TestSchema::addColumnStatement()
     QFETCH(QString, type);
     QFETCH(int, n);
     QFETCH(QString, expected);
-    QCOMPARE(Schema::addColumnSql(QStringLiteral("K_Magazyn"), {QStringLiteral("Nazwa"), type, n}), expected);
+    QCOMPARE(Schema::addColumnSql(QStringLiteral("K_Magazyn"), {QStringLiteral("Nazwa"), type, n}),
+             expected);
 }
 
 void TestSchema::lookupIndexesExist()
@@ -186,8 +200,8 @@ void TestSchema::lookupIndexesExist()
     TestDatabase fixture;
     Database &db = fixture.db();
     QString plan;
-    std::optional<QSqlQuery> steps =
-        db.select(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM K_Przyjmie WHERE IDP=5 ORDER BY ID"));
+    std::optional<QSqlQuery> steps = db.select(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM K_Przyjmie WHERE IDP=5 ORDER BY ID"));
     QVERIFY(steps);
     while (steps->next())
         plan += steps->value(3).toString();

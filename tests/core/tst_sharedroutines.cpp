@@ -30,25 +30,30 @@ void TestSharedRoutines::sqlHelpersBindTheirValues()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    const QStringList names{QStringLiteral("Hurtownia 'Pod Lipą'"), QStringLiteral("100% \"Eko\"_a"),
+    const QStringList names{QStringLiteral("Hurtownia 'Pod Lipą'"),
+                            QStringLiteral("100% \"Eko\"_a"),
                             QStringLiteral("a; DELETE FROM K_Dostawcy"), QString()};
     for (const QString &name : names)
         QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES (?)"), {name}));
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Stan) VALUES ('a', 1.5), ('b', 2.25)")));
+    QVERIFY(db.exec(
+        QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Stan) VALUES ('a', 1.5), ('b', 2.25)")));
 
     QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy")), 4);
     for (const QString &name : names)
         QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"), {name}),
                  name.isNull() ? 0 : 1);
     // LIKE wildcards in a bound value stay plain characters for "=".
-    QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"), {QStringLiteral("%")}), 0);
+    QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"),
+                         {QStringLiteral("%")}),
+             0);
 
     QCOMPARE(SumaPola(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn")), 3.75);
-    QCOMPARE(SumaPola(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn"), QStringLiteral("Nazwa=?"),
-                      {QStringLiteral("brak")}),
+    QCOMPARE(SumaPola(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn"),
+                      QStringLiteral("Nazwa=?"), {QStringLiteral("brak")}),
              0.0);
 
-    QVERIFY(UsunRekordy(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"), {names.at(2)}));
+    QVERIFY(
+        UsunRekordy(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"), {names.at(2)}));
     QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy")), 3);
     // Without a condition nothing is deleted.
     QVERIFY(!UsunRekordy(db, QStringLiteral("K_Dostawcy"), QStringLiteral("  ")));
@@ -68,10 +73,14 @@ void TestSharedRoutines::przecinekNaKropke_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("decimal comma") << "12,5" << "12.5";
-    QTest::newRow("only the first comma") << "1,2,3" << "1.2,3";
-    QTest::newRow("no comma") << "7" << "7";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("decimal comma") << "12,5"
+                                   << "12.5";
+    QTest::newRow("only the first comma") << "1,2,3"
+                                          << "1.2,3";
+    QTest::newRow("no comma") << "7"
+                              << "7";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSharedRoutines::przecinekNaKropke()
@@ -85,15 +94,24 @@ void TestSharedRoutines::poprawPrzecinki_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blank after comma") << "ziemniaki,surówka" << "ziemniaki, surówka";
-    QTest::newRow("one blank kept") << "ziemniaki, surówka" << "ziemniaki, surówka";
-    QTest::newRow("second blank stays") << "a,  b" << "a,  b";
-    QTest::newRow("several commas") << "zupa,chleb,masło" << "zupa, chleb, masło";
-    QTest::newRow("trailing comma") << "zupa," << "zupa, ";
-    QTest::newRow("trailing blanks dropped") << "zupa   " << "zupa";
-    QTest::newRow("leading blank keeps the last letter") << " ziemniaki" << " ziemniaki";
-    QTest::newRow("two blanks") << "  " << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank after comma") << "ziemniaki,surówka"
+                                       << "ziemniaki, surówka";
+    QTest::newRow("one blank kept") << "ziemniaki, surówka"
+                                    << "ziemniaki, surówka";
+    QTest::newRow("second blank stays") << "a,  b"
+                                        << "a,  b";
+    QTest::newRow("several commas") << "zupa,chleb,masło"
+                                    << "zupa, chleb, masło";
+    QTest::newRow("trailing comma") << "zupa,"
+                                    << "zupa, ";
+    QTest::newRow("trailing blanks dropped") << "zupa   "
+                                             << "zupa";
+    QTest::newRow("leading blank keeps the last letter") << " ziemniaki"
+                                                         << " ziemniaki";
+    QTest::newRow("two blanks") << "  "
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSharedRoutines::poprawPrzecinki()

@@ -53,7 +53,8 @@ void TestSingleInstance::lockOfACrashedCopyIsTakenOver()
     const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
     QFile lock(QDir(dir.path()).filePath(SingleInstance::lockFileName));
     QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\nkarmilon\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.write(QByteArray::number(deadPid) + "\nkarmilon\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
     lock.close();
 
     SingleInstance next(dir.path());

@@ -76,9 +76,9 @@ void TestStartup::firstStartInEmptyFolder()
     QCOMPARE(db.mode(), Database::Mode::Shared);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Karmilon.mdb"))));
     QCOMPARE(db.tables().size(), 16);
-    std::optional<QSqlQuery> settings =
-        db.select(QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, IDTemp "
-                                 "FROM K_Ustawienia"));
+    std::optional<QSqlQuery> settings = db.select(
+        QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, IDTemp "
+                       "FROM K_Ustawienia"));
     QVERIFY(settings && settings->next());
     QCOMPARE(settings->value(0).toString(), QStringLiteral("Śniadanie"));
     QCOMPARE(settings->value(1).toString(), QStringLiteral("Obiad"));
@@ -122,7 +122,9 @@ void TestStartup::restoreFromCopy()
                                            "NIE - utwórz pustą bazę główną"));
     QCOMPARE(question.kind, 16);
     QCOMPARE(question.alignment, Alignment::Center);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Dostawcy WHERE Nazwa=?"), {"Hurtownia 'Smak'"}).toInt(),
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Dostawcy WHERE Nazwa=?"),
+                       {"Hurtownia 'Smak'"})
+                 .toInt(),
              answer ? 1 : 0);
     QCOMPARE(readFile(copy), copyBytes);
 }
@@ -131,7 +133,8 @@ void TestStartup::copyThatIsNotSqliteIsNotOffered()
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("KopiaKarmilon.MDB"));
-    const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, '\x07');
+    const QByteArray jet =
+        QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, '\x07');
     writeFile(copy, jet);
 
     Database db;
@@ -149,9 +152,11 @@ void TestStartup::foreignDatabaseFileIsLeftAlone_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("finding");
-    QTest::newRow("Access database") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(8192, 'j')
-                                     << "Microsoft Access";
-    QTest::newRow("damaged file") << QByteArray("garbage that is no database at all") + QByteArray(3000, '\0')
+    QTest::newRow("Access database")
+        << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(8192, 'j')
+        << "Microsoft Access";
+    QTest::newRow("damaged file") << QByteArray("garbage that is no database at all") +
+                                         QByteArray(3000, '\0')
                                   << "nie jest bazą danych SQLite";
     QByteArray brokenSqlite("SQLite format 3\0", 16);
     brokenSqlite += QByteArray(4096, '\xff');
@@ -173,9 +178,11 @@ void TestStartup::foreignDatabaseFileIsLeftAlone()
     QVERIFY(!db.isOpen());
     QVERIFY(!prompter.messages().isEmpty());
     const QString message = prompter.texts().join(QLatin1Char('\n'));
-    QVERIFY2(message.contains(QDir::toNativeSeparators(path)) || message.contains(QStringLiteral("POLE")),
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)) ||
+                 message.contains(QStringLiteral("POLE")),
              qPrintable(message));
-    QVERIFY2(message.contains(finding) || message.contains(QStringLiteral("Przerywam")), qPrintable(message));
+    QVERIFY2(message.contains(finding) || message.contains(QStringLiteral("Przerywam")),
+             qPrintable(message));
     QCOMPARE(readFile(path), content);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Karmilon.mdb")});
 }
@@ -189,7 +196,8 @@ void TestStartup::databaseFoundWhateverItsLetterCase()
     ScriptedPrompter prompter;
     QVERIFY(Startup(db, file, prompter, today).run());
     QVERIFY(db.path().endsWith(QStringLiteral("KARMILON.MDB")));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(), QStringLiteral("Stary"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("Stary"));
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.mdb")}, QDir::Files).size(), 1);
 }
 
@@ -217,14 +225,16 @@ void TestStartup::repairsFixStoredFigures()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (ID, Stan, Wartosc, Round, LastCena) VALUES "
-                                   "(1, -0.5, -2, NULL, NULL), (2, 0.004, 0.0049, 3, 1.5), (3, ?, ?, 7, 2), "
-                                   "(4, NULL, 12.34567, 1, 0)"),
-                    {double(0.01f), double(0.01f)}));
+    QVERIFY(db.exec(
+        QStringLiteral("INSERT INTO K_Magazyn (ID, Stan, Wartosc, Round, LastCena) VALUES "
+                       "(1, -0.5, -2, NULL, NULL), (2, 0.004, 0.0049, 3, 1.5), (3, ?, ?, 7, 2), "
+                       "(4, NULL, 12.34567, 1, 0)"),
+        {double(0.01f), double(0.01f)}));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (ID, SS, KS, Koszt, SKoszt, SO) VALUES "
                                    "(1, ?, 30, NULL, ?, ?)"),
                     {double(1.234565f), double(5.5f), 0.1234567891}));
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_WartoscMagazyn (ID, WartoscM) VALUES (1, 1234.5675), (2, NULL)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "INSERT INTO K_WartoscMagazyn (ID, WartoscM) VALUES (1, 1234.5675), (2, NULL)")));
 
     QVERIFY(DataRepairs::NaprawDane(db));
 
@@ -254,13 +264,17 @@ void TestStartup::repairsWriteOnlyChangedRows()
     TestDatabase fixture;
     Database &db = fixture.db();
     for (int i = 0; i < 200; ++i) {
-        QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Stan, Wartosc, Round, LastCena) VALUES (?, ?, 0, 1)"),
-                        {double(float(i) + 0.5f), double(float(i) * 2.25f)}));
+        QVERIFY(db.exec(
+            QStringLiteral(
+                "INSERT INTO K_Magazyn (Stan, Wartosc, Round, LastCena) VALUES (?, ?, 0, 1)"),
+            {double(float(i) + 0.5f), double(float(i) * 2.25f)}));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (SS, KS) VALUES (?, ?)"),
                         {double(1.5f), double(30.125f)}));
     }
     QVERIFY(db.exec(QStringLiteral("UPDATE K_Magazyn SET Wartosc=? WHERE ID=7"), {0.1234567}));
-    const auto changes = [&] { return db.scalar(QStringLiteral("SELECT total_changes()")).toInt(); };
+    const auto changes = [&] {
+        return db.scalar(QStringLiteral("SELECT total_changes()")).toInt();
+    };
 
     int before = changes();
     QVERIFY(DataRepairs::NaprawDane(db));
@@ -275,8 +289,10 @@ void TestStartup::priceMigrationRunsOnce()
     TestDatabase fixture;
     Database &db = fixture.db();
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Ustawienia (P1) VALUES ('Śniadanie')")));
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilon (Cena, IDTemp) VALUES (1.2345678, NULL), (2.5, 7)")));
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (LastCena, IDTemp) VALUES (3.333333333, 1)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "INSERT INTO K_Karmilon (Cena, IDTemp) VALUES (1.2345678, NULL), (2.5, 7)")));
+    QVERIFY(db.exec(
+        QStringLiteral("INSERT INTO K_Magazyn (LastCena, IDTemp) VALUES (3.333333333, 1)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (Cena) VALUES (0.0000049), (NULL)")));
     QVERIFY(!DataRepairs::pricesMigrated(db));
 
@@ -287,8 +303,12 @@ void TestStartup::priceMigrationRunsOnce()
     QCOMPARE(real(QStringLiteral("SELECT LastCena FROM K_Magazyn")), 3.33333f);
     QCOMPARE(real(QStringLiteral("SELECT Cena FROM K_Przyjmie WHERE ID=1")), 0.0f);
     QVERIFY(db.scalar(QStringLiteral("SELECT Cena FROM K_Przyjmie WHERE ID=2")).isNull());
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE IDTemp IS NOT NULL")).toInt(), 0);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn WHERE IDTemp IS NOT NULL")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE IDTemp IS NOT NULL"))
+                 .toInt(),
+             0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn WHERE IDTemp IS NOT NULL"))
+                 .toInt(),
+             0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT IDTemp FROM K_Ustawienia")).toInt(), 1);
 
     // Never again: a later unrounded price stays as it is.
@@ -314,7 +334,8 @@ void TestStartup::archiveCopiesEveryDatabaseFile()
     file.ArchiwizujBazy(db, prompter);
 
     QCOMPARE(prompter.messages().size(), 1);
-    QCOMPARE(prompter.messages().first().text, QStringLiteral("Liczba baz przeniesionych do archiwum 3."));
+    QCOMPARE(prompter.messages().first().text,
+             QStringLiteral("Liczba baz przeniesionych do archiwum 3."));
     QCOMPARE(prompter.messages().first().kind, 64);
     QCOMPARE(prompter.messages().first().title, QStringLiteral("Info"));
     const QDir archive(dir.filePath(QStringLiteral("Archiwum")));
@@ -324,7 +345,8 @@ void TestStartup::archiveCopiesEveryDatabaseFile()
         QCOMPARE(readFile(archive.filePath(name)), readFile(dir.filePath(name)));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Stara.mdb"))));
     QVERIFY(db.isOpen());
-    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(), QStringLiteral("A"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("A"));
 }
 
 void TestStartup::fileTestIgnoresLetterCase()
@@ -356,7 +378,9 @@ void TestStartup::dataFolderRule()
     const QString missing = program.filePath(QStringLiteral("brak"));
     QCOMPARE(DataFolder::choose(QString(), missing, user.path()), user.path());
     // The write probe leaves nothing behind.
-    QVERIFY(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(QDir(program.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

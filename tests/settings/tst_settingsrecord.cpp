@@ -25,20 +25,24 @@ void TestSettingsRecord::newRecordGetsDefaults()
     QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
     QVERIFY(SettingsRecord::InicjujUstawienia(db, today.addDays(5)));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Ustawienia")).toInt(), 1);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT P1 || '|' || P2 || '|' || P3 || '|' || LastDataM FROM K_Ustawienia"))
-                 .toString(),
-             QStringLiteral("Śniadanie|Obiad|Podwieczorek|2026-12-01"));
+    QCOMPARE(
+        db.scalar(QStringLiteral(
+                      "SELECT P1 || '|' || P2 || '|' || P3 || '|' || LastDataM FROM K_Ustawienia"))
+            .toString(),
+        QStringLiteral("Śniadanie|Obiad|Podwieczorek|2026-12-01"));
 }
 
 void TestSettingsRecord::nullFieldsOfExistingRecordAreFilled()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Ustawienia (P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, "
-                                   "LastDataM, IDTemp) VALUES ('Śniadanie', NULL, NULL, 1, NULL, 57, NULL, 1)")));
+    QVERIFY(db.exec(QStringLiteral(
+        "INSERT INTO K_Ustawienia (P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, "
+        "LastDataM, IDTemp) VALUES ('Śniadanie', NULL, NULL, 1, NULL, 57, NULL, 1)")));
     QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
-    std::optional<QSqlQuery> row = db.select(
-        QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, IDTemp FROM K_Ustawienia"));
+    std::optional<QSqlQuery> row =
+        db.select(QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, "
+                                 "IDTemp FROM K_Ustawienia"));
     QVERIFY(row && row->next());
     QCOMPARE(row->value(0).toString(), QStringLiteral("Śniadanie"));
     QCOMPARE(row->value(1).toString(), QStringLiteral("Posiłek II"));
@@ -54,7 +58,8 @@ void TestSettingsRecord::onlyTheFirstRecordIsUsed()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Ustawienia (ID, P1) VALUES (5, 'Pierwszy'), (9, NULL)")));
+    QVERIFY(db.exec(
+        QStringLiteral("INSERT INTO K_Ustawienia (ID, P1) VALUES (5, 'Pierwszy'), (9, NULL)")));
     QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
     QCOMPARE(db.scalar(QStringLiteral("SELECT P2 FROM K_Ustawienia WHERE ID=5")).toString(),
              QStringLiteral("Posiłek II"));

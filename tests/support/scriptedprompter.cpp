@@ -1,6 +1,7 @@
 #include "scriptedprompter.h"
 
-void ScriptedPrompter::notify(const QString &text, int kind, Alignment alignment, const QString &title)
+void ScriptedPrompter::notify(const QString &text, int kind, Alignment alignment,
+                              const QString &title)
 {
     m_messages << Message{false, text, kind, alignment, title};
 }

@@ -10,8 +10,8 @@ TestDatabase::TestDatabase()
 {
     ScriptedPrompter prompter;
     m_valid = m_dir.isValid() && Database::createEmptyFile(path()) &&
-              m_database.open(path(), Database::Mode::Shared) && Schema::upgrade(m_database, prompter) &&
-              prompter.messages().isEmpty();
+              m_database.open(path(), Database::Mode::Shared) &&
+              Schema::upgrade(m_database, prompter) && prompter.messages().isEmpty();
 }
 
 QString TestDatabase::path() const

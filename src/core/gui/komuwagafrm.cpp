@@ -58,10 +58,10 @@ QFont messageFont()
 
 } // namespace
 
-KomUwagaFrm::KomUwagaFrm(Variant variant, const QString &text, Alignment alignment, int kind, const QString &title,
-                         QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+KomUwagaFrm::KomUwagaFrm(Variant variant, const QString &text, Alignment alignment, int kind,
+                         const QString &title, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("KomUwagaFrm"));
     setWindowTitle(title.isEmpty() ? defaultTitle : title);
@@ -80,10 +80,12 @@ KomUwagaFrm::KomUwagaFrm(Variant variant, const QString &text, Alignment alignme
     m_text->setAlignment(labelAlignment(alignment));
     m_text->setAttribute(Qt::WA_TranslucentBackground);
 
-    m_first = new QPushButton(variant == Variant::Notice ? QStringLiteral("&OK") : QStringLiteral("TAK"), this);
+    m_first = new QPushButton(
+        variant == Variant::Notice ? QStringLiteral("&OK") : QStringLiteral("TAK"), this);
     m_first->setObjectName(QStringLiteral("firstButton"));
     m_first->setDefault(true);
-    m_second = new QPushButton(variant == Variant::Notice ? QStringLiteral("&Anuluj") : QStringLiteral("NIE"), this);
+    m_second = new QPushButton(
+        variant == Variant::Notice ? QStringLiteral("&Anuluj") : QStringLiteral("NIE"), this);
     m_second->setObjectName(QStringLiteral("secondButton"));
     m_second->setVisible(variant == Variant::Question);
 
@@ -126,7 +128,8 @@ void KomUwagaFrm::layOut(Variant variant)
     QSize textSize = m_text->sizeHint();
     if (textSize.width() > Twips::toPixels(widestText)) {
         m_text->setWordWrap(true);
-        textSize = QSize(Twips::toPixels(widestText), m_text->heightForWidth(Twips::toPixels(widestText)));
+        textSize =
+            QSize(Twips::toPixels(widestText), m_text->heightForWidth(Twips::toPixels(widestText)));
     }
     textSize.setWidth(std::max(textSize.width(), minimumWidth));
     m_text->setGeometry(QRect(QPoint(left, top), textSize));
@@ -135,10 +138,12 @@ void KomUwagaFrm::layOut(Variant variant)
     if (variant == Variant::Notice) {
         m_first->setGeometry(left + (textSize.width() - buttonW) / 2, buttonTop, buttonW, buttonH);
     } else {
-        m_first->setGeometry(left + textSize.width() / 2 - buttonW - halfGap, buttonTop, buttonW, buttonH);
+        m_first->setGeometry(left + textSize.width() / 2 - buttonW - halfGap, buttonTop, buttonW,
+                             buttonH);
         m_second->setGeometry(left + textSize.width() / 2 + halfGap, buttonTop, buttonW, buttonH);
     }
-    m_picture->move(Twips::toPixels(pictureLeft), top + (textSize.height() - m_picture->height()) / 2);
+    m_picture->move(Twips::toPixels(pictureLeft),
+                    top + (textSize.height() - m_picture->height()) / 2);
 
     setFixedSize(left + textSize.width() + Twips::toPixels(rightMargin),
                  buttonTop + buttonH + Twips::toPixels(bottomMargin));
@@ -187,7 +192,8 @@ QPixmap KomUwagaFrm::drawPicture(Picture picture, int size)
         painter.setBrush(QColor(0xff, 0xd0, 0x20));
         painter.drawPath(triangle);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, size * 0.2, size, size * 0.8), Qt::AlignCenter, QStringLiteral("!"));
+        painter.drawText(QRectF(0, size * 0.2, size, size * 0.8), Qt::AlignCenter,
+                         QStringLiteral("!"));
         break;
     }
     case Picture::Information: {
@@ -218,14 +224,16 @@ QPixmap KomUwagaFrm::drawPicture(Picture picture, int size)
 
 void PokazKomunikat(const QString &text, Alignment alignment, int kind, const QString &title)
 {
-    KomUwagaFrm window(KomUwagaFrm::Variant::Notice, text, alignment, kind, title, QApplication::activeWindow());
+    KomUwagaFrm window(KomUwagaFrm::Variant::Notice, text, alignment, kind, title,
+                       QApplication::activeWindow());
     QApplication::beep();
     window.exec();
 }
 
 bool PytanieTakNie(const QString &text, Alignment alignment, int kind, const QString &title)
 {
-    KomUwagaFrm window(KomUwagaFrm::Variant::Question, text, alignment, kind, title, QApplication::activeWindow());
+    KomUwagaFrm window(KomUwagaFrm::Variant::Question, text, alignment, kind, title,
+                       QApplication::activeWindow());
     QApplication::beep();
     window.exec();
     return window.answer();

@@ -16,15 +16,25 @@ class KomUwagaFrm : public QDialog
     Q_OBJECT
 
 public:
-    enum class Variant { Notice, Question };
+    enum class Variant
+    {
+        Notice,
+        Question
+    };
 
-    KomUwagaFrm(Variant variant, const QString &text, Alignment alignment, int kind, const QString &title,
-                QWidget *parent = nullptr);
+    KomUwagaFrm(Variant variant, const QString &text, Alignment alignment, int kind,
+                const QString &title, QWidget *parent = nullptr);
 
     // True only after the first button was pressed.
     bool answer() const { return m_answer; }
 
-    enum class Picture { Error, Warning, Information, Question };
+    enum class Picture
+    {
+        Error,
+        Warning,
+        Information,
+        Question
+    };
     static Picture pictureFor(Variant variant, int kind);
     static QPixmap drawPicture(Picture picture, int size);
 
@@ -44,8 +54,8 @@ private:
 };
 
 // `PokazKomunikat`: a notice; kind 0 shows the error picture.
-void PokazKomunikat(const QString &text, Alignment alignment = Alignment::Center, int kind = MessageKind::Default,
-                    const QString &title = QString());
+void PokazKomunikat(const QString &text, Alignment alignment = Alignment::Center,
+                    int kind = MessageKind::Default, const QString &title = QString());
 // `PytanieTakNie`: a question; kind 0 shows the question picture.
-bool PytanieTakNie(const QString &text, Alignment alignment = Alignment::Center, int kind = MessageKind::Default,
-                   const QString &title = QString());
+bool PytanieTakNie(const QString &text, Alignment alignment = Alignment::Center,
+                   int kind = MessageKind::Default, const QString &title = QString());

@@ -31,8 +31,8 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     m_tabs = new QTabWidget(central);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    const QStringList captions{QStringLiteral("                  Karmilon  "), QStringLiteral("  Magazyn  "),
-                               QStringLiteral("  Ustawienia  ")};
+    const QStringList captions{QStringLiteral("                  Karmilon  "),
+                               QStringLiteral("  Magazyn  "), QStringLiteral("  Ustawienia  ")};
     const QStringList names{QStringLiteral("menusTab"), QStringLiteral("warehouseTab"),
                             QStringLiteral("settingsTab")};
     for (int i = 0; i < captions.size(); ++i) {
@@ -75,7 +75,8 @@ void MainWindow::bringToFront()
 
 bool MainWindow::confirmExit()
 {
-    return m_prompter.ask(exitQuestion, MessageKind::Error, Alignment::Center, QStringLiteral("Pytanie ?"));
+    return m_prompter.ask(exitQuestion, MessageKind::Error, Alignment::Center,
+                          QStringLiteral("Pytanie ?"));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

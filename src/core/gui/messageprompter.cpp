@@ -2,7 +2,8 @@
 
 #include "core/gui/komuwagafrm.h"
 
-void MessagePrompter::notify(const QString &text, int kind, Alignment alignment, const QString &title)
+void MessagePrompter::notify(const QString &text, int kind, Alignment alignment,
+                             const QString &title)
 {
     PokazKomunikat(text, alignment, kind, title);
 }
