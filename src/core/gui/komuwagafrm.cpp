@@ -20,9 +20,12 @@ constexpr int textTop = 240;
 constexpr int buttonWidth = 945;
 constexpr int buttonHeight = 405;
 constexpr int gapBelowText = 210;
-constexpr int rightMargin = 750;
-constexpr int bottomMargin = 750;
-constexpr int halfGapBetweenButtons = 250;
+// The window's outer size is the text's (or buttons') extent plus 750; the frame
+// and caption of a classic dialog take 90 of that across and 435 down, the rest
+// is margin inside the window.
+constexpr int rightMargin = 750 - 90;
+constexpr int bottomMargin = 750 - 435;
+constexpr int gapBetweenButtons = 500;
 // A text too long for one line on screen wraps at this width.
 constexpr int widestText = 13500;
 
@@ -120,11 +123,11 @@ void KomUwagaFrm::layOut(Variant variant)
     const int buttonH = Twips::toPixels(buttonHeight);
     const int left = Twips::toPixels(textLeft);
     const int top = Twips::toPixels(textTop);
-    const int halfGap = Twips::toPixels(halfGapBetweenButtons);
+    const int gap = Twips::toPixels(gapBetweenButtons);
 
     // The text takes the size it needs; a question's text is at least as wide as
     // its two buttons, so that neither falls outside the window.
-    const int minimumWidth = variant == Variant::Question ? 2 * (buttonW + halfGap) : buttonW;
+    const int minimumWidth = variant == Variant::Question ? 2 * buttonW + gap : buttonW;
     QSize textSize = m_text->sizeHint();
     if (textSize.width() > Twips::toPixels(widestText)) {
         m_text->setWordWrap(true);
@@ -138,9 +141,9 @@ void KomUwagaFrm::layOut(Variant variant)
     if (variant == Variant::Notice) {
         m_first->setGeometry(left + (textSize.width() - buttonW) / 2, buttonTop, buttonW, buttonH);
     } else {
-        m_first->setGeometry(left + textSize.width() / 2 - buttonW - halfGap, buttonTop, buttonW,
-                             buttonH);
-        m_second->setGeometry(left + textSize.width() / 2 + halfGap, buttonTop, buttonW, buttonH);
+        const int centre = left + textSize.width() / 2;
+        m_first->setGeometry(centre - gap / 2 - buttonW, buttonTop, buttonW, buttonH);
+        m_second->setGeometry(centre - gap / 2 + gap, buttonTop, buttonW, buttonH);
     }
     m_picture->move(Twips::toPixels(pictureLeft),
                     top + (textSize.height() - m_picture->height()) / 2);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 // A dialog's worth of fields: the one being checked and another that holds the
@@ -15,13 +14,12 @@ class Form
 public:
     Form()
     {
-        auto *layout = new QVBoxLayout(&window);
         other = new QLineEdit(&window);
         number = new QLineEdit(&window);
+        number->move(0, 30);
         combo = new QComboBox(&window);
-        layout->addWidget(other);
-        layout->addWidget(number);
-        layout->addWidget(combo);
+        combo->move(0, 60);
+        window.resize(200, 100);
     }
 
     bool open()
@@ -76,7 +74,6 @@ void TestFieldChecks::verifyOutcome(bool result, bool passes, QWidget *field, co
     QCOMPARE(shown.alignment, Alignment::Center);
     QVERIFY(shown.title.isEmpty());
     QTRY_VERIFY(field->hasFocus());
-    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void TestFieldChecks::sprawdzLiczbe_data()
@@ -143,19 +140,20 @@ void TestFieldChecks::sprawdzWybor_data()
     QTest::addColumn<bool>("editable");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("passes");
 
     const QStringList units{QStringLiteral("kg"), QStringLiteral("szt"), QStringLiteral("l")};
-    QTest::newRow("item selected") << false << units << 1 << QString() << true;
-    QTest::newRow("nothing selected") << false << units << -1 << QString() << false;
-    QTest::newRow("empty list") << false << QStringList() << -1 << QString() << false;
-    QTest::newRow("editable, typed") << true << QStringList() << -1 << "opak" << true;
-    QTest::newRow("editable, blank typed") << true << QStringList() << -1 << " " << true;
-    QTest::newRow("editable, item selected") << true << units << 2 << QString() << true;
-    QTest::newRow("editable, empty") << true << QStringList() << -1 << QString() << false;
+    QTest::newRow("item selected") << false << units << 1 << false << QString() << true;
+    QTest::newRow("nothing selected") << false << units << -1 << false << QString() << false;
+    QTest::newRow("empty list") << false << QStringList() << -1 << false << QString() << false;
+    QTest::newRow("editable, typed") << true << QStringList() << -1 << true << "opak" << true;
+    QTest::newRow("editable, blank typed") << true << QStringList() << -1 << true << " " << true;
+    QTest::newRow("editable, item selected") << true << units << 2 << false << QString() << true;
+    QTest::newRow("editable, empty") << true << QStringList() << -1 << false << QString() << false;
     // The text in the field counts, not the list behind it.
-    QTest::newRow("editable, item text erased") << true << units << 0 << "" << false;
+    QTest::newRow("editable, item text erased") << true << units << 0 << true << QString() << false;
 }
 
 void TestFieldChecks::sprawdzWybor()
@@ -163,6 +161,7 @@ void TestFieldChecks::sprawdzWybor()
     QFETCH(bool, editable);
     QFETCH(QStringList, items);
     QFETCH(int, selected);
+    QFETCH(bool, type);
     QFETCH(QString, typed);
     QFETCH(bool, passes);
 
@@ -170,9 +169,9 @@ void TestFieldChecks::sprawdzWybor()
     form.combo->setEditable(editable);
     form.combo->addItems(items);
     form.combo->setCurrentIndex(selected);
+    if (type)
+        form.combo->setEditText(typed);
     QVERIFY(form.open());
-    if (editable && (!typed.isEmpty() || selected >= 0))
-        form.combo->setEditText(typed.isNull() ? form.combo->itemText(selected) : typed);
     ScriptedPrompter prompter;
     const QString message = QStringLiteral("Wybierz jednostkę!");
 

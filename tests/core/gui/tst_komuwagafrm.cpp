@@ -383,8 +383,10 @@ void TestKomUwagaFrm::layout()
     QCOMPARE(text.topLeft(), QPoint(Twips::toPixels(1050), Twips::toPixels(240)));
     QCOMPARE(first.size(), QSize(Twips::toPixels(945), Twips::toPixels(405)));
     QCOMPARE(first.top(), text.top() + text.height() + Twips::toPixels(210));
-    QCOMPARE(window.width(), text.left() + text.width() + Twips::toPixels(750));
-    QCOMPARE(window.height(), first.top() + first.height() + Twips::toPixels(750));
+    // 750 twips beyond the text and the buttons make the outer size; the dialog's
+    // frame (90 across) and caption (435 down) take their share of it.
+    QCOMPARE(window.width(), text.left() + text.width() + Twips::toPixels(750 - 90));
+    QCOMPARE(window.height(), first.top() + first.height() + Twips::toPixels(750 - 435));
 
     // The text is shown whole.
     QString lines = message;
@@ -484,7 +486,7 @@ void TestKomUwagaFrm::longTextWraps()
     KomUwagaFrm window(KomUwagaFrm::Variant::Notice, message, Alignment::Left, 0, QString());
     const auto *label = window.findChild<QLabel *>(QStringLiteral("text"));
     QVERIFY(window.width() <=
-            Twips::toPixels(1050) + Twips::toPixels(13500) + Twips::toPixels(750));
+            Twips::toPixels(1050) + Twips::toPixels(13500) + Twips::toPixels(750 - 90));
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
     QVERIFY(label->height() > 2 * QFontMetrics(label->font()).height());
 }
