@@ -3,19 +3,72 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
+#include <optional>
+
 class Database;
 
-// The single row of `K_Ustawienia`: meal names, working modes, the report counter.
-namespace SettingsRecord {
+// The single row of `K_Ustawienia`: meal names, working modes, the report
+// counter. The main window keeps one for the whole run; every change is
+// written at once.
+class SettingsRecord
+{
+public:
+    static inline const std::array<QString, 3> newMealNames = {
+        QStringLiteral("Śniadanie"), QStringLiteral("Obiad"), QStringLiteral("Podwieczorek")};
+    // Put into a name that is Null when the program starts.
+    static inline const std::array<QString, 3> startMealNames = {
+        QStringLiteral("Posiłek I"), QStringLiteral("Posiłek II"), QStringLiteral("Posiłek III")};
+    // Put into a name field left empty on the settings tab.
+    static inline const std::array<QString, 3> emptyFieldMealNames = {
+        QStringLiteral("I Posiłek"), QStringLiteral("II Posiłek"), QStringLiteral("III Posiłek")};
 
-inline const QString newMealNames[3] = {QStringLiteral("Śniadanie"), QStringLiteral("Obiad"),
-                                        QStringLiteral("Podwieczorek")};
-// Put into a name that is Null when the program starts.
-inline const QString startMealNames[3] = {QStringLiteral("Posiłek I"), QStringLiteral("Posiłek II"),
-                                          QStringLiteral("Posiłek III")};
+    static inline const QString openMenusRefusal =
+        QStringLiteral("Program odnalazł niezamkniete (niewydane) karmilony.\r"
+                       "By zmienić tryb pracy programu, wszystkie zaplanowane karmilony muszą być "
+                       "zamknięte (wydane).");
 
-// `InicjujUstawienia`: creates the record on a new database, or fills the Null
-// fields of the first one. Returns false when the record could not be written.
-bool InicjujUstawienia(Database &database, const QDate &today);
+    // `InicjujUstawienia`: creates the record on a new database, or fills the Null
+    // fields of the first one. Returns false when the record could not be written.
+    static bool InicjujUstawienia(Database &database, const QDate &today);
 
-} // namespace SettingsRecord
+    explicit SettingsRecord(Database &database);
+
+    // `OpenUstaw`'s read of the first record.
+    bool load();
+
+    // Name of meal 1..3; no value when the meal is switched off (Null).
+    std::optional<QString> mealName(int meal) const;
+    int switchedOffMeals() const;
+    bool planning() const { return m_planning; }
+    bool perMeal() const { return m_perMeal; }
+    int reportNumber() const { return m_reportNumber; }
+    QString lastDataM() const { return m_lastDataM; }
+
+    // Stores a meal name; an empty text switches the meal off (Null).
+    bool setMealName(int meal, const QString &text);
+    // Refuses with `openMenusRefusal` while any menu is saved but not issued.
+    // Storing the value it already has writes nothing.
+    std::optional<QString> setPlanning(bool on);
+    bool setPerMeal(bool on);
+
+private:
+    bool write(const QString &column, const QVariant &value);
+
+    Database &m_database;
+    int m_id = 0;
+    std::array<std::optional<QString>, 3> m_names;
+    bool m_planning = false;
+    bool m_perMeal = false;
+    int m_reportNumber = 0;
+    QString m_lastDataM;
+};
+
+// `EnabledCheck2`: how the per-meal box stands for the meal names now set.
+struct PerMealBoxRule
+{
+    bool enabled = true;
+    bool forceUnchecked = false; // only one meal named: products cannot go to meals
+    bool nameFirstMeal = false;  // no meal named: the first gets "Posiłek I"
+};
+PerMealBoxRule EnabledCheck2(const SettingsRecord &settings);

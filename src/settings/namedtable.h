@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/texttablemodel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+class Database;
+
+// What the two editable reference lists (foods, suppliers) share: rows with a
+// unique `Nazwa`, added or rewritten whole, deleted by key.
+namespace NamedTable {
+
+// True when `name` (letter case ignored) is taken by a row other than `editedId`.
+bool nameTaken(Database &database, const QString &table, const QString &name,
+               std::optional<int> editedId);
+// Writes `values` into `columns` of a new row (no editedId) or of the edited one.
+bool store(Database &database, const QString &table, const QStringList &columns,
+           const QVariantList &values, std::optional<int> editedId);
+bool remove(Database &database, const QString &table, int id);
+// Puts the rows in Polish order of the name in cell 1 and numbers them in cell 0 ("Lp").
+void orderByName(QList<TextTableModel::Row> &rows);
+
+} // namespace NamedTable

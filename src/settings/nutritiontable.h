@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/refusal.h"
+#include "core/texttablemodel.h"
+
+#include <QString>
+
+#include <optional>
+
+class Database;
+class Prompter;
+
+// `K_WartoscEnerg`: foods with energy, protein, fat and carbohydrates per
+// 100 g or 100 ml, edited on the "Dietetyczność" sub-tab.
+namespace NutritionTable {
+
+// The five entry fields as typed, and their object names on the sub-tab.
+struct Entry
+{
+    QString name, energy, protein, fat, carbohydrates;
+};
+inline const QString nameField = QStringLiteral("foodNameField");
+inline const QString energyField = QStringLiteral("energyField");
+inline const QString proteinField = QStringLiteral("proteinField");
+inline const QString fatField = QStringLiteral("fatField");
+inline const QString carbohydratesField = QStringLiteral("carbohydratesField");
+
+inline constexpr int nameLength = 50;
+inline const QString duplicateRefusal =
+    QStringLiteral("Produkt istnieje, wprowadź inną nazwę - Przerywam !");
+inline const QString deleteQuestion = QStringLiteral("Czy usunąć wskazany produkt ?");
+inline const QString fileName = QStringLiteral("EBTW.psql");
+
+QList<TextTableModel::Column> columns();
+// Every food in Polish name order: Lp, name, E, B, T, W as "0.0".
+QList<TextTableModel::Row> rows(Database &database);
+// The stored row as the entry fields show it for editing.
+std::optional<Entry> entryOf(Database &database, int id);
+
+// Checks the fields in screen order, then the name; adds a row or, with
+// `editedId`, rewrites that one.
+std::optional<Refusal> save(Database &database, const Entry &entry, std::optional<int> editedId);
+bool remove(Database &database, int id);
+
+struct ImportResult
+{
+    int imported = 0;
+    int failed = 0;
+};
+// `CzytajEBTW`: one food per line, each an INSERT into `K_WartoscEnerg`. Every
+// line is checked to be exactly that and its values are bound, so a line can
+// never do anything but add a food; a line that fails is reported with its
+// number and skipped, leaving nothing half-done.
+ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &prompter);
+// Imports the file from `folder` when the table is empty.
+ImportResult importIfEmpty(Database &database, const QString &folder, Prompter &prompter);
+
+} // namespace NutritionTable
