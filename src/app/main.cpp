@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/datafolder.h"
+#include "core/gui/flatlook.h"
 #include "core/gui/komuwagafrm.h"
 #include "core/gui/mainwindow.h"
 #include "core/gui/messageprompter.h"
@@ -122,7 +123,10 @@ int runProgram(int argc, char *argv[])
     if (!Startup(database, file, prompter, QDate::currentDate()).run())
         return 1;
 
-    MainWindow window(database, prompter);
+    FlatLook::apply(app);
+    MainWindow window(
+        database, prompter,
+        {folder, QCoreApplication::applicationDirPath(), Startup::wheelWanted(folder)});
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &MainWindow::bringToFront);
     instance.listen();

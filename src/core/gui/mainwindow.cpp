@@ -1,68 +1,225 @@
 #include "core/gui/mainwindow.h"
 
 #include "core/database.h"
+#include "core/databasefile.h"
 #include "core/datarepairs.h"
+#include "core/gui/gridview.h"
+#include "core/gui/hintbar.h"
+#include "core/gui/menustab.h"
+#include "core/gui/pictures.h"
+#include "core/gui/settingstab.h"
+#include "core/gui/warehousetab.h"
+#include "core/mainwindowlayout.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "settings/gui/nutritionpanel.h"
+#include "settings/gui/settingspanel.h"
+#include "settings/gui/supplierspanel.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QDesktopServices>
+#include <QDir>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
+#include <QToolButton>
+#include <QUrl>
 
 namespace {
 
-constexpr int minimumWidthTwips = 17205;
-constexpr int minimumHeightTwips = 9360;
+enum Tab
+{
+    MenusIndex = 0,
+    WarehouseIndex = 1,
+    SettingsIndex = 2
+};
+
+QSize inTwips(const QSize &pixels)
+{
+    return pixels * Twips::perPixel;
+}
 
 } // namespace
 
-MainWindow::MainWindow(Database &database, Prompter &prompter, QWidget *parent)
-    : QMainWindow(parent), m_database(database), m_prompter(prompter)
+MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &options,
+                       QWidget *parent)
+    : QMainWindow(parent), m_database(database), m_prompter(prompter), m_options(options),
+      m_settings(database)
 {
     setObjectName(QStringLiteral("Karmilon"));
     setWindowTitle(QStringLiteral("Karmilon"));
-    setMinimumSize(Twips::toPixels(minimumWidthTwips), Twips::toPixels(minimumHeightTwips));
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    m_tabs = new QTabWidget(central);
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    setCentralWidget(form);
+    m_hints = new HintBar(statusBar());
+
+    m_tabs = new QTabWidget(form);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    const QStringList captions{QStringLiteral("                  Karmilon  "),
-                               QStringLiteral("  Magazyn  "), QStringLiteral("  Ustawienia  ")};
-    const QStringList names{QStringLiteral("menusTab"), QStringLiteral("warehouseTab"),
-                            QStringLiteral("settingsTab")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *page = new QWidget(m_tabs);
-        page->setObjectName(names.at(i));
-        m_tabs->addTab(page, captions.at(i));
-    }
-    layout->addWidget(m_tabs, 1);
+    QFont tabFont = m_tabs->tabBar()->font();
+    tabFont.setPointSize(11);
+    tabFont.setBold(true);
+    m_tabs->tabBar()->setFont(tabFont);
+    m_menus = new MenusTab(m_tabs);
+    m_warehouse = new WarehouseTab(m_tabs);
+    m_settingsTab = new SettingsTab(database, m_settings, prompter, options.dataFolder, m_tabs);
+    m_tabs->addTab(m_menus, QStringLiteral("                  Karmilon  "));
+    m_tabs->addTab(m_warehouse, QStringLiteral("  Magazyn  "));
+    m_tabs->addTab(m_settingsTab, QStringLiteral("  Ustawienia  "));
+    for (QWidget *page : {static_cast<QWidget *>(m_menus), static_cast<QWidget *>(m_warehouse),
+                          static_cast<QWidget *>(m_settingsTab)})
+        page->installEventFilter(this);
 
-    auto *bottom = new QHBoxLayout;
-    m_exitButton = new QPushButton(QStringLiteral("&Koniec"), central);
+    m_exitButton = new QPushButton(QStringLiteral("&Koniec"), form);
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
-    m_exitButton->setToolTip(QString());
-    m_exitButton->setStatusTip(QStringLiteral(" Kliknij by zakończyć działanie programu."));
-    bottom->addWidget(m_exitButton);
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
-    setCentralWidget(central);
-    statusBar();
+    m_exitButton->setAutoDefault(false);
+
+    // Two small icons over the spaces that open the first tab's caption.
+    m_versionIcon = new QToolButton(form);
+    m_versionIcon->setObjectName(QStringLiteral("versionIcon"));
+    m_versionIcon->setIcon(Pictures::version());
+    m_versionIcon->setAutoRaise(true);
+    m_versionIcon->setToolTip(QStringLiteral("Wersja programu"));
+    m_manualIcon = new QToolButton(form);
+    m_manualIcon->setObjectName(QStringLiteral("manualIcon"));
+    m_manualIcon->setIcon(Pictures::manual());
+    m_manualIcon->setAutoRaise(true);
+    m_manualIcon->setToolTip(QStringLiteral("Instrukcja programu (KN.pdf)"));
+
+    m_hints->addClearing(m_tabs->tabBar());
+    m_menus->addHints(*m_hints);
+    m_warehouse->addHints(*m_hints);
+    m_settingsTab->addHints(*m_hints);
+    m_hints->add(m_exitButton, QStringLiteral(" Kliknij by zakończyć działanie programu."));
 
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
     // "&Koniec" is the window's cancel button: Esc asks the same question.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
+    connect(m_versionIcon, &QToolButton::clicked, this, [this] {
+        m_tabs->setCurrentIndex(SettingsIndex);
+        m_settingsTab->showVersion();
+    });
+    connect(m_manualIcon, &QToolButton::clicked, this, &MainWindow::openManual);
+    connect(m_menus, &MenusTab::copyRequested, this,
+            [this] { copyToClipboard(m_menus->clipboardText()); });
+    connect(m_warehouse, &WarehouseTab::copyRequested, this,
+            [this] { copyToClipboard(m_warehouse->clipboardText()); });
 
+    SettingsPanel *settingsPanel = m_settingsTab->settings();
+    connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);
+    connect(settingsPanel, &SettingsPanel::perMealChanged, this, &MainWindow::applyMenusModes);
+    connect(settingsPanel, &SettingsPanel::planningChanged, this, &MainWindow::applyMenusModes);
+
+    const QSize minimum(Twips::toPixels(MainWindowLayout::minimumWidth),
+                        Twips::toPixels(MainWindowLayout::minimumHeight));
+    setMinimumSize(minimum);
+    resize(minimum);
+    load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::load()
+{
+    m_settings.load();
+    m_settingsTab->settings()->fill();
+    m_settingsTab->nutrition()->refill();
+    m_settingsTab->suppliers()->refill();
     // Once per database: stored unit prices rounded to 5 decimals.
     DataRepairs::migratePrices(m_database);
 
-    // The window opens on the warehouse tab.
-    m_tabs->setCurrentIndex(1);
+    const GridView::Wheel wheel =
+        m_options.wheelPaging ? GridView::Wheel::Page : GridView::Wheel::Ignore;
+    for (GridView *grid : findChildren<GridView *>())
+        grid->setWheel(wheel);
+
+    tabChanged(MenusIndex);
+    m_tabs->setCurrentIndex(WarehouseIndex);
+}
+
+void MainWindow::applyMenusModes()
+{
+    m_menus->applyModes(m_settings.planning(),
+                        {m_settings.mealName(1), m_settings.mealName(2), m_settings.mealName(3)},
+                        m_settings.perMeal());
+}
+
+void MainWindow::tabChanged(int index)
+{
+    switch (index) {
+    case MenusIndex:
+        applyMenusModes();
+        break;
+    case WarehouseIndex:
+        m_warehouse->applyModes();
+        break;
+    default:
+        break;
+    }
+    layOutAll();
+}
+
+void MainWindow::layOutAll()
+{
+    const QSize client = MainWindowLayout::atLeastMinimum(inTwips(centralWidget()->size()));
+    const MainWindowLayout::Geometry g = MainWindowLayout::compute(client, 0);
+    m_tabs->setGeometry(Twips::toPixels(g.tabs.left()), Twips::toPixels(g.tabs.top()),
+                        Twips::toPixels(g.tabs.width()), Twips::toPixels(g.tabs.height()));
+    m_exitButton->setGeometry(
+        Twips::toPixels(g.exitButton.left()), Twips::toPixels(g.exitButton.top()),
+        Twips::toPixels(g.exitButton.width()), Twips::toPixels(g.exitButton.height()));
+    m_exitButton->raise();
+    const int iconSize = m_tabs->tabBar()->height() - 4;
+    m_versionIcon->setGeometry(m_tabs->x() + 6, m_tabs->y() + 2, iconSize, iconSize);
+    m_manualIcon->setGeometry(m_tabs->x() + 8 + iconSize, m_tabs->y() + 2, iconSize, iconSize);
+    m_versionIcon->raise();
+    m_manualIcon->raise();
+
+    // The pages lie inside the tab set below its strip of captions.
+    const auto offsetOf = [this](QWidget *page) { return page->mapTo(m_tabs, QPoint(0, 0)); };
+    m_menus->layOut(g, offsetOf(m_menus));
+    m_warehouse->layOut(g, offsetOf(m_warehouse));
+    m_settingsTab->layOut(g, offsetOf(m_settingsTab));
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layOutAll();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A page learns its final place only after the tab set lays itself out.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        if (auto *page = qobject_cast<QWidget *>(watched); page && page->parentWidget())
+            QMetaObject::invokeMethod(this, &MainWindow::layOutAll, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::copyToClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    m_prompter.notify(copiedNotice, MessageKind::Information, Alignment::Center);
+}
+
+void MainWindow::openManual()
+{
+    for (const QString &folder : {m_options.programFolder, m_options.dataFolder}) {
+        const QString manual = findFileIgnoringCase(folder, QStringLiteral("KN.pdf"));
+        if (!manual.isEmpty()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+            return;
+        }
+    }
 }
 
 void MainWindow::bringToFront()

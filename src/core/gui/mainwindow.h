@@ -1,11 +1,18 @@
 #pragma once
 
+#include "settings/settingsrecord.h"
+
 #include <QMainWindow>
 
 class Database;
+class HintBar;
+class MenusTab;
 class Prompter;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class SettingsTab;
+class WarehouseTab;
 
 // The main window `Karmilon`: the program's only top-level window, with the
 // menus, warehouse and settings tabs. Closing it ends the program.
@@ -14,22 +21,57 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(Database &database, Prompter &prompter, QWidget *parent = nullptr);
+    struct Options
+    {
+        QString dataFolder;    // the database and its companions
+        QString programFolder; // the manual KN.pdf
+        bool wheelPaging = true;
+    };
+
+    MainWindow(Database &database, Prompter &prompter, const Options &options,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     static inline const QString exitQuestion = QStringLiteral("Czy zakończyć działanie programu?");
+    static inline const QString copiedNotice =
+        QStringLiteral("Zawartość tablicy skopiowano do schowka.");
 
     // Brings the window to the front, as when a second copy of the program starts.
     void bringToFront();
 
+    QTabWidget *tabs() const { return m_tabs; }
+    MenusTab *menusTab() const { return m_menus; }
+    WarehouseTab *warehouseTab() const { return m_warehouse; }
+    SettingsTab *settingsTab() const { return m_settingsTab; }
+    HintBar *hints() const { return m_hints; }
+    SettingsRecord &settings() { return m_settings; }
+    QPushButton *exitButton() const { return m_exitButton; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void load();
+    void tabChanged(int index);
+    void applyMenusModes();
+    void layOutAll();
+    void copyToClipboard(const QString &text);
+    void openManual();
     bool confirmExit();
 
     Database &m_database;
     Prompter &m_prompter;
+    Options m_options;
+    SettingsRecord m_settings;
+    HintBar *m_hints = nullptr;
     QTabWidget *m_tabs = nullptr;
+    MenusTab *m_menus = nullptr;
+    WarehouseTab *m_warehouse = nullptr;
+    SettingsTab *m_settingsTab = nullptr;
     QPushButton *m_exitButton = nullptr;
+    QToolButton *m_versionIcon = nullptr;
+    QToolButton *m_manualIcon = nullptr;
     bool m_exitConfirmed = false;
 };

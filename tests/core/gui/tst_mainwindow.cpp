@@ -50,7 +50,10 @@ void TestMainWindow::init()
     m_database = std::make_unique<TestDatabase>();
     QVERIFY(m_database->isValid());
     m_prompter.clear();
-    m_window = std::make_unique<MainWindow>(m_database->db(), m_prompter);
+    QVERIFY(SettingsRecord::InicjujUstawienia(m_database->db(), QDate(2026, 1, 5)));
+    m_window = std::make_unique<MainWindow>(
+        m_database->db(), m_prompter,
+        MainWindow::Options{m_database->folder(), m_database->folder(), true});
 }
 
 void TestMainWindow::cleanup()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTableView>
+
+class TextTableModel;
+
+// A grid of the program: whole-row selection, one fixed header row, column
+// widths given in twips, read-only cells. The main window's grids either turn a
+// page per notch of the mouse wheel or, when the kitchen switched that off with
+// the marker file, ignore the wheel; other grids scroll as usual.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget *parent = nullptr);
+
+    void setTextModel(TextTableModel *model, int headerHeightTwips = 600);
+    TextTableModel *textModel() const { return m_model; }
+
+    // Rows that fit the viewport whole.
+    int visibleRows() const;
+    // Selects the row (clamped to the list) and scrolls it into view.
+    void selectRow(int row);
+    int currentRowIndex() const;
+
+    enum class Wheel
+    {
+        Scroll,
+        Page,
+        Ignore
+    };
+    void setWheel(Wheel wheel) { m_wheel = wheel; }
+    Wheel wheel() const { return m_wheel; }
+    // One wheel notch: away from the user (positive) pages up, towards pages down.
+    void pageByWheel(int rotation);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    TextTableModel *m_model = nullptr;
+    Wheel m_wheel = Wheel::Scroll;
+};

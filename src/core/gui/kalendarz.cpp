@@ -1,0 +1,90 @@
+#include "core/gui/kalendarz.h"
+
+#include "core/dates.h"
+#include "core/twips.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+Kalendarz::Kalendarz(QWidget *parent)
+    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+{
+    setObjectName(QStringLiteral("Kalendarz"));
+    setFixedSize(Twips::toPixels(2910) + 40, Twips::toPixels(2820) + 30);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_calendar);
+
+    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+    m_calendar->installEventFilter(this);
+    for (QWidget *child : m_calendar->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+void Kalendarz::setDate(const QDate &date)
+{
+    m_calendar->setSelectedDate(date);
+}
+
+QDate Kalendarz::date() const
+{
+    return m_calendar->selectedDate();
+}
+
+bool Kalendarz::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    } else if (event->type() == QEvent::Enter) {
+        // The main window's hint panel tells how to use the calendar.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<QMainWindow *>(top)) {
+                if (QWidget *panel = window->findChild<QWidget *>(QStringLiteral("hintPanel")))
+                    panel->setProperty("text", hint);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Kalendarz::pickInto(QLineEdit *field, QWidget *picture)
+{
+    Kalendarz popup(field ? field->window() : nullptr);
+    const QDate typed = field ? Dates::fromText(field->text().trimmed()) : QDate();
+    popup.setDate(typed.isValid() ? typed : QDate::currentDate());
+    if (picture) {
+        // Under the picture: (picture left + 120, picture top + 450) in twips.
+        const QPoint anchor = picture->mapToGlobal(QPoint(0, 0));
+        popup.move(anchor + QPoint(Twips::toPixels(120), Twips::toPixels(450)));
+    }
+    if (popup.exec() != QDialog::Accepted || !field)
+        return false;
+    field->setText(Dates::toText(popup.date()));
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "core/gui/mealframe.h"
+
+#include "core/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+QLineEdit *readOnlyNumber(QWidget *parent, const QString &name)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignRight);
+    field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+} // namespace
+
+MealFrame::MealFrame(int meal, QWidget *parent) : QGroupBox(parent), m_meal(meal)
+{
+    setObjectName(QStringLiteral("mealFrame%1").arg(meal));
+    m_dishes = new QPlainTextEdit(this);
+    m_dishes->setObjectName(QStringLiteral("dishes"));
+    m_dishes->setTabChangesFocus(true);
+    m_childrenLabel = new QLabel(QStringLiteral("Liczba posiłków dla dzieci:"), this);
+    m_children = readOnlyNumber(this, QStringLiteral("children"));
+    m_staffLabel = new QLabel(QStringLiteral("personel:"), this);
+    m_staff = readOnlyNumber(this, QStringLiteral("staff"));
+    m_costLabel = new QLabel(QStringLiteral("Średni koszt jednej porcji:"), this);
+    m_cost = readOnlyNumber(this, QStringLiteral("cost"));
+    setCostShown(false);
+}
+
+void MealFrame::setCostShown(bool shown)
+{
+    m_costLabel->setVisible(shown);
+    m_cost->setVisible(shown);
+}
+
+bool MealFrame::costShown() const
+{
+    return !m_cost->isHidden();
+}
+
+void MealFrame::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    const int left = Twips::toPixels(120);
+    const int rowHeight = Twips::toPixels(300);
+    const int innerWidth = width() - 2 * left;
+    const int numberWidth = Twips::toPixels(600);
+    const int top = Twips::toPixels(270);
+    m_dishes->setGeometry(left, top, innerWidth, Twips::toPixels(900));
+    const int countsTop = top + Twips::toPixels(960);
+    m_childrenLabel->setGeometry(left, countsTop, Twips::toPixels(1900), rowHeight);
+    m_children->setGeometry(left + Twips::toPixels(1900), countsTop, numberWidth, rowHeight);
+    const int staffLeft = left + Twips::toPixels(2650);
+    m_staffLabel->setGeometry(staffLeft, countsTop, Twips::toPixels(700), rowHeight);
+    m_staff->setGeometry(staffLeft + Twips::toPixels(700), countsTop, numberWidth, rowHeight);
+    const int costTop = countsTop + Twips::toPixels(330);
+    m_costLabel->setGeometry(left, costTop, Twips::toPixels(1900), rowHeight);
+    m_cost->setGeometry(left + Twips::toPixels(1900), costTop, numberWidth, rowHeight);
+}

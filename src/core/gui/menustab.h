@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/mainwindowlayout.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class ButtonColumn;
+class GridView;
+class HintBar;
+class MealFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TextTableModel;
+
+// The menus tab ("Karmilon"): the list of daily menus, the meal frames and the
+// nutrition of the current menu, its products, and the menu buttons.
+class MenusTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MenusTab(QWidget *parent = nullptr);
+
+    void addHints(HintBar &hints);
+    // Places everything; `offset` is where this page lies in tab coordinates (pixels).
+    void layOut(const MainWindowLayout::Geometry &geometry, QPoint offset);
+
+    // The tab change rules for this tab.
+    void applyModes(bool planning, const std::array<std::optional<QString>, 3> &mealNames,
+                    bool costShown);
+    // `UstawPola`.
+    void stackMealFrames();
+
+    // The text the copy icon puts into the clipboard.
+    QString clipboardText() const;
+
+    GridView *menuList() const { return m_menuList; }
+    GridView *products() const { return m_products; }
+    MealFrame *mealFrame(int meal) const { return m_frames.at(meal - 1); }
+    QGroupBox *nutritionFrame() const { return m_nutrition; }
+    QToolButton *copyIcon() const { return m_copy; }
+    QPushButton *composeButton() const { return m_compose; }
+    QPushButton *templatesButton() const { return m_templates; }
+    QPushButton *closeButton() const { return m_close; }
+    QPushButton *deleteButton() const { return m_delete; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *issueButton() const { return m_issue; }
+    QLabel *warehouseLabel() const { return m_warehouseLabel; }
+
+signals:
+    void copyRequested();
+
+private:
+    QLabel *m_title = nullptr;
+    ButtonColumn *m_column = nullptr;
+    QPushButton *m_compose = nullptr;
+    QPushButton *m_templates = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_print = nullptr;
+    QLabel *m_warehouseLabel = nullptr;
+    QPushButton *m_issue = nullptr;
+    QLabel *m_listHeader = nullptr;
+    TextTableModel *m_menuModel = nullptr;
+    GridView *m_menuList = nullptr;
+    QLabel *m_productsHeader = nullptr;
+    TextTableModel *m_productsModel = nullptr;
+    GridView *m_products = nullptr;
+    QToolButton *m_copy = nullptr;
+    std::array<MealFrame *, 3> m_frames{};
+    QGroupBox *m_nutrition = nullptr;
+    std::array<QLabel *, 4> m_nutritionValues{};
+    QWidget *m_bar = nullptr;
+    QLabel *m_plannedValue = nullptr;
+    QPoint m_offset;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/mainwindowlayout.h"
+
+#include <QWidget>
+
+class Database;
+class HintBar;
+class NutritionPanel;
+class Prompter;
+class QLabel;
+class QTabWidget;
+class SettingsPanel;
+class SettingsRecord;
+class SuppliersPanel;
+
+// The settings tab ("Ustawienia"): an inner tab set with the nutrition table,
+// the suppliers, the settings and the program version.
+class SettingsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SettingsTab(Database &database, SettingsRecord &settings, Prompter &prompter,
+                const QString &dataFolder, QWidget *parent = nullptr);
+
+    void addHints(HintBar &hints);
+    void layOut(const MainWindowLayout::Geometry &geometry, QPoint offset);
+    void showVersion();
+
+    QTabWidget *innerTabs() const { return m_inner; }
+    NutritionPanel *nutrition() const { return m_nutrition; }
+    SuppliersPanel *suppliers() const { return m_suppliers; }
+    SettingsPanel *settings() const { return m_settings; }
+    QLabel *versionLine() const { return m_versionLine; }
+
+    static QString versionText();
+
+private:
+    QTabWidget *m_inner = nullptr;
+    NutritionPanel *m_nutrition = nullptr;
+    SuppliersPanel *m_suppliers = nullptr;
+    SettingsPanel *m_settings = nullptr;
+    QLabel *m_versionLine = nullptr;
+};

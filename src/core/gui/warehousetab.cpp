@@ -1,0 +1,185 @@
+#include "core/gui/warehousetab.h"
+
+#include "core/gui/buttoncolumn.h"
+#include "core/gui/gridview.h"
+#include "core/gui/hintbar.h"
+#include "core/gui/pictures.h"
+#include "core/gui/tabparts.h"
+#include "core/numbers.h"
+#include "core/tabletext.h"
+#include "core/texttablemodel.h"
+#include "core/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr int captionPictureWidth = 3000;
+constexpr int captionPictureHeight = 270;
+
+} // namespace
+
+WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("warehouseTab"));
+    m_title = TabParts::titleStrip(QStringLiteral("Magazyn"), this);
+
+    m_column = new ButtonColumn(this);
+    m_column->addGroup(QStringLiteral("Magazyn"));
+    m_column->addButton(QStringLiteral("&Dostawa"), QStringLiteral("deliveryButton"));
+    m_column->addButton(QStringLiteral("&Popraw"), QStringLiteral("editProductButton"));
+    m_column->addButton(QStringLiteral("&Usuń"), QStringLiteral("deleteProductButton"));
+    QPushButton *print =
+        m_column->addButton(QStringLiteral("&Drukuj"), QStringLiteral("printStockButton"));
+    auto *reports = new QMenu(print);
+    for (const QString &report :
+         {QStringLiteral("Aktualny stan magazynu"), QStringLiteral("Kartoteka produktu")})
+        reports->addAction(report)->setEnabled(false);
+    print->setMenu(reports);
+    m_column->addButton(QStringLiteral("&Zamów"), QStringLiteral("orderButton"));
+    m_column->addGroup(QStringLiteral("Dostawa"));
+    m_column->addButton(QStringLiteral("P&opraw"), QStringLiteral("editDeliveryButton"));
+    m_column->addButton(QStringLiteral("&Korekta"), QStringLiteral("correctionButton"));
+    m_column->addButton(QStringLiteral("&Rejestr"), QStringLiteral("registerButton"));
+    m_column->addButton(QStringLiteral("&WZ->VAT"), QStringLiteral("wzToVatButton"));
+    m_column->finish();
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_listHeader = TabParts::gridHeader(QStringLiteral("Stany magazynowe"), this);
+    m_stockModel = new TextTableModel({{QStringLiteral("Lp"), 500, right},
+                                       {QStringLiteral("Nazwa produktu"), 3500},
+                                       {QStringLiteral("J.m."), 1100},
+                                       {QStringLiteral("Stan magazynu"), 1000, right},
+                                       {QStringLiteral("Wartość magazynu"), 1000, right}},
+                                      this);
+    m_stockList = new GridView(this);
+    m_stockList->setObjectName(QStringLiteral("stockList"));
+    m_stockList->setTextModel(m_stockModel);
+
+    m_cardHeader =
+        TabParts::gridHeader(QStringLiteral("Ruchy magazynowe produktu (kartoteka)"), this);
+    m_cardModel = new TextTableModel({{QStringLiteral("Cena jednostki"), 1000, right},
+                                      {QStringLiteral(" "), 30},
+                                      {QStringLiteral("\nPrzychód"), 1000, right},
+                                      {QStringLiteral("\nRozchód"), 1000, right},
+                                      {QStringLiteral("\nStan"), 1000, right},
+                                      {QStringLiteral(" "), 30},
+                                      {QStringLiteral("\nPrzychód"), 1000, right},
+                                      {QStringLiteral("\nRozchód"), 1000, right},
+                                      {QStringLiteral("\nWartość"), 1000, right},
+                                      {QStringLiteral(" "), 30},
+                                      {QStringLiteral("Data"), 1100},
+                                      {QStringLiteral("Dokument"), 2000}},
+                                     this);
+    m_stockCard = new GridView(this);
+    m_stockCard->setObjectName(QStringLiteral("stockCard"));
+    m_stockCard->setTextModel(m_cardModel);
+    m_quantityPicture = new QLabel(this);
+    m_quantityPicture->setObjectName(QStringLiteral("quantityPicture"));
+    m_quantityPicture->setPixmap(Pictures::quantityCaption(Twips::toPixels(captionPictureWidth),
+                                                           Twips::toPixels(captionPictureHeight)));
+    m_valuePicture = new QLabel(this);
+    m_valuePicture->setObjectName(QStringLiteral("valuePicture"));
+    m_valuePicture->setPixmap(Pictures::valueCaption(Twips::toPixels(captionPictureWidth),
+                                                     Twips::toPixels(captionPictureHeight)));
+    m_copy = TabParts::copyIcon(this);
+    connect(m_copy, &QToolButton::clicked, this, &WarehouseTab::copyRequested);
+
+    m_bar = TabParts::bottomBar(this);
+    m_search = new QLineEdit(m_bar);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setFixedHeight(Twips::toPixels(315));
+    m_value = new QLineEdit(m_bar);
+    m_value->setObjectName(QStringLiteral("stockValue"));
+    m_value->setReadOnly(true);
+    m_value->setAlignment(Qt::AlignRight);
+    m_value->setFocusPolicy(Qt::NoFocus);
+    m_value->setText(Numbers::format(0.0, Numbers::Format::Grouped2));
+}
+
+QPushButton *WarehouseTab::button(const QString &objectName) const
+{
+    return m_column->findChild<QPushButton *>(objectName);
+}
+
+void WarehouseTab::addHints(HintBar &hints)
+{
+    hints.add(m_stockList, QStringLiteral(" Lista magazynowa."));
+    hints.add(m_stockCard, QStringLiteral(" Ostatnie ruchy magazynowe na wskazanym produkcie."));
+    hints.add(m_search, QStringLiteral(" Wpisz by szukać w magazynie produktów."));
+    hints.add(m_value, QStringLiteral(" Aktualna wartość produktów w magazynie."));
+    hints.add(button(QStringLiteral("deliveryButton")),
+              QStringLiteral(" Kliknij by przyjąć produkty na magazyn."));
+    hints.add(button(QStringLiteral("editProductButton")),
+              QStringLiteral(" Kliknij by poprawić definicję wskazanego produktu."));
+    hints.add(button(QStringLiteral("deleteProductButton")),
+              QStringLiteral(" Kliknij by usunąć wskazany produkt z magazynu."));
+    hints.add(button(QStringLiteral("editDeliveryButton")),
+              QStringLiteral(
+                  " Kliknij by poprawić informacje o ostatniej dostawie wskazanego produktu."));
+    hints.add(button(QStringLiteral("registerButton")),
+              QStringLiteral(" Kliknij by wyświetlić zawartość wybranych dostaw."));
+}
+
+void WarehouseTab::layOut(const MainWindowLayout::Geometry &g, QPoint offset)
+{
+    using namespace MainWindowLayout;
+    TabParts::place(m_title, g.titleStrip, offset);
+    TabParts::place(m_column, QRect(columnLeft, columnTop, columnWidth, g.buttonColumnHeight),
+                    offset);
+    TabParts::place(m_listHeader,
+                    QRect(g.stockList.left(), headerTop, g.stockList.width(), headerHeight),
+                    offset);
+    TabParts::place(m_stockList, g.stockList, offset);
+    TabParts::place(m_cardHeader,
+                    QRect(g.stockCard.left(), headerTop, g.stockCard.width(), headerHeight),
+                    offset);
+    TabParts::place(m_stockCard, g.stockCard, offset);
+    // The document column takes what the grid has left, at least 2000.
+    m_stockCard->setColumnWidth(11, Twips::toPixels(std::max(2000, g.stockCard.width() - 8450)));
+    const int pictureTop = gridTop + 40;
+    TabParts::place(
+        m_quantityPicture,
+        QRect(g.quantityPictureLeft, pictureTop, captionPictureWidth, captionPictureHeight),
+        offset);
+    TabParts::place(
+        m_valuePicture,
+        QRect(g.valuePictureLeft, pictureTop, captionPictureWidth, captionPictureHeight), offset);
+    TabParts::place(m_copy, QRect(g.stockCopyIconLeft, headerTop + 30, 270, 270), offset);
+    m_copy->raise();
+    TabParts::place(m_bar, g.bottomBar, offset);
+
+    // Search box under the name column, value box under the value column.
+    const int nameLeft = g.stockList.left() - g.bottomBar.left() + 500;
+    m_search->setGeometry(Twips::toPixels(nameLeft), (m_bar->height() - m_search->height()) / 2,
+                          Twips::toPixels(3500), m_search->height());
+    m_value->setGeometry(Twips::toPixels(nameLeft + 3500 + 1100 + 1000),
+                         (m_bar->height() - m_search->height()) / 2, Twips::toPixels(1000),
+                         m_search->height());
+}
+
+void WarehouseTab::applyModes()
+{
+    const bool hasMovements = m_cardModel->rowCount() > 0;
+    m_stockCard->setVisible(hasMovements);
+    m_quantityPicture->setVisible(hasMovements);
+    m_valuePicture->setVisible(hasMovements);
+    m_quantityPicture->raise();
+    m_valuePicture->raise();
+}
+
+QString WarehouseTab::clipboardText() const
+{
+    QString text;
+    const int row = m_stockList->currentRowIndex();
+    if (row >= 0) {
+        const QStringList cells = m_stockModel->row(row).cells;
+        text += cells.value(1) + QLatin1Char('\t') + cells.value(3) + QStringLiteral(" [") +
+                cells.value(2) + QStringLiteral("]\t") + cells.value(4) + QStringLiteral(" [PLN]");
+    }
+    return text + QStringLiteral("\r\n\r\n") + tableText(*m_cardModel);
+}

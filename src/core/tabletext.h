@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class TextTableModel;
+
+// A grid as text for the clipboard: the header row and every row, each cell
+// followed by TAB and each row ended by CR LF.
+QString tableText(const TextTableModel &model);

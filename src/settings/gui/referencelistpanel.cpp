@@ -1,0 +1,168 @@
+#include "settings/gui/referencelistpanel.h"
+
+#include "core/gui/gridview.h"
+#include "core/gui/pictures.h"
+#include "core/prompter.h"
+#include "core/twips.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ReferenceListPanel::ReferenceListPanel(Database &database, Prompter &prompter,
+                                       QList<TextTableModel::Column> columns, QWidget *parent)
+    : QWidget(parent), m_database(database), m_prompter(prompter)
+{
+    m_model = new TextTableModel(std::move(columns), this);
+    m_grid = new GridView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setTextModel(m_model);
+    m_delete = new QPushButton(this);
+    m_delete->setObjectName(QStringLiteral("deleteButton"));
+    m_delete->setIcon(Pictures::deleteRow());
+    m_save = new QPushButton(this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setIcon(Pictures::saveRow());
+
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &ReferenceListPanel::startEditing);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_rememberedRow = current.row();
+            });
+    connect(m_save, &QPushButton::clicked, this, &ReferenceListPanel::save);
+    connect(m_delete, &QPushButton::clicked, this, &ReferenceListPanel::removeCurrent);
+}
+
+QLineEdit *ReferenceListPanel::addField(const QString &objectName, int maxLength, int column)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(objectName);
+    field->setMaxLength(maxLength);
+    m_fields << field;
+    m_fieldColumns << column;
+    return field;
+}
+
+void ReferenceListPanel::build(QWidget *above, QWidget *below)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    if (above)
+        layout->addWidget(above);
+    layout->addWidget(m_grid, 1);
+
+    // The fields stand under the grid columns they fill; the buttons under the
+    // number column and at the right end.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    const int lpWidth = Twips::toPixels(m_model->columns().first().widthTwips);
+    m_delete->setFixedSize(lpWidth, Twips::toPixels(330));
+    row->addWidget(m_delete);
+    int column = 1;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        for (; column < m_fieldColumns.at(i); ++column)
+            row->addSpacing(Twips::toPixels(m_model->columns().at(column).widthTwips));
+        m_fields.at(i)->setFixedWidth(Twips::toPixels(m_model->columns().at(column).widthTwips));
+        row->addWidget(m_fields.at(i));
+        ++column;
+    }
+    m_save->setFixedSize(Twips::toPixels(600), Twips::toPixels(330));
+    row->addWidget(m_save);
+    row->addStretch(1);
+    layout->addLayout(row);
+    if (below)
+        layout->addWidget(below);
+}
+
+std::optional<int> ReferenceListPanel::currentKey() const
+{
+    const int row = m_grid->currentRowIndex();
+    if (row < 0 || row >= m_model->rowCount())
+        return std::nullopt;
+    return m_model->keyAt(row);
+}
+
+void ReferenceListPanel::refill()
+{
+    m_model->setRows(loadRows());
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(std::min(m_rememberedRow, m_model->rowCount() - 1));
+}
+
+void ReferenceListPanel::startEditing()
+{
+    const std::optional<int> key = currentKey();
+    if (!key)
+        return;
+    const std::optional<QStringList> texts = textsOf(*key);
+    if (!texts)
+        return;
+    for (int i = 0; i < m_fields.size() && i < texts->size(); ++i)
+        m_fields.at(i)->setText(texts->at(i));
+    setEditing(key);
+    m_fields.first()->setFocus();
+}
+
+void ReferenceListPanel::leaveEditing()
+{
+    if (!isEditing())
+        return;
+    setEditing(std::nullopt);
+    for (QLineEdit *field : m_fields)
+        field->clear();
+}
+
+void ReferenceListPanel::setEditing(std::optional<int> key)
+{
+    m_editedKey = key;
+    QPalette palette = m_grid->palette();
+    const QColor highlight = key ? editingSelection : QWidget::palette().color(QPalette::Highlight);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Highlight, highlight);
+    m_grid->setPalette(palette);
+    m_grid->setEnabled(!key);
+    m_delete->setEnabled(!key);
+}
+
+void ReferenceListPanel::save()
+{
+    QStringList texts;
+    for (QLineEdit *field : m_fields)
+        texts << field->text();
+    if (const std::optional<Refusal> refusal = store(texts, m_editedKey)) {
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+        if (auto *field = findChild<QLineEdit *>(refusal->field))
+            field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setEditing(std::nullopt);
+    for (QLineEdit *field : m_fields)
+        field->clear();
+    refill();
+    saved();
+}
+
+void ReferenceListPanel::removeCurrent()
+{
+    const std::optional<int> key = currentKey();
+    if (!key || isEditing())
+        return;
+    if (!m_prompter.ask(deleteQuestion(), MessageKind::Default, Alignment::Center))
+        return;
+    removeRow(*key);
+    refill();
+}
+
+void ReferenceListPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && isEditing()) {
+        leaveEditing();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,54 @@
+#include "settings/gui/supplierspanel.h"
+
+#include "settings/suppliers.h"
+
+#include <QLineEdit>
+
+SuppliersPanel::SuppliersPanel(Database &database, Prompter &prompter, QWidget *parent)
+    : ReferenceListPanel(database, prompter, Suppliers::columns(), parent)
+{
+    setObjectName(QStringLiteral("suppliersPanel"));
+    addField(Suppliers::nameField, Suppliers::nameLength, 1);
+    addField(QStringLiteral("phoneField"), Suppliers::phoneLength, 2);
+    addField(QStringLiteral("faxField"), Suppliers::phoneLength, 3);
+    addField(QStringLiteral("mobileField"), Suppliers::phoneLength, 4);
+    // An e-mail address may take the whole column; 15 characters cut most of them short.
+    addField(QStringLiteral("mailField"), Suppliers::nameLength, 5);
+    build();
+}
+
+QList<TextTableModel::Row> SuppliersPanel::loadRows()
+{
+    return Suppliers::rows(m_database);
+}
+
+std::optional<QStringList> SuppliersPanel::textsOf(int key)
+{
+    const std::optional<Suppliers::Entry> entry = Suppliers::entryOf(m_database, key);
+    if (!entry)
+        return std::nullopt;
+    return QStringList{entry->name, entry->phone, entry->fax, entry->mobile, entry->mail};
+}
+
+std::optional<Refusal> SuppliersPanel::store(const QStringList &texts, std::optional<int> editedKey)
+{
+    return Suppliers::save(
+        m_database,
+        {texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(4)},
+        editedKey);
+}
+
+bool SuppliersPanel::removeRow(int key)
+{
+    return Suppliers::remove(m_database, key);
+}
+
+QString SuppliersPanel::deleteQuestion() const
+{
+    return Suppliers::deleteQuestion;
+}
+
+void SuppliersPanel::saved()
+{
+    fields().first()->setFocus();
+}
