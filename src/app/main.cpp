@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QStandardPaths>
@@ -123,6 +124,10 @@ int runProgram(int argc, char *argv[])
     if (!Startup(database, file, prompter, QDate::currentDate()).run())
         return 1;
 
+    // Liberation Sans has the metrics of the fonts the screens were laid out for.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9.75);
+    app.setFont(font);
     FlatLook::apply(app);
     MainWindow window(
         database, prompter,

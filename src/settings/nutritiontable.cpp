@@ -1,6 +1,7 @@
 #include "settings/nutritiontable.h"
 
 #include "core/database.h"
+#include "core/databasefile.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
@@ -248,11 +249,16 @@ ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &promp
     return result;
 }
 
-ImportResult importIfEmpty(Database &database, const QString &folder, Prompter &prompter)
+ImportResult importIfEmpty(Database &database, const QStringList &folders, Prompter &prompter)
 {
     if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_WartoscEnerg")).toInt() > 0)
         return {};
-    return CzytajEBTW(database, QDir(folder).filePath(fileName), prompter);
+    for (const QString &folder : folders) {
+        const QString path = findFileIgnoringCase(folder, fileName);
+        if (!path.isEmpty())
+            return CzytajEBTW(database, path, prompter);
+    }
+    return {};
 }
 
 } // namespace NutritionTable

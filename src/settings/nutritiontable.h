@@ -52,7 +52,7 @@ struct ImportResult
 // never do anything but add a food; a line that fails is reported with its
 // number and skipped, leaving nothing half-done.
 ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &prompter);
-// Imports the file from `folder` when the table is empty.
-ImportResult importIfEmpty(Database &database, const QString &folder, Prompter &prompter);
+// Imports the file from the first of `folders` that holds it, when the table is empty.
+ImportResult importIfEmpty(Database &database, const QStringList &folders, Prompter &prompter);
 
 } // namespace NutritionTable

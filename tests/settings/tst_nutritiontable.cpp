@@ -602,13 +602,13 @@ void TestNutritionTable::importIfEmpty()
     ScriptedPrompter prompter;
 
     NutritionTable::ImportResult result =
-        NutritionTable::importIfEmpty(db, fixture.folder(), prompter);
+        NutritionTable::importIfEmpty(db, QStringList{fixture.folder()}, prompter);
     QCOMPARE(result.imported, 2);
     QCOMPARE(foodCount(db), 2);
 
     // A table with foods in it is left as the user keeps it.
     QVERIFY(NutritionTable::remove(db, idOf(db, QStringLiteral("Mleko"))));
-    result = NutritionTable::importIfEmpty(db, fixture.folder(), prompter);
+    result = NutritionTable::importIfEmpty(db, QStringList{fixture.folder()}, prompter);
     QCOMPARE(result.imported, 0);
     QCOMPARE(result.failed, 0);
     QCOMPARE(listedNames(db), QStringList{QStringLiteral("Jabłko")});
@@ -616,7 +616,7 @@ void TestNutritionTable::importIfEmpty()
 
     // Nor does a folder without the file bring a message.
     TestDatabase other;
-    result = NutritionTable::importIfEmpty(other.db(), other.folder(), prompter);
+    result = NutritionTable::importIfEmpty(other.db(), QStringList{other.folder()}, prompter);
     QCOMPARE(result.imported, 0);
     QCOMPARE(prompter.messages().size(), 0);
 }

@@ -14,8 +14,10 @@ ButtonColumn::ButtonColumn(QWidget *parent) : QFrame(parent)
     dark.setColor(QPalette::Window, QColor(0x3c, 0x4b, 0x5a));
     setPalette(dark);
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(Twips::toPixels(75), Twips::toPixels(90), Twips::toPixels(75),
+    m_layout->setContentsMargins(Twips::toPixels(45), Twips::toPixels(90), Twips::toPixels(45),
                                  Twips::toPixels(90));
+    // Narrow buttons: the captions need the room more than the padding does.
+    setStyleSheet(QStringLiteral("QPushButton { padding: 2px 1px; }"));
     m_layout->setSpacing(Twips::toPixels(60));
 }
 

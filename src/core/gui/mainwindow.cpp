@@ -66,7 +66,8 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     m_tabs->tabBar()->setFont(tabFont);
     m_menus = new MenusTab(m_tabs);
     m_warehouse = new WarehouseTab(m_tabs);
-    m_settingsTab = new SettingsTab(database, m_settings, prompter, options.dataFolder, m_tabs);
+    m_settingsTab = new SettingsTab(database, m_settings, prompter,
+                                    {options.programFolder, options.dataFolder}, m_tabs);
     m_tabs->addTab(m_menus, QStringLiteral("                  Karmilon  "));
     m_tabs->addTab(m_warehouse, QStringLiteral("  Magazyn  "));
     m_tabs->addTab(m_settingsTab, QStringLiteral("  Ustawienia  "));

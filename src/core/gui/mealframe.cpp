@@ -51,17 +51,17 @@ void MealFrame::resizeEvent(QResizeEvent *event)
     QGroupBox::resizeEvent(event);
     const int left = Twips::toPixels(120);
     const int rowHeight = Twips::toPixels(300);
-    const int innerWidth = width() - 2 * left;
-    const int numberWidth = Twips::toPixels(600);
+    const int labelWidth = Twips::toPixels(2300);
+    const int numberWidth = Twips::toPixels(500);
     const int top = Twips::toPixels(270);
-    m_dishes->setGeometry(left, top, innerWidth, Twips::toPixels(900));
+    m_dishes->setGeometry(left, top, width() - 2 * left, Twips::toPixels(900));
     const int countsTop = top + Twips::toPixels(960);
-    m_childrenLabel->setGeometry(left, countsTop, Twips::toPixels(1900), rowHeight);
-    m_children->setGeometry(left + Twips::toPixels(1900), countsTop, numberWidth, rowHeight);
-    const int staffLeft = left + Twips::toPixels(2650);
+    m_childrenLabel->setGeometry(left, countsTop, labelWidth, rowHeight);
+    m_children->setGeometry(left + labelWidth, countsTop, numberWidth, rowHeight);
+    const int staffLeft = left + labelWidth + numberWidth + Twips::toPixels(150);
     m_staffLabel->setGeometry(staffLeft, countsTop, Twips::toPixels(700), rowHeight);
     m_staff->setGeometry(staffLeft + Twips::toPixels(700), countsTop, numberWidth, rowHeight);
     const int costTop = countsTop + Twips::toPixels(330);
-    m_costLabel->setGeometry(left, costTop, Twips::toPixels(1900), rowHeight);
-    m_cost->setGeometry(left + Twips::toPixels(1900), costTop, numberWidth, rowHeight);
+    m_costLabel->setGeometry(left, costTop, labelWidth, rowHeight);
+    m_cost->setGeometry(left + labelWidth, costTop, numberWidth + Twips::toPixels(200), rowHeight);
 }

@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 
 SettingsTab::SettingsTab(Database &database, SettingsRecord &settings, Prompter &prompter,
-                         const QString &dataFolder, QWidget *parent)
+                         const QStringList &importFolders, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("settingsTab"));
     m_inner = new QTabWidget(this);
     m_inner->setObjectName(QStringLiteral("innerTabs"));
-    m_nutrition = new NutritionPanel(database, prompter, dataFolder, m_inner);
+    m_nutrition = new NutritionPanel(database, prompter, importFolders, m_inner);
     m_suppliers = new SuppliersPanel(database, prompter, m_inner);
     m_settings = new SettingsPanel(settings, prompter, m_inner);
     m_inner->addTab(m_nutrition, QStringLiteral("Dietetyczność"));

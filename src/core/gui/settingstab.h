@@ -22,7 +22,7 @@ class SettingsTab : public QWidget
 
 public:
     SettingsTab(Database &database, SettingsRecord &settings, Prompter &prompter,
-                const QString &dataFolder, QWidget *parent = nullptr);
+                const QStringList &importFolders, QWidget *parent = nullptr);
 
     void addHints(HintBar &hints);
     void layOut(const MainWindowLayout::Geometry &geometry, QPoint offset);

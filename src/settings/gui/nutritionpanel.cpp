@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-NutritionPanel::NutritionPanel(Database &database, Prompter &prompter, const QString &dataFolder,
+NutritionPanel::NutritionPanel(Database &database, Prompter &prompter, const QStringList &importFolders,
                                QWidget *parent)
     : ReferenceListPanel(database, prompter, NutritionTable::columns(), parent),
-      m_dataFolder(dataFolder)
+      m_importFolders(importFolders)
 {
     setObjectName(QStringLiteral("nutritionPanel"));
     QLineEdit *name = addField(NutritionTable::nameField, NutritionTable::nameLength, 1);
@@ -37,7 +37,7 @@ NutritionPanel::NutritionPanel(Database &database, Prompter &prompter, const QSt
 
 QList<TextTableModel::Row> NutritionPanel::loadRows()
 {
-    NutritionTable::importIfEmpty(m_database, m_dataFolder, m_prompter);
+    NutritionTable::importIfEmpty(m_database, m_importFolders, m_prompter);
     return NutritionTable::rows(m_database);
 }
 

@@ -8,7 +8,7 @@ class NutritionPanel : public ReferenceListPanel
     Q_OBJECT
 
 public:
-    NutritionPanel(Database &database, Prompter &prompter, const QString &dataFolder,
+    NutritionPanel(Database &database, Prompter &prompter, const QStringList &importFolders,
                    QWidget *parent = nullptr);
 
     static inline const QString heading =
@@ -26,5 +26,5 @@ protected:
     QString deleteQuestion() const override;
 
 private:
-    QString m_dataFolder;
+    QStringList m_importFolders;
 };
