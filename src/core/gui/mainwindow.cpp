@@ -98,10 +98,19 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     m_hints->add(m_exitButton, QStringLiteral(" Kliknij by zakończyć działanie programu."));
 
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
-    // "&Koniec" is the window's cancel button: Esc asks the same question.
+    // "&Koniec" is the window's cancel button: Esc asks the same question, unless
+    // it leaves the editing of a list row first.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(escape, &QShortcut::activated, this, [this] {
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (auto *panel = qobject_cast<ReferenceListPanel *>(w); panel && panel->isEditing()) {
+                panel->leaveEditing();
+                return;
+            }
+        }
+        close();
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
     connect(m_versionIcon, &QToolButton::clicked, this, [this] {
         m_tabs->setCurrentIndex(SettingsIndex);
