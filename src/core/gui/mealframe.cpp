@@ -58,9 +58,9 @@ void MealFrame::resizeEvent(QResizeEvent *event)
     const int countsTop = top + Twips::toPixels(960);
     m_childrenLabel->setGeometry(left, countsTop, labelWidth, rowHeight);
     m_children->setGeometry(left + labelWidth, countsTop, numberWidth, rowHeight);
-    const int staffLeft = left + labelWidth + numberWidth + Twips::toPixels(150);
-    m_staffLabel->setGeometry(staffLeft, countsTop, Twips::toPixels(700), rowHeight);
-    m_staff->setGeometry(staffLeft + Twips::toPixels(700), countsTop, numberWidth, rowHeight);
+    const int staffLeft = left + labelWidth + numberWidth + Twips::toPixels(120);
+    m_staffLabel->setGeometry(staffLeft, countsTop, Twips::toPixels(850), rowHeight);
+    m_staff->setGeometry(staffLeft + Twips::toPixels(850), countsTop, numberWidth, rowHeight);
     const int costTop = countsTop + Twips::toPixels(330);
     m_costLabel->setGeometry(left, costTop, labelWidth, rowHeight);
     m_cost->setGeometry(left + labelWidth, costTop, numberWidth + Twips::toPixels(200), rowHeight);
