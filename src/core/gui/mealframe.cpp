@@ -52,7 +52,7 @@ void MealFrame::resizeEvent(QResizeEvent *event)
     const int left = Twips::toPixels(120);
     const int rowHeight = Twips::toPixels(300);
     const int labelWidth = Twips::toPixels(2300);
-    const int numberWidth = Twips::toPixels(500);
+    const int numberWidth = Twips::toPixels(450);
     const int top = Twips::toPixels(270);
     m_dishes->setGeometry(left, top, width() - 2 * left, Twips::toPixels(900));
     const int countsTop = top + Twips::toPixels(960);
