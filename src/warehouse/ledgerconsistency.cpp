@@ -1,7 +1,7 @@
 #include "warehouse/ledgerconsistency.h"
 
 #include "core/database.h"
-#include "core/numbers.h"
+#include "warehouse/stockledger.h"
 
 #include <QHash>
 
@@ -13,14 +13,8 @@ namespace {
 struct Replay
 {
     double quantitySum = 0;
-    float quantity = 0;
-    float value = 0;
+    StockLedger::Totals totals;
 };
-
-float movementValue(const QString &kind, float quantity, float price)
-{
-    return kind == QLatin1String("K") ? price : quantity * price;
-}
 
 } // namespace
 
@@ -40,11 +34,7 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
         const float quantity = static_cast<float>(movements->value(2).toDouble());
         const float price = static_cast<float>(movements->value(3).toDouble());
         replay.quantitySum += quantity;
-        replay.quantity = Numbers::roundTo(replay.quantity + quantity, 3);
-        replay.value = Numbers::roundTo(replay.value + movementValue(kind, quantity, price), 3);
-        if (kind != QLatin1String("P") && kind != QLatin1String("R") &&
-            Numbers::roundTo(replay.quantity, 2) == 0.0f)
-            replay.value = 0;
+        replay.totals = StockLedger::apply(replay.totals, kind, quantity, price);
     }
 
     std::optional<QSqlQuery> products = database.select(
@@ -60,7 +50,7 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
                      products->value(2).toDouble(),
                      replay.quantitySum,
                      products->value(3).toDouble(),
-                     static_cast<double>(replay.value)};
+                     static_cast<double>(replay.totals.wartosc)};
         if (std::fabs(row.stan - row.ledgerStan) > tolerance ||
             std::fabs(row.wartosc - row.ledgerWartosc) > tolerance)
             mismatches << row;

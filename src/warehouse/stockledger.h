@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/texttablemodel.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The stock ledger `K_Przyjmie`: one row per movement of a product, and the
+// arithmetic every writer applies to the product's `Stan` and `Wartosc`, so that
+// both always equal what the ledger adds up to.
+namespace StockLedger {
+
+// Movement kinds.
+inline const QString delivery = QStringLiteral("P");
+inline const QString carriedOver = QStringLiteral("R");
+inline const QString correction = QStringLiteral("K");
+
+// Value of a movement: `Ilosc` x `Cena`, or `Cena` alone for a correction.
+float movementValue(const QString &kind, float quantity, float price);
+
+struct Totals
+{
+    float stan = 0;
+    float wartosc = 0;
+};
+
+// The product after one movement: quantity and value each rounded to 3
+// decimals; after a movement that lowers or corrects stock (any kind but a
+// delivery or a carried-over state), a quantity that rounds to 0.00 leaves no
+// value behind.
+Totals apply(Totals totals, const QString &kind, float quantity, float price);
+
+struct Movement
+{
+    int productId = 0;
+    QVariant supplierId; // Null when none
+    QVariant menuId;     // Null when none
+    QString document;
+    QString date;        // "yyyy-mm-dd"
+    float quantity = 0;  // stored rounded to 3 decimals
+    float price = 0;     // stored rounded to 5 decimals
+    QString kind;
+    QVariant remarks;    // Null when none
+    QVariant value;      // Null when none; stored rounded to 3 decimals
+};
+
+// Writes the movement and applies it to its product, both or neither.
+// Returns the product's new totals.
+std::optional<Totals> record(Database &database, const Movement &movement);
+
+std::optional<Totals> totalsOf(Database &database, int productId);
+
+// `WypDoMagazyn`: the stock card of a product, newest first, with the running
+// quantity and value after each movement; corrections on a yellow band.
+QList<TextTableModel::Column> cardColumns();
+QList<TextTableModel::Row> stockCard(Database &database, int productId);
+inline const QColor correctionColour = QColor(255, 255, 0);
+// The reason of a correction, for the note shown over the card.
+QString remarksOf(Database &database, int movementId);
+
+// `WartoscDostawMiesiaca`, `WartoscKorektMiesiaca`: the month's deliveries
+// (sum of `Ilosc` x `Cena`) and corrections (sum of `Cena`), rounded to 2 decimals.
+double WartoscDostawMiesiaca(Database &database, const QDate &dayOfMonth);
+double WartoscKorektMiesiaca(Database &database, const QDate &dayOfMonth);
+
+// `UstawDatyWydan`: the issue rows of a menu's lines take the menu's date.
+bool UstawDatyWydan(Database &database, int menuId);
+
+} // namespace StockLedger
