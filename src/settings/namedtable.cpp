@@ -50,13 +50,4 @@ bool remove(Database &database, const QString &table, int id)
                          {id});
 }
 
-void orderByName(QList<TextTableModel::Row> &rows)
-{
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
-        return PolishOrder::less(a.cells.at(1), b.cells.at(1));
-    });
-    for (int i = 0; i < rows.size(); ++i)
-        rows[i].cells[0] = QString::number(i + 1);
-}
-
 } // namespace NamedTable

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/texttablemodel.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,7 +20,5 @@ bool nameTaken(Database &database, const QString &table, const QString &name,
 bool store(Database &database, const QString &table, const QStringList &columns,
            const QVariantList &values, std::optional<int> editedId);
 bool remove(Database &database, const QString &table, int id);
-// Puts the rows in Polish order of the name in cell 1 and numbers them in cell 0 ("Lp").
-void orderByName(QList<TextTableModel::Row> &rows);
 
 } // namespace NamedTable

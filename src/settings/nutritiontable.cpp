@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/numbers.h"
+#include "core/polishorder.h"
 #include "core/prompter.h"
 #include "core/twips.h"
 #include "settings/namedtable.h"
@@ -155,7 +156,7 @@ QList<TextTableModel::Row> rows(Database &database)
                         oneDecimal(query->value(5))},
                        QColor()});
     }
-    NamedTable::orderByName(result);
+    PolishOrder::orderByName(result);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/suppliers.h"
 
 #include "core/database.h"
+#include "core/polishorder.h"
 #include "settings/namedtable.h"
 
 namespace Suppliers {
@@ -39,7 +40,7 @@ QList<TextTableModel::Row> rows(Database &database)
             cells << query->value(i).toString();
         result.append({query->value(0).toInt(), cells, QColor()});
     }
-    NamedTable::orderByName(result);
+    PolishOrder::orderByName(result);
     return result;
 }
 

@@ -27,7 +27,8 @@ QString money(float value)
 std::pair<QString, QString> monthRange(const QDate &day)
 {
     const QDate first(day.year(), day.month(), 1);
-    return {Dates::toText(first), Dates::toText(QDate(day.year(), day.month(), OstatniDzienMiesiaca(day)))};
+    return {Dates::toText(first),
+            Dates::toText(QDate(day.year(), day.month(), OstatniDzienMiesiaca(day)))};
 }
 
 // The month's movements of one kind, their values added up and rounded to 2 decimals.
@@ -61,8 +62,8 @@ Totals apply(Totals totals, const QString &kind, float quantity, float price)
 
 std::optional<Totals> totalsOf(Database &database, int productId)
 {
-    std::optional<QSqlQuery> row =
-        database.select(QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {productId});
+    std::optional<QSqlQuery> row = database.select(
+        QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {productId});
     if (!row || !row->next())
         return std::nullopt;
     return Totals{storedFloat(row->value(0)), storedFloat(row->value(1))};
@@ -77,17 +78,21 @@ std::optional<Totals> record(Database &database, const Movement &movement)
     const float quantity = Numbers::roundTo(movement.quantity, 3);
     const float price = Numbers::roundTo(movement.price, 5);
     const Totals after = apply(*before, movement.kind, quantity, price);
-    const QVariant value = movement.value.isNull()
-                               ? QVariant()
-                               : QVariant(static_cast<double>(Numbers::roundTo(storedFloat(movement.value), 3)));
+    const QVariant value =
+        movement.value.isNull()
+            ? QVariant()
+            : QVariant(static_cast<double>(Numbers::roundTo(storedFloat(movement.value), 3)));
     const bool written =
-        database.exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, IDK, Dokument, Data, Ilosc, Cena, Indeks, "
-                                     "Uwagi, Wartosc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {movement.productId, movement.supplierId, movement.menuId, movement.document, movement.date,
-                       static_cast<double>(quantity), static_cast<double>(price), movement.kind, movement.remarks,
-                       value}) &&
+        database.exec(
+            QStringLiteral(
+                "INSERT INTO K_Przyjmie (IDP, IDD, IDK, Dokument, Data, Ilosc, Cena, Indeks, "
+                "Uwagi, Wartosc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {movement.productId, movement.supplierId, movement.menuId, movement.document,
+             movement.date, static_cast<double>(quantity), static_cast<double>(price),
+             movement.kind, movement.remarks, value}) &&
         database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=?, Wartosc=? WHERE ID=?"),
-                      {static_cast<double>(after.stan), static_cast<double>(after.wartosc), movement.productId});
+                      {static_cast<double>(after.stan), static_cast<double>(after.wartosc),
+                       movement.productId});
     if (!written || !transaction.commit())
         return std::nullopt;
     return after;
@@ -132,16 +137,36 @@ QList<TextTableModel::Row> stockCard(Database &database, int productId)
         TextTableModel::Row row;
         row.key = movements->value(0).toInt();
         if (kind == delivery || kind == carriedOver) {
-            row.cells = {money(price), QString(), money(moved), QString(), money(quantity), QString(),
-                         money(moved * price), QString(), money(value), QString(), date, document};
+            row.cells = {money(price),
+                         QString(),
+                         money(moved),
+                         QString(),
+                         money(quantity),
+                         QString(),
+                         money(moved * price),
+                         QString(),
+                         money(value),
+                         QString(),
+                         date,
+                         document};
         } else if (kind == correction) {
-            row.cells = {QStringLiteral("Korekta"), QString(), QStringLiteral("Korekta"), QStringLiteral("o:"),
-                         money(moved), QString(), QStringLiteral("Korekta"), QStringLiteral("o:"),
-                         money(price), QString(), date, document};
+            row.cells = {QStringLiteral("Korekta"),
+                         QString(),
+                         QStringLiteral("Korekta"),
+                         QStringLiteral("o:"),
+                         money(moved),
+                         QString(),
+                         QStringLiteral("Korekta"),
+                         QStringLiteral("o:"),
+                         money(price),
+                         QString(),
+                         date,
+                         document};
             row.background = correctionColour;
         } else {
-            row.cells = {money(price), QString(), QString(), money(std::fabs(moved)), money(quantity), QString(),
-                         QString(), money(moved * price), money(value), QString(), date, document};
+            row.cells = {money(price),    QString(), QString(), money(std::fabs(moved)),
+                         money(quantity), QString(), QString(), money(moved * price),
+                         money(value),    QString(), date,      document};
         }
         rows << row;
         quantity -= moved;
@@ -152,7 +177,9 @@ QList<TextTableModel::Row> stockCard(Database &database, int productId)
 
 QString remarksOf(Database &database, int movementId)
 {
-    return database.scalar(QStringLiteral("SELECT Uwagi FROM K_Przyjmie WHERE ID=? AND Indeks='K'"), {movementId})
+    return database
+        .scalar(QStringLiteral("SELECT Uwagi FROM K_Przyjmie WHERE ID=? AND Indeks='K'"),
+                {movementId})
         .toString();
 }
 

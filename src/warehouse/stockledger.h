@@ -40,12 +40,12 @@ struct Movement
     QVariant supplierId; // Null when none
     QVariant menuId;     // Null when none
     QString document;
-    QString date;        // "yyyy-mm-dd"
-    float quantity = 0;  // stored rounded to 3 decimals
-    float price = 0;     // stored rounded to 5 decimals
+    QString date;       // "yyyy-mm-dd"
+    float quantity = 0; // stored rounded to 3 decimals
+    float price = 0;    // stored rounded to 5 decimals
     QString kind;
-    QVariant remarks;    // Null when none
-    QVariant value;      // Null when none; stored rounded to 3 decimals
+    QVariant remarks; // Null when none
+    QVariant value;   // Null when none; stored rounded to 3 decimals
 };
 
 // Writes the movement and applies it to its product, both or neither.
