@@ -1,0 +1,139 @@
+#include "warehouse/delivery.h"
+
+#include "core/database.h"
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "warehouse/productcatalogue.h"
+#include "warehouse/stockledger.h"
+
+namespace Delivery {
+namespace {
+
+Refusal refuse(const char *message, const QString &field)
+{
+    return Refusal{QString::fromUtf8(message), field};
+}
+
+QVariant nullable(const std::optional<int> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+std::variant<Refusal, Recorded> record(Database &database, const Input &input)
+{
+    Recorded line;
+    line.document = input.document.trimmed().isEmpty() ? QString() : input.document.left(20);
+    if (line.document.isEmpty()) {
+        if (!input.supplierId)
+            return refuse("Nie wprowadzono DOKUMENTU ZAKUPU.\r"
+                          "Automatyczne WZ może być wystawione tylko przy zdefiniowanym dostawcy.\r"
+                          "Wprwadź oznaczenie dokumentu lub zdefiniuj dostawcę !",
+                          documentField);
+        line.document = QStringLiteral("WZ") + QString::number(*input.supplierId);
+    }
+    const QDate date = Dates::parseTyped(input.date);
+    if (!date.isValid())
+        return refuse(
+            "Niepoprawnie wprowadzaona DATA, obowiązujący format to: RRRR-MM-DD - Popraw !",
+            dateField);
+    line.date = Dates::toText(date);
+    if (input.name.isEmpty())
+        return refuse("Nie wprowadzono NAZWY TOWARU - Popraw !", nameField);
+    if (input.unit.isEmpty())
+        return refuse("Nie wprowadzono JEDNOSTKI - Popraw !", unitField);
+    const std::optional<float> quantity = Numbers::parse(input.quantity);
+    if (!quantity)
+        return refuse("ILOŚCI nie jest liczbą - Popraw !", quantityField);
+    // A price comes from dividing the value by the quantity: nothing or less cannot be received.
+    if (*quantity <= 0)
+        return refuse("ILOŚĆ musi być większa od zera - Popraw !", quantityField);
+
+    const bool priceGiven = !input.price.trimmed().isEmpty();
+    const bool valueGiven = !input.value.trimmed().isEmpty();
+    std::optional<float> price;
+    std::optional<float> value;
+    if (priceGiven && valueGiven)
+        return refuse("Program wymaga podania albo CENY jednostkowej, albo WARTOŚCI - Popraw !",
+                      priceField);
+    if (!priceGiven && !valueGiven)
+        return refuse("Przynajmniej jedno z pól (CENA JEDNOSTKOWA lub WARTOŚĆ) musi być wypełnione "
+                      "- Popraw !",
+                      priceField);
+    if (priceGiven) {
+        price = Numbers::parse(input.price);
+        if (!price)
+            return refuse("CENA JEDNOSTKOWA nie jest liczbą - Popraw !", priceField);
+    } else {
+        value = Numbers::parse(input.value);
+        if (!value)
+            return refuse("WARTOŚĆ nie jest liczbą - Popraw !", valueField);
+    }
+    const std::optional<float> discount = Numbers::parse(input.discount);
+    if (!discount)
+        return refuse("RABAT nie jest liczbą - Popraw !", discountField);
+    if (*discount < 0 || *discount > 100)
+        return refuse("RABAT musi wynosić od 0 do 100 % - Popraw !", discountField);
+
+    const std::optional<ProductCatalogue::Product> existing =
+        ProductCatalogue::productNamed(database, input.name);
+    if (existing && existing->unit != input.unit)
+        return refuse(
+            "Próbujesz wprowadzić na magazyn towar, który już w nim jest, ale z inna jednostką.\r"
+            "Program nie przelicza jednostek, więc taka sytuacja jest niedopuszczalna.\r"
+            "Zmień nazwę towaru lub wprowadź poprawną jednostkę - Przerywam!",
+            nameField);
+    QVariant factor;
+    if (input.patternId) {
+        const std::optional<float> parsed = Numbers::parse(input.factor);
+        if (!parsed)
+            return refuse("PRZELICZNIK nie jest liczbą - Popraw !", factorField);
+        factor = static_cast<double>(*parsed);
+    }
+
+    // The discount lowers whichever of price and value was typed; the other follows.
+    const float keep = 1.0f - *discount / 100.0f;
+    line.quantity = Numbers::roundTo(*quantity, 3);
+    if (price) {
+        line.price = Numbers::roundTo(Numbers::roundTo(*price, 5) * keep, 5);
+        line.value = Numbers::roundTo(*quantity * line.price, 3);
+    } else {
+        line.value = Numbers::roundTo(Numbers::roundTo(*value, 3) * keep, 3);
+        line.price = Numbers::roundTo(line.value / *quantity, 5);
+    }
+
+    Database::Transaction transaction(database);
+    if (existing) {
+        line.productId = existing->id;
+    } else {
+        if (!database.exec(
+                QStringLiteral(
+                    "INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) "
+                    "VALUES (?, ?, 0, 0, 0, 0)"),
+                {input.name.left(50), input.unit.left(10)}))
+            return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
+                               database.lastError(),
+                           QString()};
+        line.productId = database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+        line.newProduct = true;
+    }
+    const bool written =
+        database.exec(
+            QStringLiteral("UPDATE K_Magazyn SET IDE=?, Przelicznik=?, IDD=?, Round=0, LastCena=? "
+                           "WHERE ID=?"),
+            {nullable(input.patternId), factor, nullable(input.supplierId),
+             static_cast<double>(line.price), line.productId}) &&
+        StockLedger::record(database,
+                            {line.productId, nullable(input.supplierId), QVariant(), line.document,
+                             line.date, line.quantity, line.price, StockLedger::delivery,
+                             QVariant(), static_cast<double>(line.value)})
+            .has_value();
+    if (!written || !transaction.commit())
+        return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
+                           database.lastError(),
+                       QString()};
+    return line;
+}
+
+} // namespace Delivery

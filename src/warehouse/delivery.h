@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/refusal.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class Database;
+
+// One line of a purchase document received into the store (`Dostawa`): it
+// creates the product when its name is new, adds the quantity and value to it,
+// keeps its last price, supplier and nutrition pattern, and writes one
+// delivery row "P" to the ledger, all as one step.
+namespace Delivery {
+
+struct Input
+{
+    std::optional<int> supplierId;
+    QString document;
+    QString date;
+    QString name;
+    QString unit;
+    QString quantity;
+    QString price;
+    QString value;
+    QString discount = QStringLiteral("0,0");
+    std::optional<int> patternId;
+    QString factor;
+};
+
+// Object names of the dialog's fields, for the focus after a refusal.
+inline const QString documentField = QStringLiteral("documentField");
+inline const QString dateField = QStringLiteral("dateField");
+inline const QString nameField = QStringLiteral("productNameField");
+inline const QString unitField = QStringLiteral("unitField");
+inline const QString quantityField = QStringLiteral("quantityField");
+inline const QString priceField = QStringLiteral("priceField");
+inline const QString valueField = QStringLiteral("valueField");
+inline const QString discountField = QStringLiteral("discountField");
+inline const QString factorField = QStringLiteral("factorField");
+
+struct Recorded
+{
+    int productId = 0;
+    bool newProduct = false;
+    QString document; // as stored: typed, or "WZ" + supplier
+    QString date;     // as stored: "yyyy-mm-dd"
+    float quantity = 0;
+    float price = 0; // unit price, 5 decimals
+    float value = 0; // value of the line, 3 decimals
+};
+
+std::variant<Refusal, Recorded> record(Database &database, const Input &input);
+
+} // namespace Delivery
