@@ -115,64 +115,76 @@ QList<TextTableModel::Column> cardColumns()
             {QStringLiteral("Dokument"), 2000}};
 }
 
-QList<TextTableModel::Row> stockCard(Database &database, int productId)
+namespace {
+
+enum class CardStyle { Full, Recent };
+
+QList<TextTableModel::Row> cardRows(Database &database, int productId, const QString &sql, CardStyle style)
 {
     QList<TextTableModel::Row> rows;
     const std::optional<Totals> totals = totalsOf(database, productId);
-    if (!totals)
+    std::optional<QSqlQuery> movements = database.select(sql, {productId});
+    if (!totals || !movements)
         return rows;
-    std::optional<QSqlQuery> movements = database.select(
-        QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
-                       "ORDER BY Data DESC, ID DESC"),
-        {productId});
     // Walk back from today's totals: each row shows the state right after its movement.
     float quantity = totals->stan;
     float value = totals->wartosc;
-    while (movements && movements->next()) {
+    while (movements->next()) {
         const QString kind = movements->value(1).toString();
         const float moved = storedFloat(movements->value(2));
         const float price = storedFloat(movements->value(3));
         const QString date = movements->value(4).toString();
         const QString document = movements->value(5).toString();
+        const bool receipt = kind == delivery || (style == CardStyle::Full && kind == carriedOver);
         TextTableModel::Row row;
         row.key = movements->value(0).toInt();
-        if (kind == delivery || kind == carriedOver) {
-            row.cells = {money(price),
-                         QString(),
-                         money(moved),
-                         QString(),
-                         money(quantity),
-                         QString(),
-                         money(moved * price),
-                         QString(),
-                         money(value),
-                         QString(),
-                         date,
-                         document};
-        } else if (kind == correction) {
-            row.cells = {QStringLiteral("Korekta"),
-                         QString(),
-                         QStringLiteral("Korekta"),
-                         QStringLiteral("o:"),
-                         money(moved),
-                         QString(),
-                         QStringLiteral("Korekta"),
-                         QStringLiteral("o:"),
-                         money(price),
-                         QString(),
-                         date,
-                         document};
+        if (receipt) {
+            row.cells = {money(price), QString(), money(moved), QString(), money(quantity), QString(),
+                         money(moved * price), QString(), money(value), QString(), date, document};
+        } else if (style == CardStyle::Full && kind == correction) {
+            row.cells = {QStringLiteral("Korekta"), QString(), QStringLiteral("Korekta"), QStringLiteral("o:"),
+                         money(moved), QString(), QStringLiteral("Korekta"), QStringLiteral("o:"),
+                         money(price), QString(), date, document};
             row.background = correctionColour;
         } else {
-            row.cells = {money(price),    QString(), QString(), money(std::fabs(moved)),
-                         money(quantity), QString(), QString(), money(moved * price),
-                         money(value),    QString(), date,      document};
+            row.cells = {money(price), QString(), QString(), money(std::fabs(moved)), money(quantity), QString(),
+                         QString(), money(moved * price), money(value), QString(), date, document};
         }
         rows << row;
         quantity -= moved;
         value -= movementValue(kind, moved, price);
     }
     return rows;
+}
+
+} // namespace
+
+QList<TextTableModel::Row> stockCard(Database &database, int productId)
+{
+    return cardRows(database, productId,
+                    QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
+                                   "ORDER BY Data DESC, ID DESC"),
+                    CardStyle::Full);
+}
+
+QList<TextTableModel::Column> recentCardColumns()
+{
+    QList<TextTableModel::Column> columns = cardColumns();
+    columns[2].header = QStringLiteral("Przuchód Przychód");
+    columns[3].header = QStringLiteral("Rozchód Rozchód");
+    columns[4].header = QStringLiteral("Ilość         Stan");
+    columns[6].header = QStringLiteral("Przuchód Przychód");
+    columns[7].header = QStringLiteral("Rozchód Rozchód");
+    columns[8].header = QStringLiteral("Wartość Wartość");
+    return columns;
+}
+
+QList<TextTableModel::Row> recentCard(Database &database, int productId)
+{
+    return cardRows(database, productId,
+                    QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
+                                   "ORDER BY ID DESC LIMIT 20"),
+                    CardStyle::Recent);
 }
 
 QString remarksOf(Database &database, int movementId)

@@ -58,6 +58,10 @@ std::optional<Totals> totalsOf(Database &database, int productId);
 // quantity and value after each movement; corrections on a yellow band.
 QList<TextTableModel::Column> cardColumns();
 QList<TextTableModel::Row> stockCard(Database &database, int productId);
+// The card drawn behind the delivery dialog after a line: the 20 newest
+// movements by creation, deliveries as receipts and everything else as issues.
+QList<TextTableModel::Column> recentCardColumns();
+QList<TextTableModel::Row> recentCard(Database &database, int productId);
 inline const QColor correctionColour = QColor(255, 255, 0);
 // The reason of a correction, for the note shown over the card.
 QString remarksOf(Database &database, int movementId);

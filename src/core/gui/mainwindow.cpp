@@ -15,6 +15,7 @@
 #include "settings/gui/nutritionpanel.h"
 #include "settings/gui/settingspanel.h"
 #include "settings/gui/supplierspanel.h"
+#include "warehouse/gui/warehousepresenter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,6 +123,12 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     connect(m_warehouse, &WarehouseTab::copyRequested, this,
             [this] { copyToClipboard(m_warehouse->clipboardText()); });
 
+    m_warehousePresenter =
+        new WarehousePresenter(database, prompter, m_settings, m_warehouse, m_hints, this);
+    // Once the stock has moved, clearing the stock cards waits for the next start.
+    connect(m_warehousePresenter, &WarehousePresenter::stockChanged, this,
+            [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
+
     SettingsPanel *settingsPanel = m_settingsTab->settings();
     connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);
     connect(settingsPanel, &SettingsPanel::perMealChanged, this, &MainWindow::applyMenusModes);
@@ -140,6 +147,7 @@ void MainWindow::load()
 {
     m_settings.load();
     m_settingsTab->settings()->fill();
+    m_warehousePresenter->refill();
     m_settingsTab->nutrition()->refill();
     m_settingsTab->suppliers()->refill();
     // Once per database: stored unit prices rounded to 5 decimals.
@@ -178,7 +186,8 @@ void MainWindow::tabChanged(int index)
 
 void MainWindow::layOutAll()
 {
-    const QSize client = MainWindowLayout::atLeastMinimum(inTwips(centralWidget()->size()));
+    // The window's minimum size keeps the client area large enough.
+    const QSize client = inTwips(centralWidget()->size());
     const MainWindowLayout::Geometry g = MainWindowLayout::compute(client, 0);
     m_tabs->setGeometry(Twips::toPixels(g.tabs.left()), Twips::toPixels(g.tabs.top()),
                         Twips::toPixels(g.tabs.width()), Twips::toPixels(g.tabs.height()));

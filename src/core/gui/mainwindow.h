@@ -12,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class SettingsTab;
+class WarehousePresenter;
 class WarehouseTab;
 
 // The main window `Karmilon`: the program's only top-level window, with the
@@ -44,6 +45,7 @@ public:
     WarehouseTab *warehouseTab() const { return m_warehouse; }
     SettingsTab *settingsTab() const { return m_settingsTab; }
     HintBar *hints() const { return m_hints; }
+    WarehousePresenter *warehouse() const { return m_warehousePresenter; }
     SettingsRecord &settings() { return m_settings; }
     QPushButton *exitButton() const { return m_exitButton; }
 
@@ -69,6 +71,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     MenusTab *m_menus = nullptr;
     WarehouseTab *m_warehouse = nullptr;
+    WarehousePresenter *m_warehousePresenter = nullptr;
     SettingsTab *m_settingsTab = nullptr;
     QPushButton *m_exitButton = nullptr;
     QToolButton *m_versionIcon = nullptr;

@@ -107,6 +107,7 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
 
 void MenusTab::addHints(HintBar &hints)
 {
+    m_hints = &hints;
     hints.add(m_menuList, QStringLiteral(" Lista zaplanowanych posiłków."));
     hints.add(m_products, QStringLiteral(" Produkty wchodzące w skład wskazanego karmilonu."));
     hints.add(m_nutrition, QStringLiteral(" Opis wartości odżywczych wskazanego karmilonu."));
@@ -150,6 +151,9 @@ void MenusTab::applyModes(bool planning, const std::array<std::optional<QString>
     for (int i = 0; i < 3; ++i) {
         m_frames[i]->setVisible(mealNames[i].has_value());
         m_frames[i]->setTitle(mealNames[i].value_or(QString()));
+        if (m_hints && mealNames[i])
+            m_hints->add(m_frames[i],
+                         QStringLiteral(" Opis posiłku ") + *mealNames[i] + QLatin1Char('.'));
         m_frames[i]->setCostShown(costShown);
     }
     m_products->setVisible(m_productsModel->rowCount() > 0);

@@ -80,4 +80,5 @@ private:
     QWidget *m_bar = nullptr;
     QLabel *m_plannedValue = nullptr;
     QPoint m_offset;
+    HintBar *m_hints = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/gui/gridview.h"
 #include "core/gui/pictures.h"
+#include "core/gui/refusalview.h"
 #include "core/prompter.h"
 #include "core/twips.h"
 
@@ -134,9 +135,7 @@ void ReferenceListPanel::save()
     for (QLineEdit *field : m_fields)
         texts << field->text();
     if (const std::optional<Refusal> refusal = store(texts, m_editedKey)) {
-        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
-        if (auto *field = findChild<QLineEdit *>(refusal->field))
-            field->setFocus(Qt::OtherFocusReason);
+        showRefusal(*refusal, this, m_prompter);
         return;
     }
     setEditing(std::nullopt);

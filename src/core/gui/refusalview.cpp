@@ -1,0 +1,14 @@
+#include "core/gui/refusalview.h"
+
+#include "core/prompter.h"
+
+#include <QWidget>
+
+void showRefusal(const Refusal &refusal, QWidget *form, Prompter &prompter)
+{
+    prompter.notify(refusal.message, MessageKind::Default, Alignment::Center);
+    if (refusal.field.isEmpty() || !form)
+        return;
+    if (auto *field = form->findChild<QWidget *>(refusal.field))
+        field->setFocus(Qt::OtherFocusReason);
+}

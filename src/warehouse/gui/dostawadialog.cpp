@@ -1,0 +1,210 @@
+#include "warehouse/gui/dostawadialog.h"
+
+#include "core/dates.h"
+#include "core/gui/hintbar.h"
+#include "core/gui/kalendarz.h"
+#include "core/gui/pictures.h"
+#include "core/gui/refusalview.h"
+#include "core/numbers.h"
+#include "warehouse/delivery.h"
+#include "warehouse/gui/pickinglists.h"
+#include "warehouse/productcatalogue.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *numberField(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+QComboBox *editableList(const QString &name, const QStringList &items, int maxLength,
+                        QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->lineEdit()->setMaxLength(maxLength);
+    return combo;
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QHBoxLayout;
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch(1);
+    return layout;
+}
+
+} // namespace
+
+DostawaDialog::DostawaDialog(Database &database, Prompter &prompter, const QDate &today,
+                             HintBar *hints, QWidget *parent)
+    : QDialog(parent), m_database(database), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Dostawa"));
+    setWindowTitle(QStringLiteral("Dostawa na magazyn"));
+
+    m_supplier = new QComboBox(this);
+    m_supplier->setObjectName(QStringLiteral("supplierField"));
+    PickingLists::fillSuppliers(m_supplier, database, true);
+    m_document = new QLineEdit(this);
+    m_document->setObjectName(Delivery::documentField);
+    m_document->setMaxLength(20);
+    m_date = new QLineEdit(Dates::toText(today), this);
+    m_date->setObjectName(Delivery::dateField);
+    m_date->setMaxLength(10);
+    m_date->setFixedWidth(100);
+    m_calendar = new QToolButton(this);
+    m_calendar->setObjectName(QStringLiteral("calendarButton"));
+    m_calendar->setIcon(Pictures::calendar());
+    m_calendar->setAutoRaise(true);
+    m_name = editableList(Delivery::nameField, ProductCatalogue::productNames(database), 50, this);
+    m_name->setMinimumWidth(320);
+    m_unit = editableList(Delivery::unitField, ProductCatalogue::units(database), 10, this);
+    m_quantity = numberField(Delivery::quantityField, this);
+    m_price = numberField(Delivery::priceField, this);
+    m_value = numberField(Delivery::valueField, this);
+    m_discount = numberField(Delivery::discountField, this);
+    m_discount->setText(QStringLiteral("0,0"));
+    m_discount->setFixedWidth(60);
+    m_pattern = new QComboBox(this);
+    m_pattern->setObjectName(QStringLiteral("patternField"));
+    PickingLists::fillPatterns(m_pattern, database);
+    m_factor = numberField(Delivery::factorField, this);
+    m_factorHint = new QLabel(this);
+    m_factorHint->setObjectName(QStringLiteral("factorHint"));
+    if (hints)
+        hints->add(m_factor,
+                   QStringLiteral(" Wprowadź wartość przelicznika X (X*100=jednostka produktu)."));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Dostawca:"), m_supplier);
+    form->addRow(QStringLiteral("Dokument zakupu:"),
+                 row({m_document, new QLabel(QStringLiteral("(faktura, rachunek, WZ)"), this)}));
+    form->addRow(QStringLiteral("Data:"), row({m_date, m_calendar}));
+    form->addRow(QStringLiteral("Nazwa produktu:"), m_name);
+    form->addRow(QStringLiteral("Jednostka:"), m_unit);
+    form->addRow(QStringLiteral("Ilość:"), m_quantity);
+    form->addRow(
+        QStringLiteral("Cena jednostkowa:"),
+        row({m_price,
+             new QLabel(QStringLiteral("trzeba podać Cenę jednostkową lub Wartość"), this)}));
+    form->addRow(QStringLiteral("lub Wartość:"), m_value);
+    form->addRow(QStringLiteral("rabat:"),
+                 row({m_discount,
+                      new QLabel(QStringLiteral("%  (obniża cenę lub wartość pozycji)"), this)}));
+
+    auto *patternFrame = new QGroupBox(QStringLiteral("Wzorzec wartości odżywczej"), this);
+    auto *patternForm = new QFormLayout(patternFrame);
+    patternForm->addRow(QStringLiteral("Nazwa produktu:"), m_pattern);
+    patternForm->addRow(QStringLiteral("Przelicznik:"), row({m_factor, m_factorHint}));
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *add = buttons->addButton(QStringLiteral("&Dopisz"), QDialogButtonBox::ActionRole);
+    add->setObjectName(QStringLiteral("addButton"));
+    add->setDefault(true);
+    QPushButton *finish =
+        buttons->addButton(QStringLiteral("&Zakończ"), QDialogButtonBox::RejectRole);
+    finish->setObjectName(QStringLiteral("finishButton"));
+    finish->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(patternFrame);
+    layout->addWidget(buttons);
+
+    connect(add, &QPushButton::clicked, this, &DostawaDialog::record);
+    connect(finish, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_calendar, &QToolButton::clicked, this,
+            [this] { Kalendarz::pickInto(m_date, m_calendar); });
+    connect(m_unit, &QComboBox::currentTextChanged, this, &DostawaDialog::unitChanged);
+    connect(m_name, &QComboBox::textActivated, this, &DostawaDialog::nameChosen);
+    connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DostawaDialog::nameLeft);
+    unitChanged(QString());
+}
+
+void DostawaDialog::unitChanged(const QString &unit)
+{
+    m_factorHint->setText(ProductCatalogue::factorHint(unit));
+    if (ProductCatalogue::unitMeansTen(unit, true))
+        m_factor->setText(QStringLiteral("10"));
+}
+
+void DostawaDialog::nameChosen(const QString &name)
+{
+    const std::optional<ProductCatalogue::Product> product =
+        ProductCatalogue::productNamed(m_database, name);
+    if (!product)
+        return;
+    m_unit->setEditText(product->unit);
+    if (product->patternId) {
+        PickingLists::choose(m_pattern, product->patternId);
+        if (product->factor)
+            m_factor->setText(Numbers::format(*product->factor, Numbers::Format::Plain1));
+    }
+    if (product->supplierId)
+        PickingLists::choose(m_supplier, product->supplierId);
+}
+
+void DostawaDialog::nameLeft()
+{
+    // Typing an existing name exactly counts as choosing it.
+    if (m_name->findText(m_name->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0 &&
+        m_unit->currentText().isEmpty())
+        nameChosen(m_name->currentText());
+}
+
+void DostawaDialog::record()
+{
+    nameLeft();
+    Delivery::Input input;
+    input.supplierId = PickingLists::chosenKey(m_supplier);
+    input.document = m_document->text();
+    input.date = m_date->text();
+    input.name = m_name->currentText();
+    input.unit = m_unit->currentText();
+    input.quantity = m_quantity->text();
+    input.price = m_price->text();
+    input.value = m_value->text();
+    input.discount = m_discount->text();
+    input.patternId = PickingLists::chosenKey(m_pattern);
+    input.factor = m_factor->text();
+
+    const std::variant<Refusal, Delivery::Recorded> outcome = Delivery::record(m_database, input);
+    if (const auto *refusal = std::get_if<Refusal>(&outcome)) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    const Delivery::Recorded &line = std::get<Delivery::Recorded>(outcome);
+    m_document->setText(line.document);
+    m_date->setText(line.date);
+    if (line.newProduct)
+        m_name->addItem(input.name);
+    m_recorded = true;
+    emit lineRecorded(line.productId);
+
+    m_name->setCurrentIndex(-1);
+    m_name->setEditText(QString());
+    m_unit->setCurrentIndex(-1);
+    m_unit->setEditText(QString());
+    m_name->setFocus();
+}

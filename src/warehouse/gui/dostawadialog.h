@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class Database;
+class HintBar;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// `Dostawa` ("Dostawa na magazyn"): receives the lines of a purchase document
+// one after another. "&Dopisz" records a line; the document, date, supplier and
+// the figures stay for the next one; "&Zakończ" (or Esc) closes.
+class DostawaDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DostawaDialog(Database &database, Prompter &prompter, const QDate &today,
+                  HintBar *hints = nullptr, QWidget *parent = nullptr);
+
+    bool anyLineRecorded() const { return m_recorded; }
+
+signals:
+    // A line was written; the window behind redraws the product's list row and card.
+    void lineRecorded(int productId);
+
+private:
+    void record();
+    void unitChanged(const QString &unit);
+    void nameChosen(const QString &name);
+    void nameLeft();
+
+    Database &m_database;
+    Prompter &m_prompter;
+    QComboBox *m_supplier = nullptr;
+    QLineEdit *m_document = nullptr;
+    QLineEdit *m_date = nullptr;
+    QToolButton *m_calendar = nullptr;
+    QComboBox *m_name = nullptr;
+    QComboBox *m_unit = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QLineEdit *m_price = nullptr;
+    QLineEdit *m_value = nullptr;
+    QLineEdit *m_discount = nullptr;
+    QComboBox *m_pattern = nullptr;
+    QLineEdit *m_factor = nullptr;
+    QLabel *m_factorHint = nullptr;
+    bool m_recorded = false;
+};

@@ -1,0 +1,129 @@
+#include "warehouse/gui/poprawmdialog.h"
+
+#include "core/gui/refusalview.h"
+#include "core/numbers.h"
+#include "core/sharedroutines.h"
+#include "warehouse/gui/pickinglists.h"
+#include "warehouse/productcatalogue.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int productId, QWidget *parent)
+    : QDialog(parent), m_database(database), m_prompter(prompter), m_productId(productId)
+{
+    setObjectName(QStringLiteral("PoprawM"));
+    setWindowTitle(QStringLiteral("Popraw"));
+
+    m_name = new QComboBox(this);
+    m_name->setObjectName(ProductCatalogue::nameField);
+    m_name->setEditable(true);
+    m_name->setInsertPolicy(QComboBox::NoInsert);
+    m_name->addItems(ProductCatalogue::productNames(database));
+    m_name->lineEdit()->setMaxLength(50);
+    m_unit = new QComboBox(this);
+    m_unit->setObjectName(ProductCatalogue::unitField);
+    m_unit->setEditable(true);
+    m_unit->setInsertPolicy(QComboBox::NoInsert);
+    m_unit->addItems(ProductCatalogue::units(database));
+    m_unit->lineEdit()->setMaxLength(10);
+
+    m_pattern = new QComboBox(this);
+    m_pattern->setObjectName(QStringLiteral("patternField"));
+    PickingLists::fillPatterns(m_pattern, database);
+    m_factor = new QLineEdit(this);
+    m_factor->setObjectName(ProductCatalogue::factorField);
+    m_factor->setAlignment(Qt::AlignRight);
+    m_factorHint = new QLabel(this);
+    m_factorHint->setObjectName(QStringLiteral("factorHint"));
+    m_supplier = new QComboBox(this);
+    m_supplier->setObjectName(QStringLiteral("supplierField"));
+    PickingLists::fillSuppliers(m_supplier, database, false);
+    m_round = new QComboBox(this);
+    m_round->setObjectName(QStringLiteral("roundField"));
+    m_round->addItems(roundingModeTexts());
+
+    auto *patternFrame = new QGroupBox(QStringLiteral("Wzorzec wartości odżywczej"), this);
+    auto *patternForm = new QFormLayout(patternFrame);
+    patternForm->addRow(QStringLiteral("Nazwa produktu:"), m_pattern);
+    auto *factorRow = new QHBoxLayout;
+    factorRow->addWidget(m_factor);
+    factorRow->addWidget(m_factorHint, 1);
+    patternForm->addRow(QStringLiteral("Przelicznik:"), factorRow);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Nazwa produktu:"), m_name);
+    form->addRow(QStringLiteral("Jednostka:"), m_unit);
+    auto *lower = new QFormLayout;
+    lower->addRow(QStringLiteral("Dostawca:"), m_supplier);
+    lower->addRow(QStringLiteral("Wydawaj z magazynu:"), m_round);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *saveButton =
+        buttons->addButton(QStringLiteral("&Zapisz"), QDialogButtonBox::AcceptRole);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(saveButton, &QPushButton::clicked, this, &PoprawMDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(patternFrame);
+    layout->addLayout(lower);
+    layout->addWidget(buttons);
+    resize(560, 340);
+
+    // Preset from the product.
+    if (const std::optional<ProductCatalogue::Product> product =
+            ProductCatalogue::product(database, productId)) {
+        m_name->setEditText(product->name);
+        m_unit->setEditText(product->unit);
+        PickingLists::choose(m_pattern, product->patternId);
+        if (product->factor)
+            m_factor->setText(Numbers::format(*product->factor, Numbers::Format::Plain1));
+        PickingLists::choose(m_supplier, product->supplierId);
+        m_round->setCurrentIndex(std::clamp(product->round, 0, 7));
+    }
+    unitChanged(m_unit->currentText());
+    connect(m_unit, &QComboBox::currentTextChanged, this, &PoprawMDialog::unitChanged);
+    connect(m_name, &QComboBox::textActivated, this, &PoprawMDialog::nameChosen);
+}
+
+void PoprawMDialog::unitChanged(const QString &unit)
+{
+    m_factorHint->setText(ProductCatalogue::factorHint(unit));
+    if (ProductCatalogue::unitMeansTen(unit, false))
+        m_factor->setText(QStringLiteral("10"));
+}
+
+void PoprawMDialog::nameChosen(const QString &name)
+{
+    if (const std::optional<ProductCatalogue::Product> other =
+            ProductCatalogue::productNamed(m_database, name))
+        m_unit->setEditText(other->unit);
+}
+
+void PoprawMDialog::save()
+{
+    const ProductCatalogue::Edit edit{m_name->currentText(),
+                                      m_unit->currentText(),
+                                      PickingLists::chosenKey(m_pattern),
+                                      m_factor->text(),
+                                      PickingLists::chosenKey(m_supplier),
+                                      m_round->currentIndex()};
+    if (const std::optional<Refusal> refusal =
+            ProductCatalogue::save(m_database, m_productId, edit)) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    accept();
+}

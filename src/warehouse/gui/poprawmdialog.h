@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class Database;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// `PoprawM` ("Popraw"): edits the name, unit, nutrition pattern, supplier and
+// issuing step of a product. Its stock is never touched here.
+class PoprawMDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PoprawMDialog(Database &database, Prompter &prompter, int productId, QWidget *parent = nullptr);
+
+private:
+    void unitChanged(const QString &unit);
+    void nameChosen(const QString &name);
+    void save();
+
+    Database &m_database;
+    Prompter &m_prompter;
+    int m_productId;
+    QComboBox *m_name = nullptr;
+    QComboBox *m_unit = nullptr;
+    QComboBox *m_pattern = nullptr;
+    QLineEdit *m_factor = nullptr;
+    QLabel *m_factorHint = nullptr;
+    QComboBox *m_supplier = nullptr;
+    QComboBox *m_round = nullptr;
+};

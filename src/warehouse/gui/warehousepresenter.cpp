@@ -1,0 +1,193 @@
+#include "warehouse/gui/warehousepresenter.h"
+
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/warehousetab.h"
+#include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/texttablemodel.h"
+#include "settings/settingsrecord.h"
+#include "warehouse/gui/dostawadialog.h"
+#include "warehouse/gui/korektadialog.h"
+#include "warehouse/gui/poprawmdialog.h"
+#include "warehouse/productcatalogue.h"
+#include "warehouse/stockledger.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+WarehousePresenter::WarehousePresenter(Database &database, Prompter &prompter,
+                                       SettingsRecord &settings, WarehouseTab *tab, HintBar *hints,
+                                       QObject *parent)
+    : QObject(parent), m_database(database), m_prompter(prompter), m_settings(settings), m_tab(tab),
+      m_hints(hints)
+{
+    m_note = new QLabel(tab->stockCard());
+    m_note->setObjectName(QStringLiteral("correctionNote"));
+    m_note->setAutoFillBackground(true);
+    QPalette yellow = m_note->palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 192));
+    m_note->setPalette(yellow);
+    m_note->setFrameShape(QFrame::Box);
+    m_note->setMargin(3);
+    m_note->hide();
+
+    GridView *list = tab->stockList();
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    rowChanged(current.row());
+            });
+    connect(tab->searchField(), &QLineEdit::textChanged, this, &WarehousePresenter::search);
+    connect(tab->stockCard(), &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { cardClicked(index.row()); });
+    connect(tab->stockCard(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_note->text().isEmpty())
+            return;
+        m_note->adjustSize();
+        m_note->move(m_tab->stockCard()->mapFromGlobal(QCursor::pos()));
+        m_note->show();
+        m_note->raise();
+    });
+    connect(tab->button(QStringLiteral("deliveryButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::receiveDelivery);
+    connect(tab->button(QStringLiteral("editProductButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::editProduct);
+    connect(tab->button(QStringLiteral("deleteProductButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::deleteProduct);
+    connect(tab->button(QStringLiteral("correctionButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::correctStock);
+}
+
+std::optional<int> WarehousePresenter::currentProduct() const
+{
+    const int row = m_tab->stockList()->currentRowIndex();
+    if (row < 0 || row >= m_tab->stockModel()->rowCount())
+        return std::nullopt;
+    return m_tab->stockModel()->keyAt(row);
+}
+
+void WarehousePresenter::refill()
+{
+    const ProductCatalogue::StockList list = ProductCatalogue::stockList(m_database);
+    m_tab->stockModel()->setRows(list.rows);
+    m_tab->valueField()->setText(Numbers::format(list.totalValue, Numbers::Format::Grouped2));
+    if (list.rows.isEmpty()) {
+        m_tab->cardModel()->setRows({});
+        m_tab->applyModes();
+        return;
+    }
+    m_tab->stockList()->selectRow(
+        std::min(m_rememberedRow, static_cast<int>(list.rows.size()) - 1));
+    showCard();
+}
+
+void WarehousePresenter::rowChanged(int row)
+{
+    m_rememberedRow = row;
+    showCard();
+}
+
+void WarehousePresenter::showCard()
+{
+    m_note->hide();
+    m_note->clear();
+    const std::optional<int> product = currentProduct();
+    m_tab->cardModel()->setRows(product ? StockLedger::stockCard(m_database, *product)
+                                        : QList<TextTableModel::Row>());
+    m_tab->applyModes();
+    if (m_tab->cardModel()->rowCount() > 0) {
+        m_tab->stockCard()->selectRow(0);
+        cardClicked(0);
+    }
+}
+
+void WarehousePresenter::search(const QString &text)
+{
+    QList<TextTableModel::Row> rows;
+    for (int i = 0; i < m_tab->stockModel()->rowCount(); ++i)
+        rows << m_tab->stockModel()->row(i);
+    const int row = ProductCatalogue::findFirstContaining(rows, text);
+    if (row < 0)
+        return;
+    m_tab->stockList()->selectRow(row);
+    m_tab->searchField()->setFocus();
+    m_tab->searchField()->setCursorPosition(static_cast<int>(text.size()));
+}
+
+void WarehousePresenter::cardClicked(int row)
+{
+    m_note->hide();
+    m_note->setText(row >= 0 ? StockLedger::remarksOf(m_database, m_tab->cardModel()->keyAt(row))
+                             : QString());
+}
+
+void WarehousePresenter::selectProduct(int productId)
+{
+    const int row = m_tab->stockModel()->rowOfKey(productId);
+    if (row >= 0)
+        m_tab->stockList()->selectRow(row);
+}
+
+void WarehousePresenter::receiveDelivery()
+{
+    DostawaDialog dialog(m_database, m_prompter, QDate::currentDate(), m_hints, m_tab->window());
+    connect(&dialog, &DostawaDialog::lineRecorded, this, [this](int productId) {
+        const ProductCatalogue::StockList list = ProductCatalogue::stockList(m_database);
+        m_tab->stockModel()->setRows(list.rows);
+        m_tab->valueField()->setText(Numbers::format(list.totalValue, Numbers::Format::Grouped2));
+        selectProduct(productId);
+        // Behind the dialog the card shows the newest movements by creation.
+        m_tab->cardModel()->setRows(StockLedger::recentCard(m_database, productId));
+        m_tab->applyModes();
+    });
+    dialog.exec();
+    if (dialog.anyLineRecorded())
+        emit stockChanged();
+    refill();
+}
+
+void WarehousePresenter::editProduct()
+{
+    const std::optional<int> product = currentProduct();
+    if (!product)
+        return;
+    PoprawMDialog dialog(m_database, m_prompter, *product, m_tab->window());
+    if (dialog.exec() == QDialog::Accepted)
+        refill();
+}
+
+void WarehousePresenter::deleteProduct()
+{
+    const std::optional<int> product = currentProduct();
+    if (!product)
+        return;
+    if (const std::optional<QString> refusal =
+            ProductCatalogue::deletionRefusal(m_database, *product, m_settings.planning())) {
+        m_prompter.notify(*refusal, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    if (!m_prompter.ask(ProductCatalogue::deleteQuestion, MessageKind::Default, Alignment::Center,
+                        QStringLiteral("UWAGA !!!")))
+        return;
+    if (!ProductCatalogue::remove(m_database, *product))
+        m_prompter.notify(QStringLiteral("Nie udało się usunąć produktu - Przerywam !\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
+    refill();
+}
+
+void WarehousePresenter::correctStock()
+{
+    const std::optional<int> product = currentProduct();
+    if (!product)
+        return;
+    const std::optional<ProductCatalogue::Product> details =
+        ProductCatalogue::product(m_database, *product);
+    KorektaDialog dialog(m_database, m_prompter, *product, details ? details->name : QString(),
+                         QDate::currentDate(), m_tab->window());
+    if (dialog.exec() == QDialog::Accepted)
+        refill();
+}

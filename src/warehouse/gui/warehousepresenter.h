@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class Database;
+class HintBar;
+class Prompter;
+class QLabel;
+class SettingsRecord;
+class WarehouseTab;
+
+// Runs the warehouse tab: fills the stock list and the stock card, follows the
+// search box, and opens the delivery, product and correction dialogs.
+class WarehousePresenter : public QObject
+{
+    Q_OBJECT
+
+public:
+    WarehousePresenter(Database &database, Prompter &prompter, SettingsRecord &settings,
+                       WarehouseTab *tab, HintBar *hints, QObject *parent = nullptr);
+
+    // `OpenMagazyn` + `WypMagazyn`: reloads the list, keeps the remembered row.
+    void refill();
+    // Shows the stock card of the current product (`WypDoMagazyn`).
+    void showCard();
+    std::optional<int> currentProduct() const;
+
+    void receiveDelivery();
+    void editProduct();
+    void deleteProduct();
+    void correctStock();
+
+signals:
+    // A delivery line was recorded: clearing the stock cards is no longer allowed.
+    void stockChanged();
+
+private:
+    void rowChanged(int row);
+    void search(const QString &text);
+    void cardClicked(int row);
+    void selectProduct(int productId);
+
+    Database &m_database;
+    Prompter &m_prompter;
+    SettingsRecord &m_settings;
+    WarehouseTab *m_tab;
+    HintBar *m_hints;
+    QLabel *m_note = nullptr;
+    int m_rememberedRow = 0;
+};
