@@ -95,7 +95,9 @@ void SettingsPanel::planningClicked(bool checked)
 {
     if (const std::optional<QString> refusal = m_settings.setPlanning(checked)) {
         m_prompter.notify(*refusal, MessageKind::Error, Alignment::Center);
+        // Put back to the stored mode, which then has its usual follow-up.
         m_planning->setChecked(m_settings.planning());
+        afterPlanning();
         return;
     }
     emit planningChanged(m_settings.planning());

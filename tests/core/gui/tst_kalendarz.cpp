@@ -1,0 +1,251 @@
+#include "core/gui/kalendarz.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum class Answer
+{
+    Enter,
+    Return,
+    Escape
+};
+
+// The open calendar, if any.
+Kalendarz *openCalendar()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *popup = qobject_cast<Kalendarz *>(top); popup && popup->isVisible())
+            return popup;
+    }
+    return nullptr;
+}
+
+// Runs `step` on the calendar once it has opened. Should it never open, or stay
+// open after the step, it is closed so that the test cannot hang.
+class CalendarScript : public QObject
+{
+public:
+    explicit CalendarScript(std::function<void(Kalendarz *, QCalendarWidget *)> step)
+        : m_step(std::move(step))
+    {
+        m_clock.start();
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &CalendarScript::poll);
+        m_timer.start();
+    }
+
+    bool ran() const { return m_ran; }
+    bool forcedClosed() const { return m_forcedClosed; }
+
+private:
+    void poll()
+    {
+        Kalendarz *popup = openCalendar();
+        if (popup && !m_ran) {
+            m_ran = true;
+            m_step(popup, popup->findChild<QCalendarWidget *>(QStringLiteral("calendar")));
+            return;
+        }
+        if (m_clock.elapsed() > 5000) {
+            m_timer.stop();
+            if (popup) {
+                m_forcedClosed = true;
+                popup->reject();
+            }
+        }
+    }
+
+    std::function<void(Kalendarz *, QCalendarWidget *)> m_step;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_ran = false;
+    bool m_forcedClosed = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+class TestKalendarz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pick_data();
+    void pick();
+    void opensOnToday_data();
+    void opensOnToday();
+    void opensUnderThePicture();
+    void hintInTheMainWindow();
+
+private:
+    std::unique_ptr<QMainWindow> m_window;
+    QLineEdit *m_field = nullptr;
+    QLabel *m_picture = nullptr;
+    QLabel *m_hintPanel = nullptr;
+};
+
+void TestKalendarz::init()
+{
+    m_window = std::make_unique<QMainWindow>();
+    auto *form = new QWidget(m_window.get());
+    auto *layout = new QVBoxLayout(form);
+    m_field = new QLineEdit(form);
+    m_field->setObjectName(QStringLiteral("dateField"));
+    m_picture = new QLabel(QStringLiteral("[]"), form);
+    layout->addWidget(m_field);
+    layout->addWidget(m_picture);
+    m_window->setCentralWidget(form);
+    m_hintPanel = new QLabel(m_window->statusBar());
+    m_hintPanel->setObjectName(QStringLiteral("hintPanel"));
+    m_window->statusBar()->addWidget(m_hintPanel, 1);
+    m_window->resize(400, 300);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestKalendarz::cleanup()
+{
+    m_window.reset();
+}
+
+void TestKalendarz::pick_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("opensOn"); // invalid: today, checked elsewhere
+    QTest::addColumn<QDate>("chosen");  // the day the user moves to; invalid: stays put
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("result");
+
+    const QDate march15(2026, 3, 15);
+    QTest::newRow("Enter takes the day shown")
+        << "2026-03-15" << march15 << QDate() << Answer::Enter << "2026-03-15";
+    QTest::newRow("Enter takes another day")
+        << "2026-03-15" << march15 << QDate(2026, 4, 2) << Answer::Enter << "2026-04-02";
+    QTest::newRow("Return takes the day")
+        << "2026-03-15" << march15 << QDate(2025, 12, 31) << Answer::Return << "2025-12-31";
+    QTest::newRow("blanks around the date")
+        << " 2026-03-15 " << march15 << QDate() << Answer::Enter << "2026-03-15";
+    QTest::newRow("Esc keeps the field")
+        << "2026-03-15" << march15 << QDate(2026, 4, 2) << Answer::Escape << "2026-03-15";
+    QTest::newRow("Esc keeps text that is no date")
+        << "jutro" << QDate() << QDate(2026, 4, 2) << Answer::Escape << "jutro";
+    QTest::newRow("a day replaces text that is no date")
+        << "jutro" << QDate() << QDate(2026, 2, 1) << Answer::Enter << "2026-02-01";
+}
+
+void TestKalendarz::pick()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, opensOn);
+    QFETCH(QDate, chosen);
+    QFETCH(Answer, answer);
+    QFETCH(QString, result);
+
+    m_field->setText(text);
+    QDate opened;
+    CalendarScript script([&](Kalendarz *, QCalendarWidget *calendar) {
+        QVERIFY(calendar);
+        opened = calendar->selectedDate();
+        if (chosen.isValid())
+            calendar->setSelectedDate(chosen);
+        const Qt::Key key = answer == Answer::Enter    ? Qt::Key_Enter
+                            : answer == Answer::Return ? Qt::Key_Return
+                                                       : Qt::Key_Escape;
+        QTest::keyClick(calendar, key);
+    });
+    const bool taken = Kalendarz::pickInto(m_field, m_picture);
+
+    QVERIFY(script.ran());
+    QVERIFY(!script.forcedClosed());
+    QCOMPARE(taken, answer != Answer::Escape);
+    QCOMPARE(m_field->text(), result);
+    if (opensOn.isValid())
+        QCOMPARE(opened, opensOn);
+    QVERIFY(!openCalendar());
+}
+
+void TestKalendarz::opensOnToday_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("words") << "jutro";
+    QTest::newRow("no such day") << "2026-02-30";
+    QTest::newRow("other order") << "15-03-2026";
+    QTest::newRow("date and more") << "2026-03-15x";
+}
+
+void TestKalendarz::opensOnToday()
+{
+    QFETCH(QString, text);
+
+    m_field->setText(text);
+    QDate opened;
+    CalendarScript script([&](Kalendarz *, QCalendarWidget *calendar) {
+        opened = calendar->selectedDate();
+        QTest::keyClick(calendar, Qt::Key_Enter);
+    });
+    const QDate before = QDate::currentDate();
+    QVERIFY(Kalendarz::pickInto(m_field, m_picture));
+    const QDate after = QDate::currentDate();
+
+    QVERIFY(script.ran());
+    QVERIFY2(opened == before || opened == after, qPrintable(opened.toString(Qt::ISODate)));
+    QCOMPARE(m_field->text(), opened.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TestKalendarz::opensUnderThePicture()
+{
+    m_field->setText(QStringLiteral("2026-03-15"));
+    QPoint at;
+    CalendarScript script([&](Kalendarz *popup, QCalendarWidget *calendar) {
+        at = popup->pos();
+        QTest::keyClick(calendar, Qt::Key_Escape);
+    });
+    Kalendarz::pickInto(m_field, m_picture);
+
+    QVERIFY(script.ran());
+    // 120 twips right of the picture and 450 below its top.
+    QCOMPARE(at, m_picture->mapToGlobal(QPoint(0, 0)) + QPoint(8, 30));
+}
+
+void TestKalendarz::hintInTheMainWindow()
+{
+    m_hintPanel->setText(QStringLiteral(" Poprzednia podpowiedź."));
+    QString shown;
+    CalendarScript script([&](Kalendarz *, QCalendarWidget *calendar) {
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, inside, calendar->mapToGlobal(inside));
+        QCoreApplication::sendEvent(calendar, &enter);
+        shown = m_hintPanel->text();
+        QTest::keyClick(calendar, Qt::Key_Escape);
+    });
+    Kalendarz::pickInto(m_field, m_picture);
+
+    QVERIFY(script.ran());
+    QCOMPARE(shown, QStringLiteral(" Wskaż datę (kliknij dwa razy lub enter), Naciśnij Esc aby "
+                                   "wyjść bez zmiany daty."));
+}
+
+QTEST_MAIN(TestKalendarz)
+#include "tst_kalendarz.moc"
