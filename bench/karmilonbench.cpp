@@ -1,0 +1,201 @@
+// karmilon-bench: times the steps a cook waits for on the database of a kitchen
+// that has worked for ten years (and, without --quick, of a central kitchen ten
+// times larger). One tab-separated line per measurement:
+//   operation <TAB> scale <TAB> median_ms <TAB> ratio
+// where ratio is the median against a plain query reading the same rows, timed
+// in the same run ("-" where no such query applies).
+
+#include "app/startup.h"
+#include "benchdatabase.h"
+#include "core/database.h"
+#include "core/databasefile.h"
+#include "core/gui/mainwindow.h"
+#include "core/prompter.h"
+#include "core/schema.h"
+#include "warehouse/delivery.h"
+#include "warehouse/ledgerconsistency.h"
+#include "warehouse/productcatalogue.h"
+#include "warehouse/stockcorrection.h"
+#include "warehouse/stockledger.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class SilentPrompter : public Prompter
+{
+public:
+    void notify(const QString &, int, Alignment, const QString &) override {}
+    bool ask(const QString &, int, Alignment, const QString &) override { return false; }
+};
+
+double medianMs(int runs, const std::function<void()> &step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Reads every row and column of a query: the yardstick of a list fill.
+void readAll(Database &database, const QString &sql, const QVariantList &params = {})
+{
+    std::optional<QSqlQuery> rows = database.select(sql, params);
+    const int columns = rows ? rows->record().count() : 0;
+    volatile qsizetype sink = 0;
+    while (rows && rows->next()) {
+        for (int i = 0; i < columns; ++i)
+            sink = sink + rows->value(i).toString().size();
+    }
+}
+
+void report(QTextStream &out, const QString &operation, const QString &scale, double median,
+            double yardstick)
+{
+    out << operation << '\t' << scale << '\t' << QString::number(median, 'f', 2) << '\t'
+        << (yardstick > 0 ? QString::number(median / yardstick, 'f', 2) : QStringLiteral("-"))
+        << '\n';
+    out.flush();
+}
+
+bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, QTextStream &out,
+             QTextStream &err)
+{
+    QTemporaryDir folder;
+    SilentPrompter prompter;
+    const QDate today(2026, 12, 11);
+    {
+        Database database;
+        DatabaseFile file(folder.path());
+        if (!Startup(database, file, prompter, today).run() ||
+            !BenchDatabase::build(database, size, 20261211u)) {
+            err << "Nie udało się zbudować bazy " << scale << ": " << database.lastError() << '\n';
+            return false;
+        }
+        bool read = false;
+        if (!LedgerConsistency::findMismatches(database, &read).isEmpty() || !read) {
+            err << "Baza " << scale << " jest niespójna\n";
+            return false;
+        }
+        const int rows = database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie")).toInt();
+        err << scale << ": " << rows << " wierszy kartotek, " << size.products << " produktów, "
+            << size.days << " dni\n";
+        err.flush();
+    }
+
+    // Start-up to a ready main window: upgrade, settings, repairs, migration, every list.
+    const double startup = medianMs(runs, [&] {
+        Database database;
+        DatabaseFile file(folder.path());
+        Startup(database, file, prompter, today).run();
+        MainWindow window(database, prompter, {folder.path(), folder.path(), true});
+    });
+    report(out, QStringLiteral("startup"), scale, startup, 0);
+
+    Database database;
+    DatabaseFile file(folder.path());
+    Startup(database, file, prompter, today).run();
+
+    const double listYardstick = medianMs(runs, [&] {
+        readAll(database,
+                QStringLiteral(
+                    "SELECT ID, Nazwa, Jednostka, Stan, Wartosc FROM K_Magazyn ORDER BY Nazwa"));
+    });
+    const double list = medianMs(runs, [&] {
+        TextTableModel model(ProductCatalogue::stockColumns());
+        model.setRows(ProductCatalogue::stockList(database).rows);
+    });
+    report(out, QStringLiteral("stock list"), scale, list, listYardstick);
+
+    const int busiest =
+        database
+            .scalar(QStringLiteral("SELECT IDP FROM K_Przyjmie GROUP BY IDP ORDER BY COUNT(*) DESC "
+                                   "LIMIT 1"))
+            .toInt();
+    const double cardYardstick = medianMs(runs, [&] {
+        readAll(database,
+                QStringLiteral(
+                    "SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
+                    "ORDER BY Data DESC, ID DESC"),
+                {busiest});
+    });
+    const double card = medianMs(runs, [&] {
+        TextTableModel model(StockLedger::cardColumns());
+        model.setRows(StockLedger::stockCard(database, busiest));
+    });
+    report(out, QStringLiteral("stock card"), scale, card, cardYardstick);
+
+    int line = 0;
+    const double delivery = medianMs(runs, [&] {
+        Delivery::Input input;
+        input.supplierId = 1;
+        input.document = QStringLiteral("FV/BENCH/%1").arg(++line);
+        input.date = QStringLiteral("2026-12-11");
+        input.name =
+            database.scalar(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE ID=?"), {busiest})
+                .toString();
+        input.unit =
+            database.scalar(QStringLiteral("SELECT Jednostka FROM K_Magazyn WHERE ID=?"), {busiest})
+                .toString();
+        input.quantity = QStringLiteral("12,5");
+        input.price = QStringLiteral("3,45");
+        Delivery::record(database, input);
+    });
+    report(out, QStringLiteral("delivery line"), scale, delivery, 0);
+
+    const double correction = medianMs(runs, [&] {
+        StockCorrection::save(database, busiest, QStringLiteral("-0,25"), QStringLiteral("-0,80"),
+                              QStringLiteral("Ubytek"), today);
+    });
+    report(out, QStringLiteral("stock correction"), scale, correction, 0);
+
+    const QDate month(2024, 3, 15);
+    const double sumsYardstick = medianMs(runs, [&] {
+        readAll(database,
+                QStringLiteral(
+                    "SELECT Ilosc, Cena FROM K_Przyjmie WHERE Data>=? AND Data<=? AND Indeks='P'"),
+                {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
+        readAll(
+            database,
+            QStringLiteral("SELECT Cena FROM K_Przyjmie WHERE Data>=? AND Data<=? AND Indeks='K'"),
+            {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
+    });
+    const double sums = medianMs(runs, [&] {
+        StockLedger::WartoscDostawMiesiaca(database, month);
+        StockLedger::WartoscKorektMiesiaca(database, month);
+    });
+    report(out, QStringLiteral("monthly sums"), scale, sums, sumsYardstick);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!measure(QStringLiteral("10y"), {}, 7, out, err))
+        return 1;
+    if (!quick && !measure(QStringLiteral("100y"), {6000, 400, 25000, 40}, 5, out, err))
+        return 1;
+    return 0;
+}
