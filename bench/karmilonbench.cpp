@@ -3,7 +3,8 @@
 // times larger). One tab-separated line per measurement:
 //   operation <TAB> scale <TAB> median_ms <TAB> ratio
 // where ratio is the median against a plain query reading the same rows, timed
-// in the same run ("-" where no such query applies).
+// in the same run ("-" where no such query applies). --keep DIR leaves the
+// databases in DIR/10y and DIR/100y.
 
 #include "app/startup.h"
 #include "benchdatabase.h"
@@ -73,15 +74,22 @@ void report(QTextStream &out, const QString &operation, const QString &scale, do
     out.flush();
 }
 
-bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, QTextStream &out,
-             QTextStream &err)
+bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, const QString &keepIn,
+             QTextStream &out, QTextStream &err)
 {
-    QTemporaryDir folder;
+    // With --keep the database stays for a look (karmilon check --data-dir ...).
+    QTemporaryDir temporary;
+    const QString kept = keepIn.isEmpty() ? QString() : QDir(keepIn).filePath(scale);
+    if (!kept.isEmpty() && (!QDir().mkpath(kept) || !QDir(kept).isEmpty())) {
+        err << "Folder " << kept << " musi być pusty\n";
+        return false;
+    }
+    const QString folder = kept.isEmpty() ? temporary.path() : kept;
     SilentPrompter prompter;
     const QDate today(2026, 12, 11);
     {
         Database database;
-        DatabaseFile file(folder.path());
+        DatabaseFile file(folder);
         if (!Startup(database, file, prompter, today).run() ||
             !BenchDatabase::build(database, size, 20261211u)) {
             err << "Nie udało się zbudować bazy " << scale << ": " << database.lastError() << '\n';
@@ -101,14 +109,14 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, QT
     // Start-up to a ready main window: upgrade, settings, repairs, migration, every list.
     const double startup = medianMs(runs, [&] {
         Database database;
-        DatabaseFile file(folder.path());
+        DatabaseFile file(folder);
         Startup(database, file, prompter, today).run();
-        MainWindow window(database, prompter, {folder.path(), folder.path(), true});
+        MainWindow window(database, prompter, {folder, folder, true});
     });
     report(out, QStringLiteral("startup"), scale, startup, 0);
 
     Database database;
-    DatabaseFile file(folder.path());
+    DatabaseFile file(folder);
     Startup(database, file, prompter, today).run();
 
     const double listYardstick = medianMs(runs, [&] {
@@ -190,12 +198,16 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const QStringList arguments = app.arguments();
+    const bool quick = arguments.contains(QStringLiteral("--quick"));
+    const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
+    const QString keepIn =
+        keep > 0 && keep + 1 < arguments.size() ? arguments.at(keep + 1) : QString();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!measure(QStringLiteral("10y"), {}, 7, out, err))
+    if (!measure(QStringLiteral("10y"), {}, 7, keepIn, out, err))
         return 1;
-    if (!quick && !measure(QStringLiteral("100y"), {6000, 400, 25000, 40}, 5, out, err))
+    if (!quick && !measure(QStringLiteral("100y"), {6000, 400, 25000, 40}, 5, keepIn, out, err))
         return 1;
     return 0;
 }

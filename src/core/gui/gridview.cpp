@@ -14,6 +14,10 @@ GridView::GridView(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // The grids use the smaller type the column widths were measured for.
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(Twips::toPixels(270));
     verticalHeader()->setMinimumSectionSize(Twips::toPixels(240));

@@ -157,9 +157,10 @@ void WarehouseTab::layOut(const MainWindowLayout::Geometry &g, QPoint offset)
     const int nameLeft = g.stockList.left() - g.bottomBar.left() + 500;
     m_search->setGeometry(Twips::toPixels(nameLeft), (m_bar->height() - m_search->height()) / 2,
                           Twips::toPixels(3500), m_search->height());
-    m_value->setGeometry(Twips::toPixels(nameLeft + 3500 + 1100 + 1000),
-                         (m_bar->height() - m_search->height()) / 2, Twips::toPixels(1000),
-                         m_search->height());
+    // The total ends where the value column ends; it may be wider than the column.
+    const int valueRight = nameLeft + 3500 + 1100 + 1000 + 1000;
+    m_value->setGeometry(Twips::toPixels(valueRight - 1500), (m_bar->height() - m_search->height()) / 2,
+                         Twips::toPixels(1500), m_search->height());
 }
 
 void WarehouseTab::applyModes()
