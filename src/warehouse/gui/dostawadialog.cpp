@@ -29,6 +29,7 @@ QLineEdit *numberField(const QString &name, QWidget *parent)
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setAlignment(Qt::AlignRight);
+    field->setFixedWidth(110);
     return field;
 }
 
@@ -103,12 +104,12 @@ DostawaDialog::DostawaDialog(Database &database, Prompter &prompter, const QDate
     form->addRow(QStringLiteral("Data:"), row({m_date, m_calendar}));
     form->addRow(QStringLiteral("Nazwa produktu:"), m_name);
     form->addRow(QStringLiteral("Jednostka:"), m_unit);
-    form->addRow(QStringLiteral("Ilość:"), m_quantity);
+    form->addRow(QStringLiteral("Ilość:"), row({m_quantity}));
     form->addRow(
         QStringLiteral("Cena jednostkowa:"),
         row({m_price,
              new QLabel(QStringLiteral("trzeba podać Cenę jednostkową lub Wartość"), this)}));
-    form->addRow(QStringLiteral("lub Wartość:"), m_value);
+    form->addRow(QStringLiteral("lub Wartość:"), row({m_value}));
     form->addRow(QStringLiteral("rabat:"),
                  row({m_discount,
                       new QLabel(QStringLiteral("%  (obniża cenę lub wartość pozycji)"), this)}));
