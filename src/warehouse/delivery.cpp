@@ -21,8 +21,12 @@ QVariant nullable(const std::optional<int> &value)
 
 } // namespace
 
-std::variant<Refusal, Recorded> record(Database &database, const Input &input)
+std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
 {
+    // Name and unit are kept at their column widths, and found as they are kept.
+    Input input = typed;
+    input.name = typed.name.left(50);
+    input.unit = typed.unit.left(10);
     Recorded line;
     line.document = input.document.trimmed().isEmpty() ? QString() : input.document.left(20);
     if (line.document.isEmpty()) {
@@ -111,7 +115,7 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &input)
                 QStringLiteral(
                     "INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) "
                     "VALUES (?, ?, 0, 0, 0, 0)"),
-                {input.name.left(50), input.unit.left(10)}))
+                {input.name, input.unit}))
             return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
                                database.lastError(),
                            QString()};

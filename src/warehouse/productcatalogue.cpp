@@ -197,11 +197,10 @@ std::optional<QString> deletionRefusal(Database &database, int productId, bool p
         const bool inTemplate =
             database
                 .scalar(
-                    QStringLiteral(
-                        "SELECT EXISTS (SELECT 1 FROM K_WzorDoP1 WHERE IDM=?1 UNION ALL SELECT 1 "
-                        "FROM "
-                        "K_WzorDoP2 WHERE IDM=?1 UNION ALL SELECT 1 FROM K_WzorDoP3 WHERE IDM=?1)"),
-                    {productId})
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_WzorDoP1 WHERE IDM=? UNION ALL "
+                                   "SELECT 1 FROM K_WzorDoP2 WHERE IDM=? UNION ALL "
+                                   "SELECT 1 FROM K_WzorDoP3 WHERE IDM=?)"),
+                    {productId, productId, productId})
                 .toInt();
         if (inTemplate)
             return QStringLiteral("Nie można usunąć z magazynu pozycji, która jest składnikiem "

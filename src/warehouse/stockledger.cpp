@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/sharedroutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace StockLedger {
@@ -117,54 +118,114 @@ QList<TextTableModel::Column> cardColumns()
 
 namespace {
 
-enum class CardStyle { Full, Recent };
-
-QList<TextTableModel::Row> cardRows(Database &database, int productId, const QString &sql, CardStyle style)
+enum class CardStyle
 {
-    QList<TextTableModel::Row> rows;
-    const std::optional<Totals> totals = totalsOf(database, productId);
-    std::optional<QSqlQuery> movements = database.select(sql, {productId});
-    if (!totals || !movements)
-        return rows;
-    // Walk back from today's totals: each row shows the state right after its movement.
-    float quantity = totals->stan;
-    float value = totals->wartosc;
-    while (movements->next()) {
-        const QString kind = movements->value(1).toString();
-        const float moved = storedFloat(movements->value(2));
-        const float price = storedFloat(movements->value(3));
-        const QString date = movements->value(4).toString();
-        const QString document = movements->value(5).toString();
-        const bool receipt = kind == delivery || (style == CardStyle::Full && kind == carriedOver);
-        TextTableModel::Row row;
-        row.key = movements->value(0).toInt();
-        if (receipt) {
-            row.cells = {money(price), QString(), money(moved), QString(), money(quantity), QString(),
-                         money(moved * price), QString(), money(value), QString(), date, document};
-        } else if (style == CardStyle::Full && kind == correction) {
-            row.cells = {QStringLiteral("Korekta"), QString(), QStringLiteral("Korekta"), QStringLiteral("o:"),
-                         money(moved), QString(), QStringLiteral("Korekta"), QStringLiteral("o:"),
-                         money(price), QString(), date, document};
-            row.background = correctionColour;
-        } else {
-            row.cells = {money(price), QString(), QString(), money(std::fabs(moved)), money(quantity), QString(),
-                         QString(), money(moved * price), money(value), QString(), date, document};
-        }
-        rows << row;
-        quantity -= moved;
-        value -= movementValue(kind, moved, price);
+    Full,
+    Recent
+};
+
+// A movement with the product's quantity and value right after it.
+struct CardMovement
+{
+    int id = 0;
+    QString kind;
+    float quantity = 0;
+    float price = 0;
+    QString date;
+    QString document;
+    Totals after;
+};
+
+// The product's movements in date order (the order of writing within a day),
+// each with the quantity and value it left behind: replayed with the stock
+// operations' own arithmetic, so that emptying the stock takes the value to 0
+// on the card as it did on the product, then anchored so that the newest
+// movement shows what the product holds now.
+QList<CardMovement> replayedMovements(Database &database, int productId)
+{
+    QList<CardMovement> movements;
+    const std::optional<Totals> current = totalsOf(database, productId);
+    std::optional<QSqlQuery> rows = database.select(
+        QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
+                       "ORDER BY Data, ID"),
+        {productId});
+    if (!current || !rows)
+        return movements;
+    Totals totals;
+    while (rows->next()) {
+        CardMovement movement{rows->value(0).toInt(),
+                              rows->value(1).toString(),
+                              storedFloat(rows->value(2)),
+                              storedFloat(rows->value(3)),
+                              rows->value(4).toString(),
+                              rows->value(5).toString(),
+                              {}};
+        totals = apply(totals, movement.kind, movement.quantity, movement.price);
+        movement.after = totals;
+        movements << movement;
     }
-    return rows;
+    // Stock the product held apart from its ledger (taken over, or repaired at start).
+    const float stanOffset = current->stan - totals.stan;
+    const float valueOffset = current->wartosc - totals.wartosc;
+    if (stanOffset != 0 || valueOffset != 0) {
+        for (CardMovement &movement : movements) {
+            movement.after.stan += stanOffset;
+            movement.after.wartosc += valueOffset;
+        }
+    }
+    return movements;
+}
+
+TextTableModel::Row cardRow(const CardMovement &m, CardStyle style)
+{
+    const bool receipt = m.kind == delivery || (style == CardStyle::Full && m.kind == carriedOver);
+    TextTableModel::Row row;
+    row.key = m.id;
+    if (receipt) {
+        row.cells = {money(m.price),
+                     QString(),
+                     money(m.quantity),
+                     QString(),
+                     money(m.after.stan),
+                     QString(),
+                     money(m.quantity * m.price),
+                     QString(),
+                     money(m.after.wartosc),
+                     QString(),
+                     m.date,
+                     m.document};
+    } else if (style == CardStyle::Full && m.kind == correction) {
+        row.cells = {QStringLiteral("Korekta"),
+                     QString(),
+                     QStringLiteral("Korekta"),
+                     QStringLiteral("o:"),
+                     money(m.quantity),
+                     QString(),
+                     QStringLiteral("Korekta"),
+                     QStringLiteral("o:"),
+                     money(m.price),
+                     QString(),
+                     m.date,
+                     m.document};
+        row.background = correctionColour;
+    } else {
+        row.cells = {money(m.price),         QString(), QString(), money(std::fabs(m.quantity)),
+                     money(m.after.stan),    QString(), QString(), money(m.quantity * m.price),
+                     money(m.after.wartosc), QString(), m.date,    m.document};
+    }
+    return row;
 }
 
 } // namespace
 
 QList<TextTableModel::Row> stockCard(Database &database, int productId)
 {
-    return cardRows(database, productId,
-                    QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
-                                   "ORDER BY Data DESC, ID DESC"),
-                    CardStyle::Full);
+    const QList<CardMovement> movements = replayedMovements(database, productId);
+    QList<TextTableModel::Row> rows;
+    rows.reserve(movements.size());
+    for (auto movement = movements.crbegin(); movement != movements.crend(); ++movement)
+        rows << cardRow(*movement, CardStyle::Full);
+    return rows;
 }
 
 QList<TextTableModel::Column> recentCardColumns()
@@ -181,10 +242,13 @@ QList<TextTableModel::Column> recentCardColumns()
 
 QList<TextTableModel::Row> recentCard(Database &database, int productId)
 {
-    return cardRows(database, productId,
-                    QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
-                                   "ORDER BY ID DESC LIMIT 20"),
-                    CardStyle::Recent);
+    QList<CardMovement> movements = replayedMovements(database, productId);
+    std::sort(movements.begin(), movements.end(),
+              [](const CardMovement &a, const CardMovement &b) { return a.id > b.id; });
+    QList<TextTableModel::Row> rows;
+    for (qsizetype i = 0; i < movements.size() && i < 20; ++i)
+        rows << cardRow(movements.at(i), CardStyle::Recent);
+    return rows;
 }
 
 QString remarksOf(Database &database, int movementId)

@@ -54,8 +54,8 @@ std::optional<Totals> record(Database &database, const Movement &movement);
 
 std::optional<Totals> totalsOf(Database &database, int productId);
 
-// `WypDoMagazyn`: the stock card of a product, newest first, with the running
-// quantity and value after each movement; corrections on a yellow band.
+// `WypDoMagazyn`: the stock card of a product, newest first, with the quantity
+// and value each movement left behind; corrections on a yellow band.
 QList<TextTableModel::Column> cardColumns();
 QList<TextTableModel::Row> stockCard(Database &database, int productId);
 // The card drawn behind the delivery dialog after a line: the 20 newest

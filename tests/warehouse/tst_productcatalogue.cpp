@@ -1,0 +1,454 @@
+#include "core/database.h"
+#include "testdatabase.h"
+#include "warehouse/productcatalogue.h"
+#include "warehouse/stockledger.h"
+
+#include <QTest>
+
+#include <memory>
+
+using ProductCatalogue::Edit;
+
+class TestProductCatalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void stockList();
+    void stockListOfEmptyStore();
+    void findFirstContaining_data();
+    void findFirstContaining();
+
+    void unitMeansTen_data();
+    void unitMeansTen();
+    void factorHint_data();
+    void factorHint();
+
+    void saveRefusals_data();
+    void saveRefusals();
+    void saveWithPattern();
+    void saveWithoutPatternStoresNoFactor_data();
+    void saveWithoutPatternStoresNoFactor();
+
+    void deletionRefusal_data();
+    void deletionRefusal();
+    void removeTakesMovementsAlong();
+    void failedRemoveKeepsEverything();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    int addProduct(const QString &name, const QString &unit, float stan, float wartosc);
+    int rowCount(const QString &table);
+    QString productRow(int id);
+
+    std::unique_ptr<TestDatabase> m_fixture;
+};
+
+void TestProductCatalogue::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestProductCatalogue::cleanup()
+{
+    m_fixture.reset();
+}
+
+int TestProductCatalogue::addProduct(const QString &name, const QString &unit, float stan,
+                                     float wartosc)
+{
+    if (!db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
+                                  "LastCena) VALUES (?, ?, ?, ?, 0, 0)"),
+                   {name, unit, double(stan), double(wartosc)}))
+        return -1;
+    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+int TestProductCatalogue::rowCount(const QString &table)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+// Every column of the product, Null shown as "-".
+QString TestProductCatalogue::productRow(int id)
+{
+    return db()
+        .scalar(QStringLiteral(
+                    "SELECT Nazwa || '|' || Jednostka || '|' || Stan || '|' || Wartosc || '|' || "
+                    "ifnull(IDE, '-') || '|' || ifnull(Przelicznik, '-') || '|' || "
+                    "ifnull(IDD, '-') || '|' || ifnull(Round, '-') || '|' || ifnull(LastCena, '-') "
+                    "FROM K_Magazyn WHERE ID=?"),
+                {id})
+        .toString();
+}
+
+void TestProductCatalogue::stockList()
+{
+    addProduct(QStringLiteral("Żurek"), QStringLiteral("l"), 3, 12.6f);
+    addProduct(QStringLiteral("Masło"), QStringLiteral("kg"), 1234.5f, 1000000);
+    addProduct(QStringLiteral("Łosoś"), QStringLiteral("kg"), -2, -50.25f);
+    addProduct(QStringLiteral("mąka"), QStringLiteral("kg"), 0, 0);
+    addProduct(QStringLiteral("Ananas"), QStringLiteral("szt."), 0.005f, 0.125f);
+    addProduct(QStringLiteral("Lody"), QStringLiteral("opak."), 7, 14);
+    addProduct(QStringLiteral("Ziemniaki"), QStringLiteral("kg"), 100, 150);
+
+    const ProductCatalogue::StockList list = ProductCatalogue::stockList(db());
+    QList<QStringList> cells;
+    for (const TextTableModel::Row &row : list.rows)
+        cells << row.cells;
+    // Polish order: Ł after L, ą after a, Ż after Z, letter case aside.
+    QCOMPARE(cells, QList<QStringList>({{"1", "Ananas", "szt.", "0,01", "0,13"},
+                                        {"2", "Lody", "opak.", "7,00", "14,00"},
+                                        {"3", "Łosoś", "kg", "-2,00", "-50,25"},
+                                        {"4", "Masło", "kg", "1 234,50", "1 000 000,00"},
+                                        {"5", "mąka", "kg", "0,00", "0,00"},
+                                        {"6", "Ziemniaki", "kg", "100,00", "150,00"},
+                                        {"7", "Żurek", "l", "3,00", "12,60"}}));
+    const int masło =
+        db().scalar(QStringLiteral("SELECT ID FROM K_Magazyn WHERE Nazwa='Masło'")).toInt();
+    QCOMPARE(list.rows.at(3).key, masło);
+    QVERIFY2(qAbs(list.totalValue - 1000126.475) < 0.001,
+             qPrintable(QString::number(list.totalValue, 'f', 4)));
+    QCOMPARE(ProductCatalogue::stockColumns().size(), 5);
+}
+
+void TestProductCatalogue::stockListOfEmptyStore()
+{
+    const ProductCatalogue::StockList list = ProductCatalogue::stockList(db());
+    QVERIFY(list.rows.isEmpty());
+    QCOMPARE(list.totalValue, 0.0);
+    QCOMPARE(ProductCatalogue::findFirstContaining(list.rows, QStringLiteral("a")), -1);
+}
+
+void TestProductCatalogue::findFirstContaining_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("empty text") << "" << 0;
+    QTest::newRow("whole name") << "Chleb" << 0;
+    QTest::newRow("first of two rows containing it") << "ml" << 1;
+    QTest::newRow("capital M") << "Mleko" << 2;
+    QTest::newRow("inside the name") << "leko 2%" << 2;
+    QTest::newRow("letter case counts") << "mleko" << -1;
+    QTest::newRow("Polish capital") << "Śmie" << 3;
+    QTest::newRow("Polish small letter is another letter") << "śmie" << -1;
+    QTest::newRow("not in a unit") << "szt" << -1;
+    QTest::newRow("nothing") << "xyz" << -1;
+}
+
+void TestProductCatalogue::findFirstContaining()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+
+    const QList<TextTableModel::Row> rows{
+        {1, {"1", "Chleb", "szt"}, QColor()},
+        {2, {"2", "Kefir 400 ml", "szt"}, QColor()},
+        {3, {"3", "Mleko 2% ml", "l"}, QColor()},
+        {4, {"4", "Śmietana 18%", "szt"}, QColor()},
+    };
+    QCOMPARE(ProductCatalogue::findFirstContaining(rows, text), expected);
+}
+
+void TestProductCatalogue::unitMeansTen_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("withoutKilo");
+    QTest::addColumn<bool>("withKilo");
+
+    QTest::newRow("kg") << "kg" << true << true;
+    QTest::newRow("KG") << "KG" << true << true;
+    QTest::newRow("Kg") << "Kg" << true << true;
+    QTest::newRow("l") << "l" << true << true;
+    QTest::newRow("L") << "L" << true << true;
+    QTest::newRow("kilogram") << "kilogram" << true << true;
+    QTest::newRow("KiloGram") << "KiloGram" << true << true;
+    QTest::newRow("litr") << "litr" << true << true;
+    QTest::newRow("LITR") << "LITR" << true << true;
+    QTest::newRow("kilo") << "kilo" << false << true;
+    QTest::newRow("KILO") << "KILO" << false << true;
+    QTest::newRow("g") << "g" << false << false;
+    QTest::newRow("ml") << "ml" << false << false;
+    QTest::newRow("litry") << "litry" << false << false;
+    QTest::newRow("kilogramy") << "kilogramy" << false << false;
+    QTest::newRow("szt.") << "szt." << false << false;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void TestProductCatalogue::unitMeansTen()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, withoutKilo);
+    QFETCH(bool, withKilo);
+    QCOMPARE(ProductCatalogue::unitMeansTen(unit, false), withoutKilo);
+    QCOMPARE(ProductCatalogue::unitMeansTen(unit, true), withKilo);
+}
+
+void TestProductCatalogue::factorHint_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("kg") << "kg"
+                        << " * 100 [ml] lub [g] wzorca = 1 [kg]";
+    QTest::newRow("piece") << "szt."
+                           << " * 100 [ml] lub [g] wzorca = 1 [szt.]";
+    QTest::newRow("no unit") << ""
+                             << "nie wskazano jednostki produktu";
+}
+
+void TestProductCatalogue::factorHint()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, expected);
+    QCOMPARE(ProductCatalogue::factorHint(unit), expected);
+}
+
+void TestProductCatalogue::saveRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("pattern");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+
+    const QString noName = QStringLiteral("Nie wprowadzono NAZWY TOWARU - Popraw !");
+    const QString noUnit = QStringLiteral("Nie wprowadzono JEDNOSTKI - Popraw !");
+    const QString noFactor = QStringLiteral("Nie wprowadzono PRZELICZNIKA - Popraw !");
+
+    QTest::newRow("no name") << ""
+                             << "kg" << false << "" << noName << ProductCatalogue::nameField;
+    QTest::newRow("nothing at all") << ""
+                                    << "" << true << "abc" << noName << ProductCatalogue::nameField;
+    QTest::newRow("no unit") << "Mąka"
+                             << "" << false << "" << noUnit << ProductCatalogue::unitField;
+    QTest::newRow("no unit, bad factor")
+        << "Mąka"
+        << "" << true << "x" << noUnit << ProductCatalogue::unitField;
+    QTest::newRow("pattern, factor letters")
+        << "Mąka"
+        << "kg" << true << "abc" << noFactor << ProductCatalogue::factorField;
+    QTest::newRow("pattern, no factor")
+        << "Mąka"
+        << "kg" << true << "" << noFactor << ProductCatalogue::factorField;
+    QTest::newRow("pattern, factor blanks")
+        << "Mąka"
+        << "kg" << true << "   " << noFactor << ProductCatalogue::factorField;
+    QTest::newRow("pattern, factor with exponent")
+        << "Mąka"
+        << "kg" << true << "1e3" << noFactor << ProductCatalogue::factorField;
+}
+
+void TestProductCatalogue::saveRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(bool, pattern);
+    QFETCH(QString, factor);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+
+    const int id = addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 4, 10);
+    const QString before = productRow(id);
+    const Edit edit{name, unit, pattern ? std::optional<int>(3) : std::nullopt, factor, 2, 1};
+    const std::optional<Refusal> refusal = ProductCatalogue::save(db(), id, edit);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, message);
+    QCOMPARE(refusal->field, field);
+    QCOMPARE(productRow(id), before);
+}
+
+void TestProductCatalogue::saveWithPattern()
+{
+    const int id = addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
+    const int other = addProduct(QStringLiteral("Cukier"), QStringLiteral("kg"), 1, 2);
+    const QString otherBefore = productRow(other);
+    QVERIFY(StockLedger::record(db(), {id, QVariant(), QVariant(), QStringLiteral("FV"),
+                                       QStringLiteral("2024-03-01"), 1, 2, QStringLiteral("P"),
+                                       QVariant(), QVariant()}));
+    const Edit edit{QStringLiteral("Mąka pszenna \"Basia\" typ ' 450'"),
+                    QStringLiteral("kilogram"),
+                    12,
+                    QStringLiteral("2,5"),
+                    7,
+                    3};
+    const std::optional<Refusal> refusal = ProductCatalogue::save(db(), id, edit);
+    QVERIFY2(!refusal, refusal ? qPrintable(refusal->message) : "");
+
+    const std::optional<ProductCatalogue::Product> saved = ProductCatalogue::product(db(), id);
+    QVERIFY(saved);
+    QCOMPARE(saved->name, edit.name);
+    QCOMPARE(saved->unit, edit.unit);
+    QCOMPARE(saved->patternId, std::optional<int>(12));
+    QVERIFY(saved->factor);
+    QCOMPARE(*saved->factor, 2.5f);
+    QCOMPARE(saved->supplierId, std::optional<int>(7));
+    QCOMPARE(saved->round, 3);
+    // The stock is the ledger's business, never the editor's.
+    QCOMPARE(saved->stan, 5.0f);
+    QCOMPARE(saved->wartosc, 12.0f);
+    QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 1);
+    QCOMPARE(productRow(other), otherBefore);
+}
+
+void TestProductCatalogue::saveWithoutPatternStoresNoFactor_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::newRow("number") << "2,5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("empty") << "";
+}
+
+void TestProductCatalogue::saveWithoutPatternStoresNoFactor()
+{
+    QFETCH(QString, factor);
+
+    const int id = addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET IDE=5, Przelicznik=3, IDD=9 WHERE ID=?"),
+                      {id}));
+    const Edit edit{
+        QStringLiteral("Mąka"), QStringLiteral("kg"), std::nullopt, factor, std::nullopt, 0};
+    const std::optional<Refusal> refusal = ProductCatalogue::save(db(), id, edit);
+    QVERIFY2(!refusal, refusal ? qPrintable(refusal->message) : "");
+    QCOMPARE(productRow(id), QStringLiteral("Mąka|kg|4.0|10.0|-|-|-|0|0.0"));
+}
+
+void TestProductCatalogue::deletionRefusal_data()
+{
+    QTest::addColumn<bool>("movements");
+    QTest::addColumn<float>("stan");
+    QTest::addColumn<bool>("planning");
+    QTest::addColumn<int>("menuCzyEdit"); // CzyEdit of a menu using the product; 1: none
+    QTest::addColumn<int>("template_");   // 1..3: which K_WzorDoP holds it; 0: none
+    QTest::addColumn<QString>("expected");
+
+    const QString nonZero =
+        QStringLiteral("Nie można usunąć z magazynu pozycji o niezerowym stanie - Przerywam !");
+    const QString planned = QStringLiteral("Nie można usunąć z magazynu pozycji, która jest "
+                                           "częścią zaplanowanego karmilonu - Przerywam !");
+    const QString inTemplate = QStringLiteral("Nie można usunąć z magazynu pozycji, która jest "
+                                              "składnikiem karmilonu wzorcowego - Przerywam !");
+    const QString inMenu = QStringLiteral(
+        "Nie można usunąć z magazynu pozycji, która jest składnikiem karmilonu - Przerywam !");
+    const int noMenu = 1;
+
+    QTest::newRow("free") << false << 0.0f << true << noMenu << 0 << QString();
+    QTest::newRow("stock with movements") << true << 2.0f << false << noMenu << 0 << nonZero;
+    QTest::newRow("tiny stock with movements") << true << 0.001f << false << noMenu << 0 << nonZero;
+    QTest::newRow("negative stock with movements")
+        << true << -1.0f << false << noMenu << 0 << nonZero;
+    QTest::newRow("stock before everything else") << true << 2.0f << true << -1 << 1 << nonZero;
+    QTest::newRow("old movements, empty stock") << true << 0.0f << true << noMenu << 0 << QString();
+    QTest::newRow("stock without movements") << false << 5.0f << true << noMenu << 0 << QString();
+
+    QTest::newRow("planned menu") << false << 0.0f << true << -1 << 0 << planned;
+    QTest::newRow("planned menu and template") << false << 0.0f << true << -1 << 2 << planned;
+    QTest::newRow("planned menu, not planning") << false << 0.0f << false << -1 << 0 << inMenu;
+    QTest::newRow("closed menu, planning") << false << 0.0f << true << 0 << 0 << inMenu;
+    QTest::newRow("closed menu, not planning") << false << 0.0f << false << 0 << 0 << inMenu;
+
+    QTest::newRow("template 1") << false << 0.0f << true << noMenu << 1 << inTemplate;
+    QTest::newRow("template 2") << false << 0.0f << true << noMenu << 2 << inTemplate;
+    QTest::newRow("template 3") << false << 0.0f << true << noMenu << 3 << inTemplate;
+    QTest::newRow("template before a closed menu") << false << 0.0f << true << 0 << 3 << inTemplate;
+    QTest::newRow("template, not planning") << false << 0.0f << false << noMenu << 2 << QString();
+    QTest::newRow("template and closed menu, not planning")
+        << false << 0.0f << false << 0 << 2 << inMenu;
+}
+
+void TestProductCatalogue::deletionRefusal()
+{
+    QFETCH(bool, movements);
+    QFETCH(float, stan);
+    QFETCH(bool, planning);
+    QFETCH(int, menuCzyEdit);
+    QFETCH(int, template_);
+    QFETCH(QString, expected);
+
+    // Keys of other tables apart from the product's, so that a mixed-up column shows.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc) "
+                                     "VALUES (500, 'Inny', 'kg', 0, 0)")));
+    const int id = addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), stan, stan * 2);
+    const int other = 500;
+    if (movements) {
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, "
+                                         "Cena, Indeks) VALUES (?, 'FV', '2023-01-01', 3, 1, 'P')"),
+                          {id}));
+    }
+    // Rows that only look like the product's: another product, or its key in another column.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (ID, Data, CzyEdit) VALUES "
+                                     "(?, '2024-03-01', -1)"),
+                      {id}));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Indeks) VALUES (?, ?, 'A')"),
+                  {id, other}));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO K_WzorDoP1 (IDP, IDM) VALUES (?, ?)"), {id, other}));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO K_WzorDoP3 (IDP, IDM) VALUES (?, ?)"), {id, other}));
+
+    if (menuCzyEdit != 1) {
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (ID, Data, CzyEdit) VALUES "
+                                         "(900, '2024-03-02', ?)"),
+                          {menuCzyEdit}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Indeks) VALUES "
+                                         "(900, ?, 'B')"),
+                          {id}));
+    }
+    if (template_ > 0) {
+        QVERIFY(db().exec(
+            QStringLiteral("INSERT INTO K_WzorDoP%1 (IDP, IDM) VALUES (800, ?)").arg(template_),
+            {id}));
+    }
+
+    const std::optional<QString> refusal = ProductCatalogue::deletionRefusal(db(), id, planning);
+    QCOMPARE(refusal.value_or(QString()), expected);
+}
+
+void TestProductCatalogue::removeTakesMovementsAlong()
+{
+    const int id = addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
+    const int other = addProduct(QStringLiteral("Ryż"), QStringLiteral("kg"), 0, 0);
+    const auto deliver = [&](int product) {
+        return StockLedger::record(db(), {product, QVariant(), QVariant(), QStringLiteral("FV"),
+                                          QStringLiteral("2024-03-01"), 2, 3, QStringLiteral("P"),
+                                          QVariant(), QVariant()})
+            .has_value();
+    };
+    QVERIFY(deliver(id));
+    QVERIFY(deliver(other));
+    QVERIFY(deliver(id));
+    QVERIFY(StockLedger::record(db(), {id, 0, QVariant(), QStringLiteral("Korekta"),
+                                       QStringLiteral("2024-03-02"), -4, 0, QStringLiteral("K"),
+                                       QStringLiteral("inwentaryzacja"), QVariant()}));
+    QVERIFY(!ProductCatalogue::deletionRefusal(db(), id, true));
+
+    QVERIFY(ProductCatalogue::remove(db(), id));
+    QVERIFY(!ProductCatalogue::product(db(), id));
+    QCOMPARE(rowCount(QStringLiteral("K_Magazyn")), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(IDP) FROM K_Przyjmie")).toString(),
+             QString::number(other));
+}
+
+void TestProductCatalogue::failedRemoveKeepsEverything()
+{
+    const int id = addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
+    QVERIFY(StockLedger::record(db(), {id, QVariant(), QVariant(), QStringLiteral("FV"),
+                                       QStringLiteral("2024-03-01"), 2, 3, QStringLiteral("P"),
+                                       QVariant(), QVariant()}));
+    QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER kept BEFORE DELETE ON K_Magazyn "
+                                     "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+    QVERIFY(!ProductCatalogue::remove(db(), id));
+    QVERIFY(ProductCatalogue::product(db(), id));
+    QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 1);
+    QCOMPARE(db().transactionDepth(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestProductCatalogue)
+#include "tst_productcatalogue.moc"

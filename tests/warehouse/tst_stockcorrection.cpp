@@ -1,0 +1,253 @@
+#include "core/database.h"
+#include "testdatabase.h"
+#include "warehouse/delivery.h"
+#include "warehouse/ledgerconsistency.h"
+#include "warehouse/stockcorrection.h"
+#include "warehouse/stockledger.h"
+
+#include <QTest>
+
+#include <memory>
+
+class TestStockCorrection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void refusals_data();
+    void refusals();
+    void correctionRow();
+    void newTotals_data();
+    void newTotals();
+    void valueOnlyCountsInTheMonth();
+    void unknownProductWritesNothing();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    // A product with 10 in stock worth 25,00, received on 2024-03-01.
+    int deliveredProduct();
+    QString snapshot();
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    const QDate m_today{2024, 3, 12};
+};
+
+void TestStockCorrection::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestStockCorrection::cleanup()
+{
+    m_fixture.reset();
+}
+
+int TestStockCorrection::deliveredProduct()
+{
+    Delivery::Input input;
+    input.document = QStringLiteral("FV 1");
+    input.date = QStringLiteral("2024-03-01");
+    input.name = QStringLiteral("Mąka");
+    input.unit = QStringLiteral("kg");
+    input.quantity = QStringLiteral("10");
+    input.price = QStringLiteral("2,5");
+    const std::variant<Refusal, Delivery::Recorded> result = Delivery::record(db(), input);
+    const Delivery::Recorded *done = std::get_if<Delivery::Recorded>(&result);
+    return done ? done->productId : -1;
+}
+
+QString TestStockCorrection::snapshot()
+{
+    return db()
+        .scalar(QStringLiteral(
+            "SELECT (SELECT group_concat(quote(ID) || quote(Stan) || quote(Wartosc), ' ') FROM "
+            "K_Magazyn) || ' / ' || (SELECT COUNT(*) FROM K_Przyjmie)"))
+        .toString();
+}
+
+void TestStockCorrection::refusals_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+
+    const QString badQuantity =
+        QStringLiteral("Pole STAN magazynu zmień o, nie jest liczba - Popraw!");
+    const QString badValue =
+        QStringLiteral("Pole WARTOŚĆ magazynu zmień o, nie jest liczba - Popraw!");
+    const QString noReason = QStringLiteral("Pole PRZYCZYNA nie może być puste - Popraw!");
+    const QString &q = StockCorrection::quantityField;
+    const QString &v = StockCorrection::valueField;
+    const QString &r = StockCorrection::reasonField;
+
+    QTest::newRow("all wrong") << "abc"
+                               << "abc"
+                               << "" << badQuantity << q;
+    QTest::newRow("quantity empty") << ""
+                                    << "0"
+                                    << "ubytek" << badQuantity << q;
+    QTest::newRow("quantity with exponent") << "1e3"
+                                            << "0"
+                                            << "ubytek" << badQuantity << q;
+    QTest::newRow("quantity with unit") << "2 kg"
+                                        << "0"
+                                        << "ubytek" << badQuantity << q;
+    QTest::newRow("value and reason wrong") << "-2"
+                                            << "x"
+                                            << "" << badValue << v;
+    QTest::newRow("value empty") << "0"
+                                 << ""
+                                 << "ubytek" << badValue << v;
+    QTest::newRow("value with currency") << "0"
+                                         << "5 zł"
+                                         << "ubytek" << badValue << v;
+    QTest::newRow("no reason") << "-2"
+                               << "-5,00"
+                               << "" << noReason << r;
+}
+
+void TestStockCorrection::refusals()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+
+    const int id = deliveredProduct();
+    QVERIFY(id > 0);
+    const QString before = snapshot();
+    const std::optional<Refusal> refusal =
+        StockCorrection::save(db(), id, quantity, value, reason, m_today);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, message);
+    QCOMPARE(refusal->field, field);
+    QCOMPARE(snapshot(), before);
+}
+
+void TestStockCorrection::correctionRow()
+{
+    const int id = deliveredProduct();
+    QVERIFY(id > 0);
+    const std::optional<Refusal> refusal =
+        StockCorrection::save(db(), id, QStringLiteral("-2"), QStringLiteral("-5,00"),
+                              QStringLiteral("Worek rozdarty przy rozładunku"), m_today);
+    QVERIFY2(!refusal, refusal ? qPrintable(refusal->message) : "");
+
+    const std::optional<StockLedger::Totals> totals = StockLedger::totalsOf(db(), id);
+    QVERIFY(totals);
+    QCOMPARE(totals->stan, 8.0f);
+    QCOMPARE(totals->wartosc, 20.0f);
+
+    std::optional<QSqlQuery> row =
+        db().select(QStringLiteral("SELECT ID, IDP, IDD, IDK IS NULL, Dokument, Data, Ilosc, Cena, "
+                                   "Indeks, Uwagi FROM K_Przyjmie ORDER BY ID DESC LIMIT 1"));
+    QVERIFY(row && row->next());
+    const int movementId = row->value(0).toInt();
+    QCOMPARE(row->value(1).toInt(), id);
+    QVERIFY(!row->value(2).isNull());
+    QCOMPARE(row->value(2).toInt(), 0);
+    QVERIFY(row->value(3).toBool());
+    QCOMPARE(row->value(4).toString(), QStringLiteral("Korekta"));
+    QCOMPARE(row->value(5).toString(), QStringLiteral("2024-03-12"));
+    QCOMPARE(row->value(6).toDouble(), -2.0);
+    QCOMPARE(row->value(7).toDouble(), -5.0);
+    QCOMPARE(row->value(8).toString(), QStringLiteral("K"));
+    QCOMPARE(row->value(9).toString(), QStringLiteral("Worek rozdarty przy rozładunku"));
+
+    // On the card: the yellow band with its reason behind it.
+    const QList<TextTableModel::Row> card = StockLedger::stockCard(db(), id);
+    QCOMPARE(card.size(), 2);
+    QCOMPARE(card.first().key, movementId);
+    QCOMPARE(card.first().background, StockLedger::correctionColour);
+    QCOMPARE(StockLedger::remarksOf(db(), movementId),
+             QStringLiteral("Worek rozdarty przy rozładunku"));
+    QVERIFY(LedgerConsistency::findMismatches(db()).isEmpty());
+}
+
+void TestStockCorrection::newTotals_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<float>("stan");
+    QTest::addColumn<float>("wartosc");
+
+    // From 10 in stock worth 25,00.
+    QTest::newRow("less of both") << "-2"
+                                  << "-5,00" << 8.0f << 20.0f;
+    QTest::newRow("emptied, value follows") << "-10"
+                                            << "0" << 0.0f << 0.0f;
+    QTest::newRow("emptied to below a hundredth") << "-9,996"
+                                                  << "0" << 0.004f << 0.0f;
+    QTest::newRow("a hundredth left keeps the value") << "-9,99"
+                                                      << "0" << 0.01f << 25.0f;
+    QTest::newRow("value only") << "0"
+                                << "3,50" << 10.0f << 28.5f;
+    QTest::newRow("decimal point") << "1.5"
+                                   << "2.25" << 11.5f << 27.25f;
+    QTest::newRow("more stock") << "+2,5"
+                                << "+6" << 12.5f << 31.0f;
+    QTest::newRow("below zero") << "-15"
+                                << "-30" << -5.0f << -5.0f;
+    QTest::newRow("quantity to 3 decimals") << "0,0004"
+                                            << "0" << 10.0f << 25.0f;
+    QTest::newRow("value to 3 decimals") << "0"
+                                         << "0,0625" << 10.0f << 25.062f;
+    QTest::newRow("blanks around") << " -1 "
+                                   << " -2,5 " << 9.0f << 22.5f;
+}
+
+void TestStockCorrection::newTotals()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, value);
+    QFETCH(float, stan);
+    QFETCH(float, wartosc);
+
+    const int id = deliveredProduct();
+    QVERIFY(id > 0);
+    const std::optional<Refusal> refusal =
+        StockCorrection::save(db(), id, quantity, value, QStringLiteral("inwentaryzacja"), m_today);
+    QVERIFY2(!refusal, refusal ? qPrintable(refusal->message) : "");
+    const std::optional<StockLedger::Totals> totals = StockLedger::totalsOf(db(), id);
+    QVERIFY(totals);
+    QCOMPARE(totals->stan, stan);
+    QCOMPARE(totals->wartosc, wartosc);
+    QVERIFY(LedgerConsistency::findMismatches(db()).isEmpty());
+}
+
+void TestStockCorrection::valueOnlyCountsInTheMonth()
+{
+    const int id = deliveredProduct();
+    QVERIFY(id > 0);
+    QVERIFY(!StockCorrection::save(db(), id, QStringLiteral("0"), QStringLiteral("3,50"),
+                                   QStringLiteral("przecena"), m_today));
+    QVERIFY(!StockCorrection::save(db(), id, QStringLiteral("-1"), QStringLiteral("-1"),
+                                   QStringLiteral("następny miesiąc"), QDate(2024, 4, 1)));
+    QCOMPARE(StockLedger::WartoscKorektMiesiaca(db(), m_today), 3.5);
+    QCOMPARE(StockLedger::WartoscKorektMiesiaca(db(), QDate(2024, 4, 20)), -1.0);
+    // A correction is no delivery.
+    QCOMPARE(StockLedger::WartoscDostawMiesiaca(db(), m_today), 25.0);
+}
+
+void TestStockCorrection::unknownProductWritesNothing()
+{
+    const int id = deliveredProduct();
+    QVERIFY(id > 0);
+    const QString before = snapshot();
+    const std::optional<Refusal> refusal = StockCorrection::save(
+        db(), id + 1, QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("ubytek"), m_today);
+    QVERIFY(refusal);
+    QVERIFY(
+        refusal->message.startsWith(QStringLiteral("Nie udało się zapisać korekty - Przerywam !")));
+    QCOMPARE(snapshot(), before);
+}
+
+QTEST_GUILESS_MAIN(TestStockCorrection)
+#include "tst_stockcorrection.moc"

@@ -1,0 +1,567 @@
+#include "core/database.h"
+#include "testdatabase.h"
+#include "warehouse/ledgerconsistency.h"
+#include "warehouse/stockledger.h"
+
+#include <QTest>
+
+#include <memory>
+
+using StockLedger::Movement;
+using StockLedger::Totals;
+
+class TestStockLedger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void movementValue_data();
+    void movementValue();
+    void apply_data();
+    void apply();
+
+    void recordWritesRowAndProduct();
+    void recordRoundsStoredFigures();
+    void recordUnknownProductWritesNothing();
+    void recordFailingUpdateWritesNothing();
+
+    void stockCard();
+    void stockCardIssueKinds_data();
+    void stockCardIssueKinds();
+    void stockCardStartsFromCurrentTotals();
+    void stockCardOfEmptiedStock_data();
+    void stockCardOfEmptiedStock();
+    void stockCardOfUnknownProduct();
+    void remarks();
+
+    void monthSums_data();
+    void monthSums();
+
+    void issueDatesFollowMenu();
+
+    void consistentLedgerHasNoMismatch();
+    void mismatches_data();
+    void mismatches();
+    void replayFollowsWritingOrder();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    int addProduct(const QString &name, float stan = 0, float wartosc = 0);
+    int addMovement(int productId, const QString &kind, const QString &date, float quantity,
+                    float price, const QString &document = QStringLiteral("D"));
+    int rowCount(const QString &table);
+
+    std::unique_ptr<TestDatabase> m_fixture;
+};
+
+void TestStockLedger::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestStockLedger::cleanup()
+{
+    m_fixture.reset();
+}
+
+int TestStockLedger::addProduct(const QString &name, float stan, float wartosc)
+{
+    if (!db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
+                                  "LastCena) VALUES (?, 'kg', ?, ?, 0, 0)"),
+                   {name, double(stan), double(wartosc)}))
+        return -1;
+    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+int TestStockLedger::addMovement(int productId, const QString &kind, const QString &date,
+                                 float quantity, float price, const QString &document)
+{
+    const Movement movement{productId, QVariant(), QVariant(), document,   date,
+                            quantity,  price,      kind,       QVariant(), QVariant()};
+    if (!StockLedger::record(db(), movement))
+        return -1;
+    return db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Przyjmie")).toInt();
+}
+
+int TestStockLedger::rowCount(const QString &table)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+void TestStockLedger::movementValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("expected");
+
+    // Quantity 4, price 2.5 throughout.
+    QTest::newRow("delivery") << "P" << 10.0f;
+    QTest::newRow("carried over") << "R" << 10.0f;
+    QTest::newRow("issue A") << "A" << 10.0f;
+    QTest::newRow("issue B") << "B" << 10.0f;
+    QTest::newRow("issue C") << "C" << 10.0f;
+    QTest::newRow("correction is its price alone") << "K" << 2.5f;
+}
+
+void TestStockLedger::movementValue()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, expected);
+    QCOMPARE(StockLedger::movementValue(kind, 4.0f, 2.5f), expected);
+}
+
+void TestStockLedger::apply_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("stan");
+    QTest::addColumn<float>("wartosc");
+    QTest::addColumn<float>("quantity");
+    QTest::addColumn<float>("price");
+    QTest::addColumn<float>("expectedStan");
+    QTest::addColumn<float>("expectedWartosc");
+
+    QTest::newRow("delivery adds") << "P" << 10.0f << 25.0f << 4.0f << 3.0f << 14.0f << 37.0f;
+    QTest::newRow("carried over adds") << "R" << 0.0f << 0.0f << 12.5f << 2.0f << 12.5f << 25.0f;
+    QTest::newRow("issue lowers") << "A" << 10.0f << 25.0f << -4.0f << 2.5f << 6.0f << 15.0f;
+    QTest::newRow("correction adds its price as value")
+        << "K" << 10.0f << 25.0f << 2.0f << 3.0f << 12.0f << 28.0f;
+    QTest::newRow("correction of value only")
+        << "K" << 10.0f << 25.0f << 0.0f << 3.5f << 10.0f << 28.5f;
+
+    // Leaving no stock behind leaves no value behind, except for incoming stock.
+    QTest::newRow("issue A empties with value left over")
+        << "A" << 10.0f << 25.0f << -10.0f << 2.4f << 0.0f << 0.0f;
+    QTest::newRow("issue B empties") << "B" << 10.0f << 25.0f << -10.0f << 2.4f << 0.0f << 0.0f;
+    QTest::newRow("issue C empties") << "C" << 10.0f << 25.0f << -10.0f << 2.4f << 0.0f << 0.0f;
+    QTest::newRow("correction empties") << "K" << 10.0f << 25.0f << -10.0f << 0.0f << 0.0f << 0.0f;
+    QTest::newRow("correction to 0.004 counts as empty")
+        << "K" << 10.0f << 25.0f << -9.996f << -1.0f << 0.004f << 0.0f;
+    QTest::newRow("correction to -0.004 counts as empty")
+        << "K" << 10.0f << 25.0f << -10.004f << 0.0f << -0.004f << 0.0f;
+    // 0.005 is held just below the tie, so it rounds to 0.00 as well.
+    QTest::newRow("issue to 0.005 counts as empty")
+        << "A" << 10.0f << 25.0f << -9.995f << 2.0f << 0.005f << 0.0f;
+    QTest::newRow("correction to 0.006 keeps the value")
+        << "K" << 10.0f << 25.0f << -9.994f << 0.0f << 0.006f << 25.0f;
+    QTest::newRow("value added to empty stock vanishes")
+        << "K" << 0.0f << 0.0f << 0.0f << 5.0f << 0.0f << 0.0f;
+    QTest::newRow("delivery into negative stock keeps the value")
+        << "P" << -5.0f << -10.0f << 5.0f << 3.0f << 0.0f << 5.0f;
+    QTest::newRow("carried over to zero keeps the value")
+        << "R" << -5.0f << -10.0f << 5.0f << 3.0f << 0.0f << 5.0f;
+    QTest::newRow("issue into negative stock")
+        << "A" << 1.0f << 2.0f << -3.0f << 2.0f << -2.0f << -4.0f;
+
+    QTest::newRow("quantity to 3 decimals")
+        << "P" << 0.0f << 0.0f << 1.2344f << 1.0f << 1.234f << 1.234f;
+    QTest::newRow("value to 3 decimals") << "P" << 0.0f << 0.0f << 3.0f << 0.33333f << 3.0f << 1.0f;
+    QTest::newRow("quantity tie to even")
+        << "P" << 0.0f << 0.0f << 0.0625f << 1.0f << 0.062f << 0.062f;
+    QTest::newRow("value tie to even, down")
+        << "P" << 0.0f << 0.0f << 1.0f << 0.0625f << 1.0f << 0.062f;
+    QTest::newRow("value tie to even, up")
+        << "P" << 0.0f << 0.0f << 1.0f << 0.1875f << 1.0f << 0.188f;
+    QTest::newRow("sum rounded, not the parts")
+        << "P" << 0.0004f << 0.0004f << 0.0004f << 1.0f << 0.001f << 0.001f;
+}
+
+void TestStockLedger::apply()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, stan);
+    QFETCH(float, wartosc);
+    QFETCH(float, quantity);
+    QFETCH(float, price);
+    QFETCH(float, expectedStan);
+    QFETCH(float, expectedWartosc);
+
+    const Totals after = StockLedger::apply(Totals{stan, wartosc}, kind, quantity, price);
+    QCOMPARE(after.stan, expectedStan);
+    QCOMPARE(after.wartosc, expectedWartosc);
+}
+
+void TestStockLedger::recordWritesRowAndProduct()
+{
+    const int id = addProduct(QStringLiteral("Mąka"), 2, 5);
+    const int other = addProduct(QStringLiteral("Cukier"), 1, 3);
+    const Movement movement{id,
+                            4,
+                            17,
+                            QStringLiteral("FV 1/2024"),
+                            QStringLiteral("2024-03-05"),
+                            10,
+                            2.5f,
+                            QStringLiteral("P"),
+                            QStringLiteral("uwaga"),
+                            25.0};
+    const std::optional<Totals> after = StockLedger::record(db(), movement);
+    QVERIFY(after);
+    QCOMPARE(after->stan, 12.0f);
+    QCOMPARE(after->wartosc, 30.0f);
+
+    const std::optional<Totals> stored = StockLedger::totalsOf(db(), id);
+    QVERIFY(stored);
+    QCOMPARE(stored->stan, 12.0f);
+    QCOMPARE(stored->wartosc, 30.0f);
+    const std::optional<Totals> untouched = StockLedger::totalsOf(db(), other);
+    QVERIFY(untouched);
+    QCOMPARE(untouched->stan, 1.0f);
+    QCOMPARE(untouched->wartosc, 3.0f);
+
+    std::optional<QSqlQuery> row = db().select(
+        QStringLiteral("SELECT IDP, IDD, IDK, Dokument, Data, Ilosc, Cena, Indeks, Uwagi, Wartosc "
+                       "FROM K_Przyjmie"));
+    QVERIFY(row && row->next());
+    QCOMPARE(row->value(0).toInt(), id);
+    QCOMPARE(row->value(1).toInt(), 4);
+    QCOMPARE(row->value(2).toInt(), 17);
+    QCOMPARE(row->value(3).toString(), QStringLiteral("FV 1/2024"));
+    QCOMPARE(row->value(4).toString(), QStringLiteral("2024-03-05"));
+    QCOMPARE(row->value(5).toDouble(), 10.0);
+    QCOMPARE(row->value(6).toDouble(), 2.5);
+    QCOMPARE(row->value(7).toString(), QStringLiteral("P"));
+    QCOMPARE(row->value(8).toString(), QStringLiteral("uwaga"));
+    QCOMPARE(row->value(9).toDouble(), 25.0);
+    QVERIFY(!row->next());
+}
+
+void TestStockLedger::recordRoundsStoredFigures()
+{
+    const int id = addProduct(QStringLiteral("Mąka"));
+    const Movement movement{id,
+                            QVariant(),
+                            QVariant(),
+                            QStringLiteral("FV"),
+                            QStringLiteral("2024-03-05"),
+                            1.23456f,
+                            2.1234567f,
+                            QStringLiteral("P"),
+                            QVariant(),
+                            QVariant()};
+    QVERIFY(StockLedger::record(db(), movement));
+    std::optional<QSqlQuery> row = db().select(QStringLiteral(
+        "SELECT Ilosc, Cena, Wartosc IS NULL, IDD IS NULL, IDK IS NULL, Uwagi IS NULL "
+        "FROM K_Przyjmie"));
+    QVERIFY(row && row->next());
+    QCOMPARE(float(row->value(0).toDouble()), 1.235f);
+    QCOMPARE(float(row->value(1).toDouble()), 2.12346f);
+    QVERIFY(row->value(2).toBool());
+    QVERIFY(row->value(3).toBool());
+    QVERIFY(row->value(4).toBool());
+    QVERIFY(row->value(5).toBool());
+    // The product takes the stored figures: 1.235 x 2.12346 = 2.6224731.
+    const std::optional<Totals> totals = StockLedger::totalsOf(db(), id);
+    QVERIFY(totals);
+    QCOMPARE(totals->stan, 1.235f);
+    QCOMPARE(totals->wartosc, 2.622f);
+}
+
+void TestStockLedger::recordUnknownProductWritesNothing()
+{
+    const int id = addProduct(QStringLiteral("Mąka"));
+    QVERIFY(
+        !StockLedger::record(db(), Movement{id + 100, QVariant(), QVariant(), QStringLiteral("FV"),
+                                            QStringLiteral("2024-03-05"), 1, 1, QStringLiteral("P"),
+                                            QVariant(), QVariant()}));
+    QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 0);
+}
+
+void TestStockLedger::recordFailingUpdateWritesNothing()
+{
+    const int id = addProduct(QStringLiteral("Mąka"), 3, 6);
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1, 1) > 0);
+    // The product can no longer be written: the ledger row written before must go too.
+    QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON K_Magazyn "
+                                     "BEGIN SELECT RAISE(ABORT, 'frozen'); END")));
+    QVERIFY(!StockLedger::record(db(), Movement{id, QVariant(), QVariant(), QStringLiteral("FV"),
+                                                QStringLiteral("2024-03-05"), 5, 2,
+                                                QStringLiteral("P"), QVariant(), QVariant()}));
+    QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 1);
+    const std::optional<Totals> totals = StockLedger::totalsOf(db(), id);
+    QVERIFY(totals);
+    QCOMPARE(totals->stan, 4.0f);
+    QCOMPARE(totals->wartosc, 7.0f);
+    QCOMPARE(db().transactionDepth(), 0);
+}
+
+void TestStockLedger::stockCard()
+{
+    const int id = addProduct(QStringLiteral("Masło"));
+    const int other = addProduct(QStringLiteral("Cukier"));
+    // Written out of date order; the card goes by date, then by the order of writing.
+    const int carried = addMovement(id, QStringLiteral("R"), QStringLiteral("2024-03-01"), 10, 2.5f,
+                                    QStringLiteral("Bilans otwarcia"));
+    const int issue = addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-10"), -2, 2.5f,
+                                  QStringLiteral("A1523"));
+    QVERIFY(addMovement(other, QStringLiteral("P"), QStringLiteral("2024-03-07"), 3, 4) > 0);
+    const int delivery = addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-05"), 2,
+                                     617.25f, QStringLiteral("FV 2"));
+    const int correction = addMovement(id, QStringLiteral("K"), QStringLiteral("2024-03-10"), -1,
+                                       -2, QStringLiteral("Korekta"));
+
+    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).key, correction);
+    QCOMPARE(rows.at(0).cells, QStringList({"Korekta", "", "Korekta", "o:", "-1,00", "", "Korekta",
+                                            "o:", "-2,00", "", "2024-03-10", "Korekta"}));
+    QCOMPARE(rows.at(0).background, QColor(255, 255, 0));
+
+    QCOMPARE(rows.at(1).key, issue);
+    QCOMPARE(rows.at(1).cells, QStringList({"2,50", "", "", "2,00", "10,00", "", "", "-5,00",
+                                            "1 254,50", "", "2024-03-10", "A1523"}));
+    QCOMPARE(rows.at(2).key, delivery);
+    QCOMPARE(rows.at(2).cells, QStringList({"617,25", "", "2,00", "", "12,00", "", "1 234,50", "",
+                                            "1 259,50", "", "2024-03-05", "FV 2"}));
+    QCOMPARE(rows.at(3).key, carried);
+    QCOMPARE(rows.at(3).cells, QStringList({"2,50", "", "10,00", "", "10,00", "", "25,00", "",
+                                            "25,00", "", "2024-03-01", "Bilans otwarcia"}));
+    for (int i = 1; i < rows.size(); ++i)
+        QVERIFY2(!rows.at(i).background.isValid(), qPrintable(QString::number(i)));
+
+    QCOMPARE(StockLedger::cardColumns().size(), rows.at(0).cells.size());
+}
+
+void TestStockLedger::stockCardIssueKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("A") << "A";
+    QTest::newRow("B") << "B";
+    QTest::newRow("C") << "C";
+}
+
+void TestStockLedger::stockCardIssueKinds()
+{
+    QFETCH(QString, kind);
+    const int id = addProduct(QStringLiteral("Jaja"));
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1500, 0.8f) > 0);
+    QVERIFY(addMovement(id, kind, QStringLiteral("2024-03-02"), -1234.5f, 0.8f,
+                        kind + QStringLiteral("77")) > 0);
+
+    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).cells, QStringList({"0,80", "", "", "1 234,50", "265,50", "", "", "-987,60",
+                                            "212,40", "", "2024-03-02", kind + "77"}));
+    QCOMPARE(rows.at(1).cells, QStringList({"0,80", "", "1 500,00", "", "1 500,00", "", "1 200,00",
+                                            "", "1 200,00", "", "2024-03-01", "D"}));
+}
+
+void TestStockLedger::stockCardStartsFromCurrentTotals()
+{
+    // Stock taken over from before the ledger: the card walks back from what the product holds.
+    const int id = addProduct(QStringLiteral("Ryż"), 5, 12);
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-02"), -3, 2.5f) > 0);
+
+    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).cells.at(4), QStringLiteral("12,00"));
+    QCOMPARE(rows.at(0).cells.at(8), QStringLiteral("29,50"));
+    QCOMPARE(rows.at(1).cells.at(4), QStringLiteral("15,00"));
+    QCOMPARE(rows.at(1).cells.at(8), QStringLiteral("37,00"));
+}
+
+void TestStockLedger::stockCardOfEmptiedStock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("quantity");
+    QTest::addColumn<float>("price");
+
+    QTest::newRow("emptied by an issue") << "A" << -10.0f << 2.4f;
+    QTest::newRow("emptied by a correction") << "K" << -10.0f << 0.0f;
+}
+
+void TestStockLedger::stockCardOfEmptiedStock()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, quantity);
+    QFETCH(float, price);
+
+    // The last movement left no stock and so no value, yet the delivery before it
+    // still shows the stock it made: 10 at 2,50.
+    const int id = addProduct(QStringLiteral("Kasza"));
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    QVERIFY(addMovement(id, kind, QStringLiteral("2024-03-02"), quantity, price) > 0);
+    const std::optional<Totals> totals = StockLedger::totalsOf(db(), id);
+    QVERIFY(totals);
+    QCOMPARE(totals->wartosc, 0.0f);
+
+    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).cells.at(4), QStringLiteral("10,00"));
+    QCOMPARE(rows.at(1).cells.at(8), QStringLiteral("25,00"));
+}
+
+void TestStockLedger::stockCardOfUnknownProduct()
+{
+    const int id = addProduct(QStringLiteral("Kasza"));
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    QVERIFY(StockLedger::stockCard(db(), id + 1).isEmpty());
+    QVERIFY(StockLedger::stockCard(db(), addProduct(QStringLiteral("Pusty"))).isEmpty());
+}
+
+void TestStockLedger::remarks()
+{
+    const int id = addProduct(QStringLiteral("Olej"));
+    const int delivery = addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1, 1);
+    QVERIFY(
+        StockLedger::record(db(), Movement{id, 0, QVariant(), QStringLiteral("Korekta"),
+                                           QStringLiteral("2024-03-02"), -1, 0, QStringLiteral("K"),
+                                           QStringLiteral("Stłuczona butelka"), QVariant()}));
+    const int correction = db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Przyjmie")).toInt();
+    QCOMPARE(StockLedger::remarksOf(db(), correction), QStringLiteral("Stłuczona butelka"));
+    QCOMPARE(StockLedger::remarksOf(db(), delivery), QString());
+    QCOMPARE(StockLedger::remarksOf(db(), correction + 1), QString());
+}
+
+void TestStockLedger::monthSums_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<double>("deliveries");
+    QTest::addColumn<double>("corrections");
+
+    // 20 + 0.125 is a tie at 2 decimals and goes to the even 20.12.
+    QTest::newRow("March, mid-month") << QDate(2024, 3, 17) << 20.12 << 3.5;
+    QTest::newRow("March, first day") << QDate(2024, 3, 1) << 20.12 << 3.5;
+    QTest::newRow("March, last day") << QDate(2024, 3, 31) << 20.12 << 3.5;
+    QTest::newRow("leap February") << QDate(2024, 2, 10) << 7.0 << -1.25;
+    QTest::newRow("April") << QDate(2024, 4, 30) << 100.0 << 0.0;
+    QTest::newRow("empty month") << QDate(2024, 6, 1) << 0.0 << 0.0;
+    QTest::newRow("same month a year before") << QDate(2023, 3, 15) << 0.0 << 0.0;
+}
+
+void TestStockLedger::monthSums()
+{
+    QFETCH(QDate, day);
+    QFETCH(double, deliveries);
+    QFETCH(double, corrections);
+
+    const int id = addProduct(QStringLiteral("Mleko"));
+    const auto add = [&](const char *kind, const char *date, float quantity, float price) {
+        return addMovement(id, QString::fromLatin1(kind), QString::fromLatin1(date), quantity,
+                           price) > 0;
+    };
+    QVERIFY(add("P", "2024-02-01", 1, 3));
+    QVERIFY(add("P", "2024-02-29", 2, 2));
+    QVERIFY(add("K", "2024-02-29", 0, -1.25f));
+    QVERIFY(add("P", "2024-03-01", 2, 10));
+    QVERIFY(add("P", "2024-03-31", 1, 0.125f));
+    QVERIFY(add("K", "2024-03-15", 5, 1.5f));
+    QVERIFY(add("K", "2024-03-31", 0, 2));
+    // Neither a carried-over state nor an issue counts as a delivery.
+    QVERIFY(add("R", "2024-03-01", 40, 1));
+    QVERIFY(add("A", "2024-03-20", -3, 2));
+    QVERIFY(add("P", "2024-04-01", 50, 2));
+
+    QCOMPARE(float(StockLedger::WartoscDostawMiesiaca(db(), day)), float(deliveries));
+    QCOMPARE(float(StockLedger::WartoscKorektMiesiaca(db(), day)), float(corrections));
+}
+
+void TestStockLedger::issueDatesFollowMenu()
+{
+    const int id = addProduct(QStringLiteral("Ziemniaki"));
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (ID, Data, CzyEdit) VALUES "
+                                     "(40, '2024-03-04', 0), (41, '2024-03-05', 0)")));
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (ID, IDK, IDP, Indeks) VALUES "
+                                     "(1523, 40, ?, 'A'), (7, 40, ?, 'B'), (8, 41, ?, 'C')"),
+                      {id, id, id}));
+    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
+                        QStringLiteral("A1523")) > 0);
+    QVERIFY(addMovement(id, QStringLiteral("B"), QStringLiteral("2024-03-01"), -1, 1,
+                        QStringLiteral("B7")) > 0);
+    QVERIFY(addMovement(id, QStringLiteral("C"), QStringLiteral("2024-03-01"), -1, 1,
+                        QStringLiteral("C8")) > 0);
+    // Same number, other meal letter: not a line of the menu.
+    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
+                        QStringLiteral("A7")) > 0);
+
+    QVERIFY(StockLedger::UstawDatyWydan(db(), 40));
+    const QString dates =
+        db().scalar(QStringLiteral("SELECT group_concat(Dokument || '=' || Data, ' ') FROM "
+                                   "(SELECT Dokument, Data FROM K_Przyjmie ORDER BY ID)"))
+            .toString();
+    QCOMPARE(dates, QStringLiteral("A1523=2024-03-04 B7=2024-03-04 C8=2024-03-01 A7=2024-03-01"));
+}
+
+void TestStockLedger::consistentLedgerHasNoMismatch()
+{
+    const int first = addProduct(QStringLiteral("Mleko"));
+    const int second = addProduct(QStringLiteral("Chleb"));
+    addProduct(QStringLiteral("Bez ruchów"));
+    QVERIFY(addMovement(first, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    QVERIFY(addMovement(first, QStringLiteral("A"), QStringLiteral("2024-03-02"), -10, 2.4f) > 0);
+    QVERIFY(addMovement(first, QStringLiteral("R"), QStringLiteral("2024-03-03"), 3, 1.1f) > 0);
+    QVERIFY(addMovement(second, QStringLiteral("P"), QStringLiteral("2024-03-01"), 0.333f,
+                        3.33333f) > 0);
+    QVERIFY(addMovement(second, QStringLiteral("K"), QStringLiteral("2024-03-02"), 0, 0.5f) > 0);
+
+    bool ok = false;
+    QVERIFY(LedgerConsistency::findMismatches(db(), &ok).isEmpty());
+    QVERIFY(ok);
+}
+
+void TestStockLedger::mismatches_data()
+{
+    QTest::addColumn<double>("stanChange");
+    QTest::addColumn<double>("wartoscChange");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("quantity off") << 0.5 << 0.0 << true;
+    QTest::newRow("value off") << 0.0 << -0.02 << true;
+    QTest::newRow("within the tolerance") << 0.005 << 0.005 << false;
+}
+
+void TestStockLedger::mismatches()
+{
+    QFETCH(double, stanChange);
+    QFETCH(double, wartoscChange);
+    QFETCH(bool, reported);
+
+    const int id = addProduct(QStringLiteral("Mleko"));
+    const int other = addProduct(QStringLiteral("Chleb"));
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-02"), -4, 2.5f) > 0);
+    QVERIFY(addMovement(other, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1, 1) > 0);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Stan=Stan+?, Wartosc=Wartosc+? "
+                                     "WHERE ID=?"),
+                      {stanChange, wartoscChange, id}));
+
+    bool ok = false;
+    const QList<LedgerConsistency::Mismatch> found = LedgerConsistency::findMismatches(db(), &ok);
+    QVERIFY(ok);
+    if (!reported) {
+        QVERIFY(found.isEmpty());
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    const LedgerConsistency::Mismatch &m = found.first();
+    QCOMPARE(m.productId, id);
+    QCOMPARE(m.name, QStringLiteral("Mleko"));
+    QCOMPARE(float(m.stan), float(6 + stanChange));
+    QCOMPARE(float(m.ledgerStan), 6.0f);
+    QCOMPARE(float(m.wartosc), float(15 + wartoscChange));
+    QCOMPARE(float(m.ledgerWartosc), 15.0f);
+}
+
+void TestStockLedger::replayFollowsWritingOrder()
+{
+    // An issue dated before the delivery but written after it emptied the stock
+    // and wiped the value left over; replayed by date it would leave 1,00.
+    const int id = addProduct(QStringLiteral("Mleko"));
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-10"), 10, 2.5f) > 0);
+    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -10, 2.4f) > 0);
+    QVERIFY(LedgerConsistency::findMismatches(db()).isEmpty());
+
+    // A product with stock but no ledger at all is out of step.
+    const int orphan = addProduct(QStringLiteral("Sól"), 2, 3);
+    const QList<LedgerConsistency::Mismatch> found = LedgerConsistency::findMismatches(db());
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().productId, orphan);
+    QCOMPARE(found.first().ledgerStan, 0.0);
+    QCOMPARE(found.first().ledgerWartosc, 0.0);
+}
+
+QTEST_GUILESS_MAIN(TestStockLedger)
+#include "tst_stockledger.moc"
