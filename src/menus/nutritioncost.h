@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// Cost and nutrition of a daily menu: per meal, per portion and per day, in
+// single precision and in the order of rounding every screen and the stored
+// menu record share. Meals are indexed 0..2 (first to third meal); nutrients
+// 0..3 are energy, protein, fat, carbohydrates.
+namespace NutritionCost {
+
+using Nutrients = std::array<float, 4>;
+
+// One product line of a menu, with what its product brings.
+struct Line
+{
+    float quantity = 0;  // `Ilosc`
+    float price = 0;     // `Cena`
+    int meal = 0;        // 0..2 from the letter "A", "B", "C"
+    int round = 0;       // the product's rounding mode
+    float factor = 0;    // `Przelicznik`; 0 when Null
+    Nutrients pattern{}; // `E`, `B`, `T`, `W` of its pattern; 0 without one
+};
+
+// Meal index of a line letter ("A" 0, "B" 1, "C" 2); -1 for anything else.
+int mealOfLetter(const QString &letter);
+QString letterOfMeal(int meal);
+
+// The sums over a menu's lines: C(m) and N(k, m).
+struct Working
+{
+    std::array<float, 3> cost{};
+    std::array<Nutrients, 3> nutrients{}; // [meal][nutrient]
+};
+
+// The quantity a line counts with: rounded by its product's mode.
+float lineQuantity(const Line &line);
+Working evaluate(const QList<Line> &lines);
+
+// Portions per meal: children + staff.
+using Portions = std::array<int, 3>;
+// A count field as the cook types it: its leading whole number, 0 for anything else.
+int readCount(const QString &text);
+
+// The figures the composer shows, recomputed on every keystroke.
+struct PerPortion
+{
+    float day = 0;                                // D: the day's portion cost
+    float total = 0;                              // C(1) + C(2) + C(3) as shown
+    std::array<std::optional<float>, 3> mealCost; // C(m) / P(m) as shown; none when P(m) is 0
+    std::array<Nutrients, 3> meal{};              // V(k, m)
+    Nutrients dayNutrients{};                     // V(k, 4)
+};
+PerPortion IleSrednia(const Working &working, const Portions &portions);
+
+// The same for the issuing-mode composer: costs shown unrounded and, when
+// products do not go to particular meals, the day's nutrients divided by all
+// portions (`allPortions`: the six counts added up).
+PerPortion IleSredniaIssuing(const Working &working, const Portions &portions, bool perMeal,
+                             int allPortions, const Nutrients &previousDay);
+
+// What "&Zapisz" stores in the menu record.
+struct Stored
+{
+    std::array<float, 3> portionCost{}; // `SS`, `SO`, `SP`
+    std::array<float, 3> mealCost{};    // `KS`, `KO`, `KP`
+    std::optional<float> koszt;         // `Koszt`; none while the menu costs nothing
+    std::optional<float> sKoszt;        // `SKoszt`
+    Nutrients nutrition{};              // `EE`, `EB`, `ET`, `EW`
+};
+Stored toStore(const Working &working, const PerPortion &shown, const Portions &portions);
+Stored toStoreIssuing(const Working &working, const PerPortion &shown, const Portions &portions,
+                      bool perMeal, int allPortions);
+
+// Display texts of the composer's fields.
+QString mealCostText(const std::optional<float> &cost);
+QString dayCostText(float day);
+QString totalText(float total);
+QString nutrientText(float value);
+
+// The template screen: quantities planned from per-portion amounts, costs at
+// the products' last prices, nutrition from the templates.
+struct TemplateLine
+{
+    float perPortion = 0; // quantity for one portion
+    float lastPrice = 0;
+    int round = 0;
+};
+float plannedQuantity(const TemplateLine &line, int portions);
+struct TemplateMeal
+{
+    QList<TemplateLine> lines;
+    int portions = 0;
+    Nutrients nutrition{}; // as stored in the template
+    bool shown = true;
+};
+struct TemplateFigures
+{
+    std::array<float, 3> portionCost{}; // S(m)
+    float portionSum = 0;               // S(1) + S(2) + S(3)
+    float total = 0;                    // sum of S(m) x P(m)
+    Nutrients dayNutrients{};           // "Razem"
+    Stored stored;
+};
+TemplateFigures templateFigures(const std::array<TemplateMeal, 3> &meals);
+
+// A meal captured as a template: its shown nutrition per portion, and each
+// line's quantity per portion.
+float perPortionQuantity(float quantity, int portions);
+
+} // namespace NutritionCost
