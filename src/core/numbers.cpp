@@ -61,8 +61,11 @@ template <typename Real> QString formatWith(Real value, Format pattern)
 {
     if (!std::isfinite(static_cast<double>(value)))
         return QString();
-    const int places = (pattern == Format::Grouped2 || pattern == Format::Plain2) ? 2 : 1;
-    const bool grouped = pattern == Format::Grouped2 || pattern == Format::Grouped1;
+    const int places = pattern == Format::Grouped5                                  ? 5
+                       : (pattern == Format::Grouped2 || pattern == Format::Plain2) ? 2
+                                                                                    : 1;
+    const bool grouped =
+        pattern == Format::Grouped2 || pattern == Format::Grouped1 || pattern == Format::Grouped5;
 
     bool negative = false;
     const std::optional<long long> scaled = scaledForDisplay(value, places, negative);

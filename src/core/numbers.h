@@ -23,6 +23,7 @@ enum class Format
     Grouped1, // "# ##0.0": nutrition
     Plain2,   // "0.00": per-portion costs
     Plain1,   // "0.0"
+    Grouped5, // "# ##0.00000": unit prices kept to 5 decimals
 };
 
 // Formats with the pattern: halves away from zero, a blank between every three

@@ -46,6 +46,8 @@ QVariant TextTableModel::data(const QModelIndex &index, int role) const
         return index.column() < row.cells.size() ? row.cells.at(index.column()) : QString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns.at(index.column()).alignment);
+    case Qt::DecorationRole:
+        return index.column() == 0 && row.marked ? m_marker : QVariant();
     case Qt::BackgroundRole:
         return row.background.isValid() ? QVariant(row.background) : QVariant();
     default:

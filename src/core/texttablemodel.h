@@ -25,12 +25,14 @@ public:
     {
         int key = 0;
         QStringList cells;
-        QColor background; // invalid: the view's own
+        QColor background;   // invalid: the view's own
+        bool marked = false; // shows the model's marker picture in the first cell
     };
 
     explicit TextTableModel(QList<Column> columns, QObject *parent = nullptr);
 
     void setRows(QList<Row> rows);
+    void setMarker(const QVariant &picture) { m_marker = picture; }
     const QList<Column> &columns() const { return m_columns; }
     const Row &row(int index) const { return m_rows.at(index); }
     int keyAt(int row) const;
@@ -49,4 +51,5 @@ public:
 private:
     QList<Column> m_columns;
     QList<Row> m_rows;
+    QVariant m_marker;
 };

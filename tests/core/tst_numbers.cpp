@@ -75,6 +75,8 @@ void TestNumbers::format_data()
     QTest::newRow("plain one place") << 0.25f << plain1 << "0,3";
     QTest::newRow("rounding carries") << 9.995f << grouped2 << "10,00";
     QTest::newRow("carry into a new group") << 999.995f << grouped2 << "1 000,00";
+    QTest::newRow("unit price") << 3.33333f << int(Numbers::Format::Grouped5) << "3,33333";
+    QTest::newRow("unit price grouped") << 1234.5f << int(Numbers::Format::Grouped5) << "1 234,50000";
 }
 
 void TestNumbers::format()

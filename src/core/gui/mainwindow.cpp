@@ -12,6 +12,7 @@
 #include "core/mainwindowlayout.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "menus/gui/menuspresenter.h"
 #include "settings/gui/nutritionpanel.h"
 #include "settings/gui/settingspanel.h"
 #include "settings/gui/supplierspanel.h"
@@ -129,6 +130,8 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     connect(m_warehousePresenter, &WarehousePresenter::stockChanged, this,
             [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
+    m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, this);
+
     SettingsPanel *settingsPanel = m_settingsTab->settings();
     connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);
     connect(settingsPanel, &SettingsPanel::perMealChanged, this, &MainWindow::applyMenusModes);
@@ -148,6 +151,7 @@ void MainWindow::load()
     m_settings.load();
     m_settingsTab->settings()->fill();
     m_warehousePresenter->refill();
+    m_menusPresenter->refill();
     m_settingsTab->nutrition()->refill();
     m_settingsTab->suppliers()->refill();
     // Once per database: stored unit prices rounded to 5 decimals.

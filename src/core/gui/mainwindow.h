@@ -6,6 +6,7 @@
 
 class Database;
 class HintBar;
+class MenusPresenter;
 class MenusTab;
 class Prompter;
 class QPushButton;
@@ -46,6 +47,7 @@ public:
     SettingsTab *settingsTab() const { return m_settingsTab; }
     HintBar *hints() const { return m_hints; }
     WarehousePresenter *warehouse() const { return m_warehousePresenter; }
+    MenusPresenter *menus() const { return m_menusPresenter; }
     SettingsRecord &settings() { return m_settings; }
     QPushButton *exitButton() const { return m_exitButton; }
 
@@ -72,6 +74,7 @@ private:
     MenusTab *m_menus = nullptr;
     WarehouseTab *m_warehouse = nullptr;
     WarehousePresenter *m_warehousePresenter = nullptr;
+    MenusPresenter *m_menusPresenter = nullptr;
     SettingsTab *m_settingsTab = nullptr;
     QPushButton *m_exitButton = nullptr;
     QToolButton *m_versionIcon = nullptr;

@@ -53,6 +53,10 @@ public:
     QPushButton *printButton() const { return m_print; }
     QPushButton *issueButton() const { return m_issue; }
     QLabel *warehouseLabel() const { return m_warehouseLabel; }
+    TextTableModel *menuModel() const { return m_menuModel; }
+    TextTableModel *productsModel() const { return m_productsModel; }
+    QLabel *nutritionValue(int nutrient) const { return m_nutritionValues.at(nutrient); }
+    QLabel *plannedValue() const { return m_plannedValue; }
 
 signals:
     void copyRequested();

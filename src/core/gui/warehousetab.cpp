@@ -159,8 +159,9 @@ void WarehouseTab::layOut(const MainWindowLayout::Geometry &g, QPoint offset)
                           Twips::toPixels(3500), m_search->height());
     // The total ends where the value column ends; it may be wider than the column.
     const int valueRight = nameLeft + 3500 + 1100 + 1000 + 1000;
-    m_value->setGeometry(Twips::toPixels(valueRight - 1500), (m_bar->height() - m_search->height()) / 2,
-                         Twips::toPixels(1500), m_search->height());
+    m_value->setGeometry(Twips::toPixels(valueRight - 1500),
+                         (m_bar->height() - m_search->height()) / 2, Twips::toPixels(1500),
+                         m_search->height());
 }
 
 void WarehouseTab::applyModes()

@@ -81,6 +81,8 @@ DostawaDialog::DostawaDialog(Database &database, Prompter &prompter, const QDate
     m_name = editableList(Delivery::nameField, ProductCatalogue::productNames(database), 50, this);
     m_name->setMinimumWidth(320);
     m_unit = editableList(Delivery::unitField, ProductCatalogue::units(database), 10, this);
+    // No inline completion: "k" must not turn into "kg" and set the factor behind the cook's back.
+    m_unit->setCompleter(nullptr);
     m_quantity = numberField(Delivery::quantityField, this);
     m_price = numberField(Delivery::priceField, this);
     m_value = numberField(Delivery::valueField, this);

@@ -34,6 +34,8 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
     m_unit->setInsertPolicy(QComboBox::NoInsert);
     m_unit->addItems(ProductCatalogue::units(database));
     m_unit->lineEdit()->setMaxLength(10);
+    // No inline completion: "k" must not turn into "kg" and set the factor behind the cook's back.
+    m_unit->setCompleter(nullptr);
 
     m_pattern = new QComboBox(this);
     m_pattern->setObjectName(QStringLiteral("patternField"));
@@ -93,7 +95,8 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
         PickingLists::choose(m_supplier, product->supplierId);
         m_round->setCurrentIndex(std::clamp(product->round, 0, 7));
     }
-    unitChanged(m_unit->currentText());
+    // The stored factor stays as it is until the unit is changed.
+    m_factorHint->setText(ProductCatalogue::factorHint(m_unit->currentText()));
     connect(m_unit, &QComboBox::currentTextChanged, this, &PoprawMDialog::unitChanged);
     connect(m_name, &QComboBox::textActivated, this, &PoprawMDialog::nameChosen);
 }

@@ -1,0 +1,103 @@
+#include "menus/gui/dodajdok.h"
+
+#include "core/gui/fieldchecks.h"
+#include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/sharedroutines.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DodajDoK::DodajDoK(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
+                   const QString &unit, float lastPrice, int round, QWidget *parent)
+    : QDialog(parent), m_prompter(prompter), m_round(round)
+{
+    setObjectName(QStringLiteral("DodajDoK"));
+    setWindowTitle(QStringLiteral("Dodaj pozycję do karmilonu"));
+    m_quantity = new QLineEdit(this);
+    m_quantity->setObjectName(QStringLiteral("quantityField"));
+    m_quantity->setAlignment(Qt::AlignRight);
+    m_quantity->setFixedWidth(100);
+    m_meal = new QComboBox(this);
+    m_meal->setObjectName(QStringLiteral("mealField"));
+    for (int meal = 0; meal < 3; ++meal) {
+        if (mealNames[meal])
+            m_meal->addItem(*mealNames[meal], meal);
+    }
+    m_meal->setCurrentIndex(m_meal->count() == 1 ? 0 : -1);
+    auto *price = new QLineEdit(Numbers::format(lastPrice, Numbers::Format::Grouped5), this);
+    price->setObjectName(QStringLiteral("lastPriceField"));
+    price->setReadOnly(true);
+    price->setAlignment(Qt::AlignRight);
+    price->setFocusPolicy(Qt::NoFocus);
+    QPalette yellow = price->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+    price->setPalette(yellow);
+
+    auto *quantityRow = new QHBoxLayout;
+    quantityRow->addWidget(m_quantity);
+    quantityRow->addWidget(new QLabel(unit, this));
+    quantityRow->addStretch(1);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Ile pobrać:"), quantityRow);
+    form->addRow(QStringLiteral("Przeznaczenie (posiłek):"), m_meal);
+    form->addRow(QStringLiteral("Ostatnia cena:"), price);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *add = buttons->addButton(QStringLiteral("&Dodaj"), QDialogButtonBox::AcceptRole);
+    add->setObjectName(QStringLiteral("addButton"));
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(add, &QPushButton::clicked, this, &DodajDoK::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving the quantity shows it as it will be taken: by the product's rounding step.
+    connect(m_quantity, &QLineEdit::editingFinished, this, [this] {
+        if (const std::optional<float> typed = Numbers::parse(m_quantity->text()))
+            m_quantity->setText(QString::number(ZaokraglijIlosc(*typed, m_round))
+                                    .replace(QLatin1Char('.'), QLatin1Char(',')));
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void DodajDoK::preset(const QString &quantity, int meal)
+{
+    m_quantity->setText(quantity);
+    const int index = m_meal->findData(meal);
+    if (index >= 0)
+        m_meal->setCurrentIndex(index);
+}
+
+float DodajDoK::quantity() const
+{
+    return ZaokraglijIlosc(Numbers::parse(m_quantity->text()).value_or(0), m_round);
+}
+
+int DodajDoK::meal() const
+{
+    return m_meal->currentData().toInt();
+}
+
+void DodajDoK::confirm()
+{
+    if (!SprawdzLiczbe(m_quantity, QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !"),
+                       m_prompter) ||
+        !SprawdzWybor(m_meal, QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
+                      m_prompter))
+        return;
+    if (Numbers::parse(m_quantity->text()).value_or(0) <= 0) {
+        m_prompter.notify(QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
+                          MessageKind::Default, Alignment::Center);
+        m_quantity->setFocus();
+        return;
+    }
+    accept();
+}

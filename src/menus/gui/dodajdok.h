@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+class Prompter;
+class QComboBox;
+class QLineEdit;
+
+// `DodajDoK` ("Dodaj pozycję do karmilonu"): how much of a product goes into the
+// menu, and for which meal.
+class DodajDoK : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DodajDoK(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
+             const QString &unit, float lastPrice, int round, QWidget *parent = nullptr);
+
+    void preset(const QString &quantity, int meal);
+    float quantity() const;
+    int meal() const; // 0..2, the meal's own number whatever meals are unnamed
+
+private:
+    void confirm();
+
+    Prompter &m_prompter;
+    int m_round;
+    QLineEdit *m_quantity = nullptr;
+    QComboBox *m_meal = nullptr;
+};

@@ -1,0 +1,186 @@
+#include "menus/gui/menuspresenter.h"
+
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/mealframe.h"
+#include "core/gui/menustab.h"
+#include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/sharedroutines.h"
+#include "core/texttablemodel.h"
+#include "menus/gui/nowykarmilon.h"
+#include "menus/menuregister.h"
+#include "settings/settingsrecord.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// The marker of a closed menu: a small padlock.
+QPixmap closedMarker()
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.5));
+    painter.drawArc(QRectF(3, 1, 6, 7), 0, 180 * 16);
+    painter.setBrush(QColor(0xc0, 0x90, 0x20));
+    painter.drawRect(QRectF(2, 5, 8, 6));
+    return pixmap;
+}
+
+} // namespace
+
+MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsRecord &settings,
+                               MenusTab *tab, QObject *parent)
+    : QObject(parent), m_database(database), m_prompter(prompter), m_settings(settings), m_tab(tab)
+{
+    tab->menuModel()->setMarker(closedMarker());
+    connect(tab->menuList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    showMenu(current.row());
+            });
+    for (int meal = 0; meal < 3; ++meal) {
+        connect(tab->mealFrame(meal + 1)->dishes(), &QPlainTextEdit::textChanged, this,
+                [this, meal] { dishesEdited(meal); });
+    }
+    connect(tab->composeButton(), &QPushButton::clicked, this, &MenusPresenter::compose);
+    connect(tab->deleteButton(), &QPushButton::clicked, this, &MenusPresenter::deleteMenu);
+    connect(tab->closeButton(), &QPushButton::clicked, this, &MenusPresenter::closeMenu);
+}
+
+std::optional<int> MenusPresenter::currentMenu() const
+{
+    const int row = m_tab->menuList()->currentRowIndex();
+    if (row < 0 || row >= m_tab->menuModel()->rowCount())
+        return std::nullopt;
+    return m_tab->menuModel()->keyAt(row);
+}
+
+void MenusPresenter::refill()
+{
+    const MenuRegister::MenuList list = MenuRegister::menuList(m_database, QDate::currentDate());
+    m_tab->menuModel()->setRows(list.rows);
+    m_tab->plannedValue()->setText(Numbers::format(list.total, Numbers::Format::Grouped2));
+    if (list.rows.isEmpty()) {
+        m_tab->productsModel()->setRows({});
+        m_tab->products()->hide();
+        m_tab->closeButton()->setEnabled(false);
+        m_tab->issueButton()->setEnabled(false);
+        return;
+    }
+    const int row = std::min(m_rememberedRow, static_cast<int>(list.rows.size()) - 1);
+    m_tab->menuList()->selectRow(row);
+    showMenu(row);
+}
+
+void MenusPresenter::showMenu(int row)
+{
+    m_rememberedRow = row;
+    const std::optional<MenuRegister::Menu> menu =
+        MenuRegister::menu(m_database, m_tab->menuModel()->keyAt(row));
+    if (!menu)
+        return;
+    for (int k = 0; k < 4; ++k)
+        m_tab->nutritionValue(k)->setText(
+            Numbers::format(menu->nutrition[k], Numbers::Format::Grouped1));
+    m_tab->closeButton()->setEnabled(menu->open);
+    const bool costed = menu->koszt.has_value() && *menu->koszt != 0.0f;
+    m_tab->issueButton()->setEnabled(menu->open && costed);
+
+    // Filling the panes also stores the dish texts in their tidy form.
+    for (int meal = 0; meal < 3; ++meal) {
+        MealFrame *frame = m_tab->mealFrame(meal + 1);
+        frame->dishes()->setPlainText(menu->dishes[meal]);
+        frame->children()->setText(QString::number(menu->children[meal]));
+        frame->staff()->setText(QString::number(menu->staff[meal]));
+        frame->cost()->setText(Numbers::format(menu->portionCost[meal], Numbers::Format::Plain2));
+        frame->setEnabled(true);
+    }
+
+    const MenuRegister::Lines lines = MenuRegister::lines(m_database, menu->id);
+    m_tab->productsModel()->setRows(lines.rows);
+    m_tab->products()->setVisible(!lines.rows.isEmpty() && m_tab->isVisible());
+    if (!lines.rows.isEmpty())
+        m_tab->products()->selectRow(0);
+}
+
+void MenusPresenter::dishesEdited(int meal)
+{
+    const std::optional<int> menu = currentMenu();
+    if (!menu)
+        return;
+    MenuRegister::setDishes(m_database, *menu, meal,
+                            m_tab->mealFrame(meal + 1)->dishes()->toPlainText());
+}
+
+void MenusPresenter::compose()
+{
+    if (IleRekordow(m_database, QStringLiteral("K_Magazyn")) == 0) {
+        m_prompter.notify(QStringLiteral("Magazyn jest pusty. Przed skomponowaniem karmilonu "
+                                         "uzupełnij magazn - Przerywam !"),
+                          MessageKind::Default, Alignment::Center);
+        return;
+    }
+    if (!m_settings.planning())
+        return; // the issuing-mode composer works inside one transaction; it comes with its own
+                // dialog
+    QString date;
+    if (const std::optional<int> menu = currentMenu())
+        date = m_tab->menuModel()->row(m_tab->menuList()->currentRowIndex()).cells.value(0);
+    NowyKarmilon composer(m_database, m_prompter, m_settings, date, m_tab->window());
+    composer.exec();
+    refill();
+}
+
+void MenusPresenter::deleteMenu()
+{
+    const std::optional<int> id = currentMenu();
+    if (!id)
+        return;
+    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, *id);
+    if (!menu)
+        return;
+    if (const std::optional<QString> refusal =
+            MenuRegister::deletionRefusal(*menu, m_settings.planning(), QDate::currentDate())) {
+        m_prompter.notify(*refusal, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    if (!m_prompter.ask(MenuRegister::deleteQuestion(*menu), MessageKind::Error, Alignment::Center,
+                        QStringLiteral("UWAGA !!!")))
+        return;
+    if (!MenuRegister::remove(m_database, *id))
+        m_prompter.notify(QStringLiteral("Nie udało się usunąć karmilonu - Przerywam !\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
+    refill();
+}
+
+void MenusPresenter::closeMenu()
+{
+    const std::optional<int> id = currentMenu();
+    if (!id)
+        return;
+    const int row = m_tab->menuList()->currentRowIndex();
+    if (m_tab->menuModel()->row(row).cells.value(1) == QLatin1String("?")) {
+        m_prompter.notify(MenuRegister::unfinishedRefusal, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    if (!m_prompter.ask(MenuRegister::closeQuestion, MessageKind::Default, Alignment::Center))
+        return;
+    if (!MenuRegister::close(m_database, *id)) {
+        m_prompter.notify(QStringLiteral("Nie udało się zamknąć karmilonu - Przerywam !\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
+        return;
+    }
+    m_settings.load();
+    refill();
+    m_prompter.notify(MenuRegister::closedNotice, MessageKind::Information, Alignment::Center);
+}

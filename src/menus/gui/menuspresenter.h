@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class Database;
+class MenusTab;
+class Prompter;
+class SettingsRecord;
+
+// Runs the menus tab: the list of daily menus, the details of the selected
+// one, and composing, deleting and closing menus.
+class MenusPresenter : public QObject
+{
+    Q_OBJECT
+
+public:
+    MenusPresenter(Database &database, Prompter &prompter, SettingsRecord &settings, MenusTab *tab,
+                   QObject *parent = nullptr);
+
+    // `OpenKarmilon` + `WypKarmilon`: reloads the list, keeps the remembered row.
+    void refill();
+    std::optional<int> currentMenu() const;
+
+    void compose();
+    void deleteMenu();
+    void closeMenu();
+
+private:
+    void showMenu(int row);
+    void dishesEdited(int meal);
+
+    Database &m_database;
+    Prompter &m_prompter;
+    SettingsRecord &m_settings;
+    MenusTab *m_tab;
+    int m_rememberedRow = 0;
+    bool m_filling = false;
+};

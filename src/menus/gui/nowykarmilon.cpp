@@ -1,0 +1,441 @@
+#include "menus/gui/nowykarmilon.h"
+
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/kalendarz.h"
+#include "core/gui/pictures.h"
+#include "core/gui/refusalview.h"
+#include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/texttablemodel.h"
+#include "core/twips.h"
+#include "menus/gui/dodajdok.h"
+#include "settings/settingsrecord.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor readOnlyYellow(255, 255, 192);
+
+QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAlignment(Qt::AlignRight);
+    QPalette yellow = field->palette();
+    yellow.setColor(QPalette::Base, readOnlyYellow);
+    field->setPalette(yellow);
+    return field;
+}
+
+const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral("Białko [g]"),
+                                QStringLiteral("Tłuszcze [g]"), QStringLiteral("Węglowodany [g]")};
+
+} // namespace
+
+NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const SettingsRecord &settings,
+                           const QString &date, QWidget *parent)
+    : QDialog(parent), m_database(database),
+      m_prompter(prompter), m_names{settings.mealName(1), settings.mealName(2),
+                                    settings.mealName(3)},
+      m_composer(database, m_names)
+{
+    setObjectName(QStringLiteral("NowyKarmilon"));
+    setWindowTitle(QStringLiteral("Karmilon na dzień "));
+    setFixedSize(Twips::toPixels(13935) + 120, Twips::toPixels(7515) + 120);
+
+    // Top left: the day.
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(MenuComposer::dateField);
+    m_date->setReadOnly(true);
+    m_date->setFixedWidth(100);
+    QPalette yellow = m_date->palette();
+    yellow.setColor(QPalette::Base, readOnlyYellow);
+    m_date->setPalette(yellow);
+    m_calendar = new QToolButton(this);
+    m_calendar->setObjectName(QStringLiteral("calendarButton"));
+    m_calendar->setIcon(Pictures::calendar());
+    m_calendar->setAutoRaise(true);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(new QLabel(QStringLiteral("Karmilon na dzień:"), this));
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(m_calendar);
+    dateRow->addStretch(1);
+
+    // Left: the two tabs.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("composerTabs"));
+    auto *description = new QWidget(m_tabs);
+    auto *warehouse = new QWidget(m_tabs);
+    buildDescription(description);
+    buildWarehouse(warehouse);
+    m_tabs->addTab(description, QStringLiteral("       Opis       "));
+    m_tabs->addTab(warehouse, QStringLiteral("   Edytuj karmilon   "));
+
+    // Right: costs, lines and the total.
+    m_rightPane = new QWidget(this);
+    m_costStrip = new QWidget(m_rightPane);
+    auto *strip = new QHBoxLayout(m_costStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    for (int m = 0; m < 3; ++m) {
+        m_costLabels[m] = new QLabel(m_costStrip);
+        m_costs[m] = readOnlyNumber(QStringLiteral("mealCost%1").arg(m + 1), m_costStrip);
+        m_costs[m]->setFixedWidth(60);
+        strip->addWidget(m_costLabels[m]);
+        strip->addWidget(m_costs[m]);
+    }
+    m_portion = readOnlyNumber(QStringLiteral("portionCost"), m_costStrip);
+    m_portion->setFixedWidth(60);
+    strip->addWidget(new QLabel(QStringLiteral("Porcja:"), m_costStrip));
+    strip->addWidget(m_portion);
+    strip->addStretch(1);
+
+    m_linesModel = new TextTableModel(MenuComposer::lineColumns(), this);
+    m_lines = new GridView(m_rightPane);
+    m_lines->setObjectName(QStringLiteral("menuLines"));
+    m_lines->setTextModel(m_linesModel);
+    m_total = readOnlyNumber(QStringLiteral("totalCost"), m_rightPane);
+    m_total->setFixedWidth(100);
+    auto *header = new QLabel(QStringLiteral("Karmilon"), m_rightPane);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addStretch(1);
+    totalRow->addWidget(
+        new QLabel(QStringLiteral("Całkowity, szacunkowy koszt produktów:"), m_rightPane));
+    totalRow->addWidget(m_total);
+    auto *right = new QVBoxLayout(m_rightPane);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(m_costStrip);
+    right->addWidget(header, 0, Qt::AlignHCenter);
+    right->addWidget(m_lines, 1);
+    right->addLayout(totalRow);
+
+    // Bottom left: nutrition.
+    m_nutritionModel = new TextTableModel(
+        {{QStringLiteral("Wartości odżywcze"), 1900, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Pos. I"), 650, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Pos. II"), 650, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Pos. III"), 650, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Razem"), 650, Qt::AlignRight | Qt::AlignVCenter}},
+        this);
+    m_nutrition = new GridView(this);
+    m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
+    m_nutrition->setTextModel(m_nutritionModel, 330);
+    m_nutrition->setSelectionMode(QAbstractItemView::NoSelection);
+    m_nutrition->setFixedHeight(Twips::toPixels(330 + 4 * 270) + 8);
+    m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 650) + 8);
+    m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Meals without a name take no column; with only the first meal, only "Razem" stays.
+    for (int m = 0; m < 3; ++m)
+        m_nutrition->setColumnHidden(1 + m, !m_names[m] || (!m_names[1] && !m_names[2]));
+
+    m_closedLabel = new QLabel(MenuComposer::closedDayText, this);
+    m_closedLabel->setObjectName(QStringLiteral("closedDayLabel"));
+    QFont big = m_closedLabel->font();
+    big.setPointSize(24);
+    m_closedLabel->setFont(big);
+    m_closedLabel->setWordWrap(true);
+    QPalette red = m_closedLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_closedLabel->setPalette(red);
+    m_closedLabel->hide();
+
+    auto *saveButton = new QPushButton(QStringLiteral("&Zapisz"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    auto *finish = new QPushButton(QStringLiteral("Z&akończ"), this);
+    finish->setObjectName(QStringLiteral("finishButton"));
+    connect(saveButton, &QPushButton::clicked, this, &NowyKarmilon::save);
+    connect(finish, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(finish);
+
+    auto *grid = new QGridLayout(this);
+    grid->addLayout(dateRow, 0, 0);
+    grid->addWidget(m_tabs, 1, 0);
+    grid->addWidget(m_rightPane, 0, 1, 2, 1);
+    grid->addWidget(m_closedLabel, 1, 1);
+    grid->addWidget(m_nutrition, 2, 0);
+    grid->addLayout(buttons, 2, 1, Qt::AlignBottom);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_calendar, &QToolButton::clicked, this, [this] {
+        if (Kalendarz::pickInto(m_date, m_calendar))
+            chooseDate(m_date->text());
+    });
+    connect(m_lines, &QAbstractItemView::doubleClicked, this, &NowyKarmilon::changeSelectedLine);
+    refreshWarehouse();
+    m_tabs->setCurrentIndex(0);
+    m_date->setText(date);
+    chooseDate(date);
+}
+
+void NowyKarmilon::buildDescription(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    for (int m = 0; m < 3; ++m) {
+        m_frames[m] = new QGroupBox(m_names[m].value_or(QString()), page);
+        m_frames[m]->setObjectName(QStringLiteral("mealFrame%1").arg(m + 1));
+        m_dishes[m] = new QPlainTextEdit(m_frames[m]);
+        m_dishes[m]->setObjectName(MenuComposer::dishesField(m));
+        m_dishes[m]->setTabChangesFocus(true);
+        m_dishes[m]->setFixedHeight(44);
+        m_children[m] = new QLineEdit(QStringLiteral("0"), m_frames[m]);
+        m_children[m]->setObjectName(MenuComposer::childrenField(m));
+        m_staff[m] = new QLineEdit(QStringLiteral("0"), m_frames[m]);
+        m_staff[m]->setObjectName(QStringLiteral("staff%1").arg(m + 1));
+        m_asTemplate[m] = new QCheckBox(QStringLiteral("zapisz jako wzorzec"), m_frames[m]);
+        m_asTemplate[m]->setObjectName(QStringLiteral("asTemplate%1").arg(m + 1));
+        for (QLineEdit *count : {m_children[m], m_staff[m]}) {
+            count->setMaxLength(4);
+            count->setAlignment(Qt::AlignRight);
+            count->setFixedWidth(50);
+            connect(count, &QLineEdit::textChanged, this, &NowyKarmilon::IleSrednia);
+            // A count that is not a whole number reads 0 and shows it once the field is left.
+            connect(count, &QLineEdit::editingFinished, this, [count] {
+                if (count->text().trimmed() !=
+                    QString::number(NutritionCost::readCount(count->text())))
+                    count->setText(QString::number(NutritionCost::readCount(count->text())));
+            });
+        }
+        auto *counts = new QHBoxLayout;
+        counts->addWidget(new QLabel(QStringLiteral("Liczba posiłków dla dzieci:"), m_frames[m]));
+        counts->addWidget(m_children[m]);
+        counts->addSpacing(12);
+        counts->addWidget(new QLabel(QStringLiteral("personel:"), m_frames[m]));
+        counts->addWidget(m_staff[m]);
+        counts->addStretch(1);
+        counts->addWidget(m_asTemplate[m]);
+        auto *frame = new QVBoxLayout(m_frames[m]);
+        frame->addWidget(m_dishes[m]);
+        frame->addLayout(counts);
+        layout->addWidget(m_frames[m]);
+    }
+    layout->addStretch(1);
+}
+
+void NowyKarmilon::buildWarehouse(QWidget *page)
+{
+    m_warehouseModel = new TextTableModel(MenuComposer::warehouseColumns(), this);
+    m_warehouse = new GridView(page);
+    m_warehouse->setObjectName(QStringLiteral("warehouseList"));
+    m_warehouse->setTextModel(m_warehouseModel);
+    m_search = new QLineEdit(page);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    QPalette yellow = m_search->palette();
+    yellow.setColor(QPalette::Base, readOnlyYellow);
+    m_search->setPalette(yellow);
+    auto *add = new QPushButton(QStringLiteral(">>"), page);
+    add->setObjectName(QStringLiteral("addLineButton"));
+    auto *remove = new QPushButton(QStringLiteral("<<"), page);
+    remove->setObjectName(QStringLiteral("removeLineButton"));
+    auto *header = new QLabel(QStringLiteral("Magazyn"), page);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_search, 1);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(header, 0, Qt::AlignHCenter);
+    layout->addWidget(m_warehouse, 1);
+    layout->addLayout(buttons);
+
+    connect(add, &QPushButton::clicked, this, &NowyKarmilon::addSelectedProduct);
+    connect(remove, &QPushButton::clicked, this, &NowyKarmilon::removeSelectedLine);
+    connect(m_warehouse, &QAbstractItemView::doubleClicked, this,
+            &NowyKarmilon::addSelectedProduct);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        QList<TextTableModel::Row> rows;
+        for (int i = 0; i < m_warehouseModel->rowCount(); ++i)
+            rows << m_warehouseModel->row(i);
+        const int row = MenuComposer::findProduct(rows, text);
+        if (row < 0)
+            return;
+        m_warehouse->selectRow(row);
+        m_search->setFocus();
+    });
+}
+
+void NowyKarmilon::refreshWarehouse()
+{
+    const int remembered = std::max(0, m_warehouse->currentRowIndex());
+    m_warehouseModel->setRows(m_composer.warehouseRows());
+    m_warehouse->selectRow(std::min(remembered, m_warehouseModel->rowCount() - 1));
+}
+
+void NowyKarmilon::chooseDate(const QString &date)
+{
+    const MenuComposer::Day day = m_composer.setDate(date);
+    if (day == MenuComposer::Day::Invalid) {
+        showEditing(true);
+        m_tabs->setTabEnabled(1, false);
+        return;
+    }
+    for (QCheckBox *box : m_asTemplate)
+        box->setVisible(day != MenuComposer::Day::Open || !m_composer.fromTemplates());
+    for (int m = 0; m < 3; ++m) {
+        m_dishes[m]->setPlainText(m_composer.dishes()[m]);
+        m_children[m]->setText(QString::number(m_composer.children()[m]));
+        m_staff[m]->setText(QString::number(m_composer.staff()[m]));
+    }
+    showEditing(day != MenuComposer::Day::Closed);
+    refreshLines();
+}
+
+void NowyKarmilon::showEditing(bool visible)
+{
+    for (int m = 0; m < 3; ++m) {
+        m_frames[m]->setVisible(visible && m_names[m].has_value());
+        m_costLabels[m]->setVisible(m_names[m].has_value());
+        m_costs[m]->setVisible(m_names[m].has_value());
+        m_costLabels[m]->setText(m_names[m].value_or(QString()) + QLatin1Char(':'));
+    }
+    m_costStrip->setVisible(visible);
+    m_nutrition->setVisible(visible);
+    m_rightPane->setVisible(visible);
+    m_tabs->setTabEnabled(1, visible && !m_composer.date().isEmpty());
+    m_closedLabel->setVisible(!visible);
+}
+
+void NowyKarmilon::refreshLines()
+{
+    const MenuComposer::LineView view = m_composer.lines();
+    m_linesModel->setRows(view.rows);
+    m_working = view.working;
+    if (!view.rows.isEmpty())
+        m_lines->selectRow(0);
+    IleSrednia();
+}
+
+NutritionCost::Portions NowyKarmilon::portions() const
+{
+    NutritionCost::Portions portions{};
+    for (int m = 0; m < 3; ++m)
+        portions[m] = NutritionCost::readCount(m_children[m]->text()) +
+                      NutritionCost::readCount(m_staff[m]->text());
+    return portions;
+}
+
+void NowyKarmilon::IleSrednia()
+{
+    m_shown = NutritionCost::IleSrednia(m_working, portions());
+    for (int m = 0; m < 3; ++m)
+        m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
+    m_portion->setText(NutritionCost::dayCostText(m_shown.day));
+    m_total->setText(NutritionCost::totalText(m_shown.total));
+    QList<TextTableModel::Row> rows;
+    for (int k = 0; k < 4; ++k) {
+        rows.append({k,
+                     {nutrientNames.at(k), NutritionCost::nutrientText(m_shown.meal[0][k]),
+                      NutritionCost::nutrientText(m_shown.meal[1][k]),
+                      NutritionCost::nutrientText(m_shown.meal[2][k]),
+                      NutritionCost::nutrientText(m_shown.dayNutrients[k])},
+                     QColor()});
+    }
+    m_nutritionModel->setRows(rows);
+}
+
+void NowyKarmilon::addSelectedProduct()
+{
+    const int row = m_warehouse->currentRowIndex();
+    if (row < 0 || m_composer.date().isEmpty())
+        return;
+    const int productId = m_warehouseModel->keyAt(row);
+    std::optional<QSqlQuery> product = m_database.select(
+        QStringLiteral("SELECT Jednostka, LastCena, Round FROM K_Magazyn WHERE ID=?"), {productId});
+    if (!product || !product->next())
+        return;
+    DodajDoK dialog(m_prompter, m_names, product->value(0).toString(),
+                    static_cast<float>(product->value(1).toDouble()), product->value(2).toInt(),
+                    this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<Refusal> refusal =
+            m_composer.addLine({productId, dialog.quantity(), dialog.meal()})) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    refreshLines();
+}
+
+void NowyKarmilon::changeSelectedLine()
+{
+    // Changing a line's quantity or meal keeps its price and its ordered mark.
+    const int row = m_lines->currentRowIndex();
+    if (row < 0)
+        return;
+    const int lineId = m_linesModel->keyAt(row);
+    std::optional<QSqlQuery> line = m_database.select(
+        QStringLiteral("SELECT m.Jednostka, l.Cena, m.Round, l.Ilosc, l.Indeks FROM K_Karmilon l "
+                       "JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
+        {lineId});
+    if (!line || !line->next())
+        return;
+    DodajDoK dialog(m_prompter, m_names, line->value(0).toString(),
+                    static_cast<float>(line->value(1).toDouble()), line->value(2).toInt(), this);
+    dialog.preset(
+        Numbers::format(static_cast<float>(line->value(3).toDouble()), Numbers::Format::Grouped2),
+        NutritionCost::mealOfLetter(line->value(4).toString()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_composer.changeLine(lineId, dialog.quantity(), dialog.meal());
+    refreshLines();
+}
+
+void NowyKarmilon::removeSelectedLine()
+{
+    const int row = m_lines->currentRowIndex();
+    if (row < 0)
+        return;
+    if (!m_prompter.ask(MenuComposer::removeQuestion, MessageKind::Information, Alignment::Center,
+                        QStringLiteral("Pytanie?")))
+        return;
+    m_composer.removeLine(m_linesModel->keyAt(row));
+    refreshLines();
+}
+
+void NowyKarmilon::save()
+{
+    m_tabs->setCurrentIndex(0);
+    MenuComposer::SaveInput input;
+    for (int m = 0; m < 3; ++m) {
+        input.dishes[m] = m_dishes[m]->toPlainText();
+        input.children[m] = m_children[m]->text();
+        input.staff[m] = m_staff[m]->text();
+    }
+    if (const std::optional<Refusal> refusal = m_composer.save(input)) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    const NutritionCost::Portions counted = portions();
+    for (int m = 0; m < 3; ++m) {
+        if (!m_names[m] || !m_asTemplate[m]->isVisible() || !m_asTemplate[m]->isChecked() ||
+            m_working.cost[m] <= 0)
+            continue;
+        if (m_prompter.ask(QStringLiteral("Czy zapisać ") + *m_names[m] +
+                               QStringLiteral(" do bazy wzorców ?"),
+                           MessageKind::Default, Alignment::Center))
+            m_composer.captureTemplate(m, input.dishes[m], m_shown.meal[m], counted[m]);
+    }
+    accept();
+}

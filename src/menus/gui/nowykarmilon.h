@@ -1,0 +1,79 @@
+#pragma once
+
+#include "menus/menucomposer.h"
+#include "menus/nutritioncost.h"
+
+#include <QDialog>
+
+#include <array>
+
+class GridView;
+class Prompter;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class SettingsRecord;
+class TextTableModel;
+
+// `NowyKarmilon` ("Karmilon na dzień "): the planning-mode composer of one day's
+// menu. Lines are written as they are added, changed or removed; "&Zapisz"
+// completes the menu record; cost and nutrition follow every change.
+class NowyKarmilon : public QDialog
+{
+    Q_OBJECT
+
+public:
+    NowyKarmilon(Database &database, Prompter &prompter, const SettingsRecord &settings,
+                 const QString &date, QWidget *parent = nullptr);
+
+    MenuComposer &composer() { return m_composer; }
+    void chooseDate(const QString &date);
+    void addSelectedProduct();
+    void changeSelectedLine();
+    void removeSelectedLine();
+    void save();
+
+private:
+    void buildDescription(QWidget *page);
+    void buildWarehouse(QWidget *page);
+    void refreshWarehouse();
+    void refreshLines();
+    void IleSrednia();
+    void showEditing(bool visible);
+    NutritionCost::Portions portions() const;
+
+    Database &m_database;
+    Prompter &m_prompter;
+    MenuComposer::MealNames m_names;
+    MenuComposer m_composer;
+    NutritionCost::Working m_working;
+    NutritionCost::PerPortion m_shown;
+
+    QLineEdit *m_date = nullptr;
+    QToolButton *m_calendar = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    std::array<QGroupBox *, 3> m_frames{};
+    std::array<QPlainTextEdit *, 3> m_dishes{};
+    std::array<QLineEdit *, 3> m_children{};
+    std::array<QLineEdit *, 3> m_staff{};
+    std::array<QCheckBox *, 3> m_asTemplate{};
+    QLabel *m_closedLabel = nullptr;
+    TextTableModel *m_warehouseModel = nullptr;
+    GridView *m_warehouse = nullptr;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_costStrip = nullptr;
+    std::array<QLabel *, 3> m_costLabels{};
+    std::array<QLineEdit *, 3> m_costs{};
+    QLineEdit *m_portion = nullptr;
+    QWidget *m_rightPane = nullptr;
+    TextTableModel *m_linesModel = nullptr;
+    GridView *m_lines = nullptr;
+    QLineEdit *m_total = nullptr;
+    TextTableModel *m_nutritionModel = nullptr;
+    GridView *m_nutrition = nullptr;
+};
