@@ -79,15 +79,21 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
 
     m_nutrition = new QGroupBox(this);
     m_nutrition->setObjectName(QStringLiteral("nutritionFrame"));
+    // Each caption holds a gap for its value: the name, the value, then the unit.
     for (int i = 0; i < 4; ++i) {
-        auto *caption = new QLabel(nutritionCaptions.at(i), m_nutrition);
-        caption->move(Twips::toPixels(120), Twips::toPixels(150 + i * 330));
-        caption->adjustSize();
+        const QString caption = nutritionCaptions.at(i);
+        const qsizetype gap = caption.indexOf(QLatin1Char(' '));
+        const int top = Twips::toPixels(150 + i * 330);
+        auto *name = new QLabel(caption.left(gap), m_nutrition);
+        name->move(Twips::toPixels(120), top);
+        name->adjustSize();
         m_nutritionValues[i] = new QLabel(m_nutrition);
         m_nutritionValues[i]->setObjectName(QStringLiteral("nutritionValue%1").arg(i));
         m_nutritionValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_nutritionValues[i]->setGeometry(Twips::toPixels(1200), Twips::toPixels(150 + i * 330),
-                                          Twips::toPixels(1100), caption->height());
+        m_nutritionValues[i]->setGeometry(Twips::toPixels(1300), top, Twips::toPixels(1000), name->height());
+        auto *unit = new QLabel(caption.mid(gap).trimmed(), m_nutrition);
+        unit->move(Twips::toPixels(2380), top);
+        unit->adjustSize();
     }
 
     m_bar = TabParts::bottomBar(this);

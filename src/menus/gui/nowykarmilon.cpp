@@ -197,7 +197,7 @@ void NowyKarmilon::buildDescription(QWidget *page)
         m_dishes[m] = new QPlainTextEdit(m_frames[m]);
         m_dishes[m]->setObjectName(MenuComposer::dishesField(m));
         m_dishes[m]->setTabChangesFocus(true);
-        m_dishes[m]->setFixedHeight(44);
+        m_dishes[m]->setFixedHeight(40);
         m_children[m] = new QLineEdit(QStringLiteral("0"), m_frames[m]);
         m_children[m]->setObjectName(MenuComposer::childrenField(m));
         m_staff[m] = new QLineEdit(QStringLiteral("0"), m_frames[m]);
@@ -223,8 +223,8 @@ void NowyKarmilon::buildDescription(QWidget *page)
         counts->addWidget(new QLabel(QStringLiteral("personel:"), m_frames[m]));
         counts->addWidget(m_staff[m]);
         counts->addStretch(1);
-        counts->addWidget(m_asTemplate[m]);
         auto *frame = new QVBoxLayout(m_frames[m]);
+        frame->addWidget(m_asTemplate[m], 0, Qt::AlignRight);
         frame->addWidget(m_dishes[m]);
         frame->addLayout(counts);
         layout->addWidget(m_frames[m]);
