@@ -13,6 +13,8 @@
 #include "core/gui/mainwindow.h"
 #include "core/prompter.h"
 #include "core/schema.h"
+#include "menus/menuregister.h"
+#include "menus/nutritioncost.h"
 #include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
@@ -188,6 +190,44 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         StockLedger::WartoscKorektMiesiaca(database, month);
     });
     report(out, QStringLiteral("monthly sums"), scale, sums, sumsYardstick);
+
+    const double menuListYardstick = medianMs(runs, [&] {
+        readAll(database,
+                QStringLiteral(
+                    "SELECT ID, Data, Koszt, SKoszt, CzyEdit FROM K_Karmilony ORDER BY Data DESC"));
+    });
+    const double menuList = medianMs(runs, [&] {
+        TextTableModel model(MenuRegister::listColumns());
+        model.setRows(MenuRegister::menuList(database, today).rows);
+    });
+    report(out, QStringLiteral("menu list"), scale, menuList, menuListYardstick);
+
+    const int menuId = database.scalar(QStringLiteral("SELECT MAX(ID) FROM K_Karmilony")).toInt();
+    const double selectYardstick = medianMs(runs, [&] {
+        readAll(database, QStringLiteral("SELECT * FROM K_Karmilony WHERE ID=?"), {menuId});
+        readAll(
+            database,
+            QStringLiteral(
+                "SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Cena, l.Ilosc FROM K_Karmilon l "
+                "LEFT JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.IDK=?"),
+            {menuId});
+    });
+    const double select = medianMs(runs, [&] {
+        MenuRegister::menu(database, menuId);
+        TextTableModel model(MenuRegister::lineColumns());
+        model.setRows(MenuRegister::lines(database, menuId).rows);
+    });
+    report(out, QStringLiteral("menu select"), scale, select, selectYardstick);
+
+    // A keystroke in a count field of a composer holding 60 lines.
+    QList<NutritionCost::Line> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append({1.25f + i, 3.45f, i % 3, i % 8, 10.0f, {250, 8, 3, 40}});
+    const double perPortion = medianMs(runs * 10, [&] {
+        const NutritionCost::Working working = NutritionCost::evaluate(lines);
+        NutritionCost::IleSrednia(working, {60, 66, 58});
+    });
+    report(out, QStringLiteral("IleSrednia"), scale, perPortion, 0);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "core/sharedroutines.h"
 
 #include "core/database.h"
+#include "core/dates.h"
 #include "core/numbers.h"
 
 #include <cmath>
@@ -84,7 +85,7 @@ int OstatniDzienMiesiaca(const QDate &date)
 
 int NumerTygodnia(const QString &dateText, const QDate &today)
 {
-    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    const QDate date = Dates::fromText(dateText);
     if (!date.isValid())
         return 0;
     const qint64 days = QDate(today.year(), 1, 1).daysTo(date);
