@@ -12,6 +12,14 @@ void TextTableModel::setRows(QList<Row> rows)
     endResetModel();
 }
 
+void TextTableModel::setColumns(QList<Column> columns)
+{
+    if (columns.size() != m_columns.size())
+        return;
+    m_columns = std::move(columns);
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_columns.size()) - 1);
+}
+
 int TextTableModel::keyAt(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).key : 0;

@@ -32,6 +32,8 @@ public:
     explicit TextTableModel(QList<Column> columns, QObject *parent = nullptr);
 
     void setRows(QList<Row> rows);
+    // Replaces the headers (and widths) of the same number of columns.
+    void setColumns(QList<Column> columns);
     void setMarker(const QVariant &picture) { m_marker = picture; }
     const QList<Column> &columns() const { return m_columns; }
     const Row &row(int index) const { return m_rows.at(index); }

@@ -9,6 +9,7 @@
 #include "core/tabletext.h"
 #include "core/texttablemodel.h"
 #include "core/twips.h"
+#include "menus/menuregister.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,23 +52,13 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     m_column->finish();
 
     m_listHeader = TabParts::gridHeader(QStringLiteral("Lista posiłków"), this);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    m_menuModel = new TextTableModel({{QStringLiteral("Na dzień"), 1400},
-                                      {QStringLiteral("Wartość"), 1000, right},
-                                      {QStringLiteral("Średni koszt"), 1000, right}},
-                                     this);
+    m_menuModel = new TextTableModel(MenuRegister::listColumns(), this);
     m_menuList = new GridView(this);
     m_menuList->setObjectName(QStringLiteral("menuList"));
     m_menuList->setTextModel(m_menuModel);
 
     m_productsHeader = TabParts::gridHeader(QStringLiteral("Skład (receptura) posiłków"), this);
-    m_productsModel = new TextTableModel({{QStringLiteral("Lp"), 500, right},
-                                          {QStringLiteral("Nazwa"), 3500},
-                                          {QStringLiteral("J.m."), 800},
-                                          {QStringLiteral("Cena"), 800, right},
-                                          {QStringLiteral("Ilość"), 800, right},
-                                          {QStringLiteral("Wartość"), 850, right}},
-                                         this);
+    m_productsModel = new TextTableModel(MenuRegister::lineColumns(), this);
     m_products = new GridView(this);
     m_products->setObjectName(QStringLiteral("menuProducts"));
     m_products->setTextModel(m_productsModel);
@@ -90,7 +81,8 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
         m_nutritionValues[i] = new QLabel(m_nutrition);
         m_nutritionValues[i]->setObjectName(QStringLiteral("nutritionValue%1").arg(i));
         m_nutritionValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_nutritionValues[i]->setGeometry(Twips::toPixels(1300), top, Twips::toPixels(1000), name->height());
+        m_nutritionValues[i]->setGeometry(Twips::toPixels(1300), top, Twips::toPixels(1000),
+                                          name->height());
         auto *unit = new QLabel(caption.mid(gap).trimmed(), m_nutrition);
         unit->move(Twips::toPixels(2380), top);
         unit->adjustSize();

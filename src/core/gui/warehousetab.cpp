@@ -9,6 +9,8 @@
 #include "core/tabletext.h"
 #include "core/texttablemodel.h"
 #include "core/twips.h"
+#include "warehouse/productcatalogue.h"
+#include "warehouse/stockledger.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,33 +50,15 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
     m_column->addButton(QStringLiteral("&WZ->VAT"), QStringLiteral("wzToVatButton"));
     m_column->finish();
 
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_listHeader = TabParts::gridHeader(QStringLiteral("Stany magazynowe"), this);
-    m_stockModel = new TextTableModel({{QStringLiteral("Lp"), 500, right},
-                                       {QStringLiteral("Nazwa produktu"), 3500},
-                                       {QStringLiteral("J.m."), 1100},
-                                       {QStringLiteral("Stan magazynu"), 1000, right},
-                                       {QStringLiteral("Wartość magazynu"), 1000, right}},
-                                      this);
+    m_stockModel = new TextTableModel(ProductCatalogue::stockColumns(), this);
     m_stockList = new GridView(this);
     m_stockList->setObjectName(QStringLiteral("stockList"));
     m_stockList->setTextModel(m_stockModel);
 
     m_cardHeader =
         TabParts::gridHeader(QStringLiteral("Ruchy magazynowe produktu (kartoteka)"), this);
-    m_cardModel = new TextTableModel({{QStringLiteral("Cena jednostki"), 1000, right},
-                                      {QStringLiteral(" "), 30},
-                                      {QStringLiteral("\nPrzychód"), 1000, right},
-                                      {QStringLiteral("\nRozchód"), 1000, right},
-                                      {QStringLiteral("\nStan"), 1000, right},
-                                      {QStringLiteral(" "), 30},
-                                      {QStringLiteral("\nPrzychód"), 1000, right},
-                                      {QStringLiteral("\nRozchód"), 1000, right},
-                                      {QStringLiteral("\nWartość"), 1000, right},
-                                      {QStringLiteral(" "), 30},
-                                      {QStringLiteral("Data"), 1100},
-                                      {QStringLiteral("Dokument"), 2000}},
-                                     this);
+    m_cardModel = new TextTableModel(StockLedger::cardColumns(), this);
     m_stockCard = new GridView(this);
     m_stockCard->setObjectName(QStringLiteral("stockCard"));
     m_stockCard->setTextModel(m_cardModel);

@@ -139,11 +139,13 @@ void WarehousePresenter::receiveDelivery()
         m_tab->stockModel()->setRows(list.rows);
         m_tab->valueField()->setText(Numbers::format(list.totalValue, Numbers::Format::Grouped2));
         selectProduct(productId);
-        // Behind the dialog the card shows the newest movements by creation.
+        // Behind the dialog the card shows the newest movements by creation, under its own headers.
+        m_tab->cardModel()->setColumns(StockLedger::recentCardColumns());
         m_tab->cardModel()->setRows(StockLedger::recentCard(m_database, productId));
         m_tab->applyModes();
     });
     dialog.exec();
+    m_tab->cardModel()->setColumns(StockLedger::cardColumns());
     if (dialog.anyLineRecorded())
         emit stockChanged();
     refill();

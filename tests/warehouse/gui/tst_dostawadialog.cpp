@@ -1,0 +1,530 @@
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/mainwindow.h"
+#include "core/gui/warehousetab.h"
+#include "core/texttablemodel.h"
+#include "scriptedprompter.h"
+#include "testdatabase.h"
+#include "warehouse/gui/dostawadialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString documentMissing =
+    QStringLiteral("Nie wprowadzono DOKUMENTU ZAKUPU.\r"
+                   "Automatyczne WZ może być wystawione tylko przy zdefiniowanym dostawcy.\r"
+                   "Wprwadź oznaczenie dokumentu lub zdefiniuj dostawcę !");
+const QString badDate =
+    QStringLiteral("Niepoprawnie wprowadzaona DATA, obowiązujący format to: RRRR-MM-DD - Popraw !");
+const QString discountNotNumber = QStringLiteral("RABAT nie jest liczbą - Popraw !");
+
+constexpr int milk = 1; // "Mleko UHT", "l", pattern 4 with factor 10.3, supplier 7
+
+QString focusedField(const QWidget *window)
+{
+    for (const QWidget *w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    }
+    return QString();
+}
+
+// Types as keys do, Polish letters included.
+void type(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The line editor of a text field or of an editable list.
+QLineEdit *editorOf(QWidget *field)
+{
+    auto *combo = qobject_cast<QComboBox *>(field);
+    return combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+}
+
+// Clicks into the field, empties it and types the text.
+void retype(QWidget *field, const QString &text)
+{
+    QLineEdit *editor = editorOf(field);
+    QTest::mouseClick(editor, Qt::LeftButton);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    type(editor, text);
+}
+
+void choose(QComboBox *list, const QString &text)
+{
+    list->setFocus(Qt::MouseFocusReason);
+    list->setCurrentIndex(list->findText(text));
+}
+
+// Runs `steps` on the modal dialog that `open` brings up, from inside its event loop. A dialog
+// still open after them is rejected, so a failed check never leaves the test waiting.
+bool whileModal(const std::function<void()> &open, const std::function<void(QDialog &)> &steps)
+{
+    bool reached = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        reached = true;
+        steps(*dialog);
+        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            left->reject();
+    });
+    poll.start();
+    open();
+    return reached;
+}
+
+struct Line
+{
+    QString supplier;
+    QString document;
+    QString date;
+    QString name;
+    QString unit;
+    QString quantity;
+    QString price;
+    QString discount;
+};
+
+void fill(QWidget &dialog, const Line &line)
+{
+    choose(dialog.findChild<QComboBox *>(QStringLiteral("supplierField")),
+           line.supplier.isEmpty() ? QStringLiteral(" ") : line.supplier);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("documentField")), line.document);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("dateField")), line.date);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("productNameField")), line.name);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("unitField")), line.unit);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("quantityField")), line.quantity);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("priceField")), line.price);
+    retype(dialog.findChild<QWidget *>(QStringLiteral("discountField")), line.discount);
+}
+
+// Headers of the card's quantity and value columns.
+QStringList groupHeaders(const WarehouseTab *tab)
+{
+    QStringList headers;
+    for (int column : {2, 3, 4, 6, 7, 8})
+        headers << tab->cardModel()->headerData(column, Qt::Horizontal).toString();
+    return headers;
+}
+
+void add(QWidget &dialog)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestDostawaDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void refusals_data();
+    void refusals();
+    void documentFromSupplier();
+    void nextLineOfTheDocument();
+    void unitSetsFactor_data();
+    void unitSetsFactor();
+    void existingName_data();
+    void existingName();
+    void tabFollowsLines_data();
+    void tabFollowsLines();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    QString snapshot();
+    QString productRow(int id);
+    QString movementsOf(int id);
+    bool showDialog();
+    template <typename T> T *field(const QString &name) const
+    {
+        return m_dialog->findChild<T *>(name);
+    }
+    QString text(const QString &name) const
+    {
+        QWidget *w = field<QWidget>(name);
+        auto *combo = qobject_cast<QComboBox *>(w);
+        return combo ? combo->currentText() : qobject_cast<QLineEdit *>(w)->text();
+    }
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<DostawaDialog> m_dialog;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestDostawaDialog::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+    m_prompter.clear();
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Dostawcy (ID, Nazwa) VALUES "
+                                     "(3, 'Warzywa Nowak'), (7, 'Mleczarnia Rolmlecz')")));
+    QVERIFY(db().exec(
+        QStringLiteral("INSERT INTO K_WartoscEnerg (ID, Nazwa, E, B, T, W) VALUES "
+                       "(4, 'Mleko 2%', 51, 3.4, 2, 4.9), (6, 'Jogurt', 61, 3.5, 3.3, 4.7)")));
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, IDE, Przelicznik, IDD, "
+        "Round, LastCena) VALUES (1, 'Mleko UHT', 'l', 10, 25, 4, 10.3, 7, 2, 2.5), "
+        "(2, 'Ziemniaki', 'kg', 30, 45, NULL, NULL, 3, 0, 1.5)")));
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
+        "(1, 7, 'WZ7', '2024-03-05', 10, 2.5, 'P', 25), "
+        "(2, 3, 'FV 2/2024', '2024-03-05', 30, 1.5, 'P', 45)")));
+}
+
+void TestDostawaDialog::cleanup()
+{
+    // As after exec(): the dialog is hidden before it goes.
+    if (m_dialog)
+        m_dialog->hide();
+    m_dialog.reset();
+    m_window.reset();
+    m_fixture.reset();
+}
+
+QString TestDostawaDialog::productRow(int id)
+{
+    return db()
+        .scalar(QStringLiteral("SELECT quote(Nazwa) || ' ' || quote(Jednostka) || ' ' || "
+                               "quote(Stan) || ' ' || quote(Wartosc) || ' ' || quote(IDE) || ' ' "
+                               "|| quote(round(Przelicznik, 5)) || ' ' || quote(IDD) || ' ' || "
+                               "quote(Round) || ' ' || quote(LastCena) FROM K_Magazyn WHERE ID=?"),
+                {id})
+        .toString();
+}
+
+QString TestDostawaDialog::movementsOf(int id)
+{
+    return db()
+        .scalar(
+            QStringLiteral("SELECT group_concat(r, '\n') FROM (SELECT quote(IDD) || ' ' || "
+                           "quote(Dokument) || ' ' || quote(Data) || ' ' || quote(Ilosc) || ' ' || "
+                           "quote(Cena) || ' ' || quote(Indeks) || ' ' || quote(Wartosc) AS r "
+                           "FROM K_Przyjmie WHERE IDP=? ORDER BY ID)"),
+            {id})
+        .toString();
+}
+
+QString TestDostawaDialog::snapshot()
+{
+    QString all;
+    const int last = db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Magazyn")).toInt();
+    for (int id = 1; id <= last; ++id)
+        all += productRow(id) + QLatin1Char('\n') + movementsOf(id) + QLatin1Char('\n');
+    return all;
+}
+
+bool TestDostawaDialog::showDialog()
+{
+    m_dialog = std::make_unique<DostawaDialog>(db(), m_prompter, QDate(2024, 3, 20));
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    return QTest::qWaitForWindowActive(m_dialog.get());
+}
+
+void TestDostawaDialog::refusals_data()
+{
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("no document, no supplier") << ""
+                                              << ""
+                                              << "2024-03-20"
+                                              << "0,0" << documentMissing << "documentField";
+    QTest::newRow("blanks for a document, no supplier")
+        << ""
+        << "   "
+        << "2024-03-20"
+        << "0,0" << documentMissing << "documentField";
+    QTest::newRow("30 February") << ""
+                                 << "FV 12/2024"
+                                 << "2024-02-30"
+                                 << "0,0" << badDate << "dateField";
+    QTest::newRow("day first") << "Warzywa Nowak"
+                               << ""
+                               << "20-03-2024"
+                               << "0,0" << badDate << "dateField";
+    QTest::newRow("letters in the discount") << "Warzywa Nowak"
+                                             << "FV 12/2024"
+                                             << "2024-03-20"
+                                             << "abc" << discountNotNumber << "discountField";
+}
+
+void TestDostawaDialog::refusals()
+{
+    QFETCH(QString, supplier);
+    QFETCH(QString, document);
+    QFETCH(QString, date);
+    QFETCH(QString, discount);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    const QString before = snapshot();
+    QVERIFY(showDialog());
+    QSignalSpy recorded(m_dialog.get(), &DostawaDialog::lineRecorded);
+    fill(*m_dialog, {supplier, document, date, QStringLiteral("Jogurt naturalny"),
+                     QStringLiteral("szt"), QStringLiteral("10"), QStringLiteral("2,5"), discount});
+    add(*m_dialog);
+
+    QCOMPARE(m_prompter.texts(), QStringList{message});
+    QCOMPARE(focusedField(m_dialog.get()), focus);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(recorded.size(), 0);
+    QVERIFY(!m_dialog->anyLineRecorded());
+    QCOMPARE(snapshot(), before);
+    // The line stays as typed, to be put right.
+    QCOMPARE(text(QStringLiteral("productNameField")), QStringLiteral("Jogurt naturalny"));
+    QCOMPARE(text(QStringLiteral("documentField")), document);
+}
+
+void TestDostawaDialog::documentFromSupplier()
+{
+    QVERIFY(showDialog());
+    QCOMPARE(text(QStringLiteral("dateField")), QStringLiteral("2024-03-20"));
+    QCOMPARE(text(QStringLiteral("discountField")), QStringLiteral("0,0"));
+    QCOMPARE(text(QStringLiteral("supplierField")), QStringLiteral(" "));
+    QSignalSpy recorded(m_dialog.get(), &DostawaDialog::lineRecorded);
+    fill(*m_dialog, {QStringLiteral("Mleczarnia Rolmlecz"), QString(), QStringLiteral("2024-03-20"),
+                     QStringLiteral("Jogurt naturalny"), QStringLiteral("szt"),
+                     QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("0,0")});
+    add(*m_dialog);
+
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(text(QStringLiteral("documentField")), QStringLiteral("WZ7"));
+    QCOMPARE(recorded.size(), 1);
+    const int product = recorded.at(0).at(0).toInt();
+    QCOMPARE(product, 3);
+    QVERIFY(m_dialog->anyLineRecorded());
+    QCOMPARE(productRow(product),
+             QStringLiteral("'Jogurt naturalny' 'szt' 10.0 25.0 NULL NULL 7 0 2.5"));
+    QCOMPARE(movementsOf(product), QStringLiteral("7 'WZ7' '2024-03-20' 10.0 2.5 'P' 25.0"));
+    QVERIFY(field<QComboBox>(QStringLiteral("productNameField"))
+                ->findText(QStringLiteral("Jogurt naturalny")) >= 0);
+}
+
+// After a line only the name and unit are emptied: the next line of the same document needs
+// nothing else typed.
+void TestDostawaDialog::nextLineOfTheDocument()
+{
+    QVERIFY(showDialog());
+    fill(*m_dialog,
+         {QStringLiteral("Mleczarnia Rolmlecz"), QStringLiteral("FV 12/2024"),
+          QStringLiteral("2024-03-18"), QStringLiteral("Jogurt naturalny"), QStringLiteral("szt"),
+          QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("0,0")});
+    choose(field<QComboBox>(QStringLiteral("patternField")), QStringLiteral("Jogurt"));
+    retype(field<QWidget>(QStringLiteral("factorField")), QStringLiteral("1,5"));
+    add(*m_dialog);
+
+    QCOMPARE(m_prompter.texts(), QStringList());
+    const QStringList kept{QStringLiteral("supplierField"), QStringLiteral("documentField"),
+                           QStringLiteral("dateField"),     QStringLiteral("quantityField"),
+                           QStringLiteral("priceField"),    QStringLiteral("valueField"),
+                           QStringLiteral("discountField"), QStringLiteral("patternField"),
+                           QStringLiteral("factorField")};
+    QStringList texts;
+    for (const QString &name : kept)
+        texts << text(name);
+    QCOMPARE(texts, (QStringList{"Mleczarnia Rolmlecz", "FV 12/2024", "2024-03-18", "10", "2,5", "",
+                                 "0,0", "Jogurt", "1,5"}));
+    QCOMPARE(text(QStringLiteral("productNameField")), QString());
+    QCOMPARE(text(QStringLiteral("unitField")), QString());
+    QCOMPARE(focusedField(m_dialog.get()), QStringLiteral("productNameField"));
+
+    type(editorOf(field<QWidget>(QStringLiteral("productNameField"))), QStringLiteral("Kefir"));
+    retype(field<QWidget>(QStringLiteral("unitField")), QStringLiteral("szt"));
+    add(*m_dialog);
+
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(productRow(4), QStringLiteral("'Kefir' 'szt' 10.0 25.0 6 1.5 7 0 2.5"));
+    QCOMPARE(movementsOf(4), QStringLiteral("7 'FV 12/2024' '2024-03-18' 10.0 2.5 'P' 25.0"));
+    QCOMPARE(movementsOf(3), QStringLiteral("7 'FV 12/2024' '2024-03-18' 10.0 2.5 'P' 25.0"));
+}
+
+void TestDostawaDialog::unitSetsFactor_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("factor");
+
+    QTest::newRow("kilo") << "kilo"
+                          << "10";
+    QTest::newRow("KG") << "KG"
+                        << "10";
+    QTest::newRow("Litr") << "Litr"
+                          << "10";
+    QTest::newRow("szt") << "szt"
+                         << "";
+    // Typed letter by letter past the stored "kg".
+    QTest::newRow("karton") << "karton"
+                            << "";
+}
+
+void TestDostawaDialog::unitSetsFactor()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, factor);
+
+    QVERIFY(showDialog());
+    QCOMPARE(field<QLabel>(QStringLiteral("factorHint"))->text(),
+             QStringLiteral("nie wskazano jednostki produktu"));
+    retype(field<QWidget>(QStringLiteral("unitField")), unit);
+
+    QCOMPARE(text(QStringLiteral("unitField")), unit);
+    QCOMPARE(text(QStringLiteral("factorField")), factor);
+    QCOMPARE(field<QLabel>(QStringLiteral("factorHint"))->text(),
+             QStringLiteral(" * 100 [ml] lub [g] wzorca = 1 [") + unit + QStringLiteral("]"));
+}
+
+void TestDostawaDialog::existingName_data()
+{
+    QTest::addColumn<bool>("fromList");
+
+    QTest::newRow("chosen from the list") << true;
+    QTest::newRow("typed exactly") << false;
+}
+
+// An existing name brings its unit, pattern, factor and supplier, and the line goes to that
+// product.
+void TestDostawaDialog::existingName()
+{
+    QFETCH(bool, fromList);
+
+    QVERIFY(showDialog());
+    auto *name = field<QComboBox>(QStringLiteral("productNameField"));
+    if (fromList) {
+        QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
+        name->showPopup();
+        QAbstractItemView *list = name->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(name->model()->index(name->findText(QStringLiteral("Mleko UHT")), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+    } else {
+        retype(name, QStringLiteral("Mleko UHT"));
+    }
+    retype(field<QWidget>(QStringLiteral("quantityField")), QStringLiteral("4"));
+
+    QCOMPARE(text(QStringLiteral("productNameField")), QStringLiteral("Mleko UHT"));
+    QCOMPARE(text(QStringLiteral("unitField")), QStringLiteral("l"));
+    QCOMPARE(text(QStringLiteral("patternField")), QStringLiteral("Mleko 2%"));
+    QCOMPARE(text(QStringLiteral("factorField")), QStringLiteral("10,3"));
+    QCOMPARE(text(QStringLiteral("supplierField")), QStringLiteral("Mleczarnia Rolmlecz"));
+
+    retype(field<QWidget>(QStringLiteral("priceField")), QStringLiteral("2,5"));
+    add(*m_dialog);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn")).toInt(), 2);
+    QCOMPARE(productRow(milk), QStringLiteral("'Mleko UHT' 'l' 14.0 35.0 4 10.3 7 0 2.5"));
+    QCOMPARE(movementsOf(milk), QStringLiteral("7 'WZ7' '2024-03-05' 10.0 2.5 'P' 25.0\n"
+                                               "7 'WZ7' '2024-03-20' 4.0 2.5 'P' 10.0"));
+}
+
+void TestDostawaDialog::tabFollowsLines_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("recorded");
+
+    QTest::newRow("a line recorded") << "FV 12/2024" << true;
+    QTest::newRow("a line refused") << "" << false;
+}
+
+// Behind the dialog the tab follows each line; once the dialog is closed after a recorded line,
+// the stock cards may no longer be cleared.
+void TestDostawaDialog::tabFollowsLines()
+{
+    QFETCH(QString, document);
+    QFETCH(bool, recorded);
+
+    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2024, 3, 20)));
+    m_window = std::make_unique<MainWindow>(
+        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    WarehouseTab *tab = m_window->warehouseTab();
+    auto *clearCards = m_window->findChild<QPushButton *>(QStringLiteral("clearCardsButton"));
+    QVERIFY(clearCards);
+    QVERIFY(clearCards->isEnabled());
+    QCOMPARE(tab->stockList()->currentRowIndex(), 0);
+
+    QStringList headersBehind;
+    const bool opened = whileModal(
+        [&] { QTest::mouseClick(tab->button(QStringLiteral("deliveryButton")), Qt::LeftButton); },
+        [&](QDialog &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Dostawa na magazyn"));
+            fill(dialog, {QString(), document, QStringLiteral("2024-03-20"), QStringLiteral("Sól"),
+                          QStringLiteral("kg"), QStringLiteral("2"), QStringLiteral("1,2"),
+                          QStringLiteral("0,0")});
+            add(dialog);
+            if (recorded) {
+                QCOMPARE(m_prompter.texts(), QStringList());
+                QCOMPARE(tab->stockModel()->rowCount(), 3);
+                const int row = tab->stockList()->currentRowIndex();
+                QCOMPARE(row, 1);
+                QCOMPARE(tab->stockModel()->row(row).cells,
+                         (QStringList{"2", "Sól", "kg", "2,00", "2,40"}));
+                QCOMPARE(tab->valueField()->text(), QStringLiteral("72,40"));
+                QCOMPARE(tab->cardModel()->rowCount(), 1);
+                QCOMPARE(tab->cardModel()->row(0).cells,
+                         (QStringList{"1,20", "", "2,00", "", "2,00", "", "2,40", "", "2,40", "",
+                                      "2024-03-20", "FV 12/2024"}));
+            } else {
+                QCOMPARE(m_prompter.texts(), QStringList{documentMissing});
+            }
+            headersBehind = groupHeaders(tab);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("finishButton")),
+                              Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+    QVERIFY(opened);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(clearCards->isEnabled(), !recorded);
+    QCOMPARE(tab->stockModel()->rowCount(), recorded ? 3 : 2);
+    const int row = tab->stockList()->currentRowIndex();
+    QCOMPARE(row, recorded ? 1 : 0);
+    QCOMPARE(tab->stockModel()->row(row).cells.value(1),
+             recorded ? QStringLiteral("Sól") : QStringLiteral("Mleko UHT"));
+    QCOMPARE(tab->cardModel()->row(0).cells.value(11),
+             recorded ? QStringLiteral("FV 12/2024") : QStringLiteral("WZ7"));
+
+    // The card drawn behind the dialog after a line has headers of its own; the regular card
+    // comes back with the dialog closed.
+    const QStringList regular{"\nPrzychód", "\nRozchód", "\nStan",
+                              "\nPrzychód", "\nRozchód", "\nWartość"};
+    QCOMPARE(groupHeaders(tab), regular);
+    const QStringList recent{"Przuchód Przychód", "Rozchód Rozchód", "Ilość         Stan",
+                             "Przuchód Przychód", "Rozchód Rozchód", "Wartość Wartość"};
+    QCOMPARE(headersBehind, recorded ? recent : regular);
+}
+
+QTEST_MAIN(TestDostawaDialog)
+#include "tst_dostawadialog.moc"

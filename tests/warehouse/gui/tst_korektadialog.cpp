@@ -1,0 +1,332 @@
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/mainwindow.h"
+#include "core/gui/warehousetab.h"
+#include "core/texttablemodel.h"
+#include "scriptedprompter.h"
+#include "testdatabase.h"
+#include "warehouse/gui/korektadialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int bread = 1; // "Chleb": Stan 4, Wartosc 12
+constexpr int milk = 2;  // "Mleko UHT": Stan 10, Wartosc 25, one delivery
+
+const QString reasonMissing = QStringLiteral("Pole PRZYCZYNA nie może być puste - Popraw!");
+const QString quantityNotNumber =
+    QStringLiteral("Pole STAN magazynu zmień o, nie jest liczba - Popraw!");
+const QString valueNotNumber =
+    QStringLiteral("Pole WARTOŚĆ magazynu zmień o, nie jest liczba - Popraw!");
+
+QString focusedField(const QWidget *window)
+{
+    for (const QWidget *w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    }
+    return QString();
+}
+
+// Types as keys do, Polish letters included.
+void type(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Clicks into the field, empties it and types the text.
+void retype(QWidget *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    type(field, text);
+}
+
+// Runs `steps` on the modal dialog that `open` brings up, from inside its event loop. A dialog
+// still open after them is rejected, so a failed check never leaves the test waiting.
+bool whileModal(const std::function<void()> &open, const std::function<void(QDialog &)> &steps)
+{
+    bool reached = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        reached = true;
+        steps(*dialog);
+        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            left->reject();
+    });
+    poll.start();
+    open();
+    return reached;
+}
+
+void clickRow(GridView *grid, int row, bool twice = false)
+{
+    const QPoint centre = grid->visualRect(grid->model()->index(row, 1)).center();
+    if (twice)
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    else
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+}
+
+} // namespace
+
+class TestKorektaDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaults();
+    void refusals_data();
+    void refusals();
+    void correctionThroughTab();
+    void cancelWritesNothing();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    QString snapshot();
+    QString totals(int product);
+    bool showDialog();
+    bool openWindow();
+    template <typename T> T *field(const QString &name) const
+    {
+        return m_dialog->findChild<T *>(name);
+    }
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<KorektaDialog> m_dialog;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestKorektaDialog::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+    m_prompter.clear();
+    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2024, 3, 20)));
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) VALUES "
+        "(1, 'Chleb', 'szt', 4, 12, 0, 3), (2, 'Mleko UHT', 'l', 10, 25, 0, 2.5)")));
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
+        "(1, NULL, 'FV 7/2024', '2024-03-04', 4, 3, 'P', 12), "
+        "(2, NULL, 'FV 8/2024', '2024-03-05', 10, 2.5, 'P', 25)")));
+}
+
+void TestKorektaDialog::cleanup()
+{
+    if (m_dialog)
+        m_dialog->hide();
+    m_dialog.reset();
+    m_window.reset();
+    m_fixture.reset();
+}
+
+QString TestKorektaDialog::totals(int product)
+{
+    return db()
+        .scalar(QStringLiteral("SELECT quote(Stan) || ' ' || quote(Wartosc) FROM K_Magazyn "
+                               "WHERE ID=?"),
+                {product})
+        .toString();
+}
+
+QString TestKorektaDialog::snapshot()
+{
+    const QVariant products = db().scalar(QStringLiteral(
+        "SELECT group_concat(r, '\n') FROM (SELECT quote(ID) || quote(Nazwa) || quote(Stan) || "
+        "quote(Wartosc) AS r FROM K_Magazyn ORDER BY ID)"));
+    const QVariant movements = db().scalar(QStringLiteral(
+        "SELECT group_concat(r, '\n') FROM (SELECT quote(ID) || quote(IDP) || quote(IDD) || "
+        "quote(Dokument) || quote(Data) || quote(Ilosc) || quote(Cena) || quote(Indeks) || "
+        "quote(Uwagi) || quote(Wartosc) AS r FROM K_Przyjmie ORDER BY ID)"));
+    return products.toString() + QStringLiteral("\n--\n") + movements.toString();
+}
+
+bool TestKorektaDialog::showDialog()
+{
+    m_dialog = std::make_unique<KorektaDialog>(db(), m_prompter, milk, QStringLiteral("Mleko UHT"),
+                                               QDate(2024, 3, 20));
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    return QTest::qWaitForWindowActive(m_dialog.get());
+}
+
+bool TestKorektaDialog::openWindow()
+{
+    m_window = std::make_unique<MainWindow>(
+        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    return QTest::qWaitForWindowActive(m_window.get());
+}
+
+void TestKorektaDialog::defaults()
+{
+    QVERIFY(showDialog());
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Korekta stanów magazynowych"));
+    QCOMPARE(field<QLabel>(QStringLiteral("productName"))->text(), QStringLiteral("Mleko UHT"));
+    QCOMPARE(field<QLineEdit>(QStringLiteral("quantityChangeField"))->text(),
+             QStringLiteral("0,00"));
+    QCOMPARE(field<QLineEdit>(QStringLiteral("valueChangeField"))->text(), QStringLiteral("0,00"));
+    QCOMPARE(field<QPlainTextEdit>(QStringLiteral("reasonField"))->toPlainText(), QString());
+}
+
+void TestKorektaDialog::refusals_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("defaults, no reason") << "0,00"
+                                         << "0,00"
+                                         << "" << reasonMissing << "reasonField";
+    QTest::newRow("figures, no reason") << "-2"
+                                        << "-5,00"
+                                        << "" << reasonMissing << "reasonField";
+    QTest::newRow("words for the quantity")
+        << "dwa"
+        << "0,00"
+        << "Zbite" << quantityNotNumber << "quantityChangeField";
+    QTest::newRow("currency in the value") << "0,00"
+                                           << "5 zł"
+                                           << "Zbite" << valueNotNumber << "valueChangeField";
+}
+
+// A refused correction writes nothing and keeps the dialog; once put right it is saved on the
+// dialog's date.
+void TestKorektaDialog::refusals()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    const QString before = snapshot();
+    QVERIFY(showDialog());
+    retype(field<QLineEdit>(QStringLiteral("quantityChangeField")), quantity);
+    retype(field<QLineEdit>(QStringLiteral("valueChangeField")), value);
+    retype(field<QPlainTextEdit>(QStringLiteral("reasonField")), reason);
+    QTest::mouseClick(field<QPushButton>(QStringLiteral("saveButton")), Qt::LeftButton);
+
+    QCOMPARE(m_prompter.texts(), QStringList{message});
+    QCOMPARE(focusedField(m_dialog.get()), focus);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(snapshot(), before);
+
+    retype(field<QLineEdit>(QStringLiteral("quantityChangeField")), QStringLiteral("-1"));
+    retype(field<QLineEdit>(QStringLiteral("valueChangeField")), QStringLiteral("-2,5"));
+    retype(field<QPlainTextEdit>(QStringLiteral("reasonField")), QStringLiteral("Zbita butelka"));
+    QTest::mouseClick(field<QPushButton>(QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(m_prompter.texts().size(), 1);
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(totals(milk), QStringLiteral("9.0 22.5"));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT quote(Data) || quote(Dokument) || quote(Uwagi) "
+                                        "FROM K_Przyjmie WHERE Indeks='K'"))
+                 .toString(),
+             QStringLiteral("'2024-03-20''Korekta''Zbita butelka'"));
+}
+
+void TestKorektaDialog::correctionThroughTab()
+{
+    const QString reason = QStringLiteral("Stłuczone dwa kartony");
+    QVERIFY(openWindow());
+    WarehouseTab *tab = m_window->warehouseTab();
+    clickRow(tab->stockList(), 1);
+    QCOMPARE(tab->stockModel()->keyAt(tab->stockList()->currentRowIndex()), milk);
+
+    const bool opened = whileModal(
+        [&] { QTest::mouseClick(tab->button(QStringLiteral("correctionButton")), Qt::LeftButton); },
+        [&](QDialog &dialog) {
+            QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("productName"))->text(),
+                     QStringLiteral("Mleko UHT"));
+            retype(dialog.findChild<QLineEdit *>(QStringLiteral("quantityChangeField")),
+                   QStringLiteral("-2"));
+            retype(dialog.findChild<QLineEdit *>(QStringLiteral("valueChangeField")),
+                   QStringLiteral("-5,00"));
+            retype(dialog.findChild<QPlainTextEdit *>(QStringLiteral("reasonField")), reason);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("saveButton")),
+                              Qt::LeftButton);
+        });
+    QVERIFY(opened);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(totals(milk), QStringLiteral("8.0 20.0"));
+
+    // The list shows the new figures and keeps the product.
+    const int row = tab->stockList()->currentRowIndex();
+    QCOMPARE(row, 1);
+    QCOMPARE(tab->stockModel()->row(row).cells.mid(1),
+             (QStringList{"Mleko UHT", "l", "8,00", "20,00"}));
+    QCOMPARE(tab->valueField()->text(), QStringLiteral("32,00"));
+
+    // Newest first: the correction on a yellow band, then the delivery as it stood before it.
+    TextTableModel *card = tab->cardModel();
+    QCOMPARE(card->rowCount(), 2);
+    QStringList correction = card->row(0).cells;
+    correction[10].clear(); // today's date
+    QCOMPARE(correction, (QStringList{"Korekta", "", "Korekta", "o:", "-2,00", "", "Korekta",
+                                      "o:", "-5,00", "", "", "Korekta"}));
+    QCOMPARE(card->data(card->index(0, 4), Qt::BackgroundRole).value<QColor>(),
+             QColor(255, 255, 0));
+    QCOMPARE(card->row(1).cells, (QStringList{"2,50", "", "10,00", "", "10,00", "", "25,00", "",
+                                              "25,00", "", "2024-03-05", "FV 8/2024"}));
+    QVERIFY(!card->data(card->index(1, 4), Qt::BackgroundRole).isValid());
+
+    // A click on a card row picks its reason for the note; a double-click shows a note with text.
+    auto *note = tab->stockCard()->findChild<QLabel *>(QStringLiteral("correctionNote"));
+    QVERIFY(note);
+    QVERIFY(tab->stockCard()->isVisible());
+    clickRow(tab->stockCard(), 1);
+    QCOMPARE(note->text(), QString());
+    clickRow(tab->stockCard(), 0);
+    QCOMPARE(note->text(), reason);
+    QVERIFY(!note->isVisible());
+    clickRow(tab->stockCard(), 0, true);
+    QVERIFY(note->isVisible());
+    clickRow(tab->stockCard(), 1);
+    QCOMPARE(note->text(), QString());
+    QVERIFY(!note->isVisible());
+}
+
+void TestKorektaDialog::cancelWritesNothing()
+{
+    const QString before = snapshot();
+    QVERIFY(showDialog());
+    retype(field<QLineEdit>(QStringLiteral("quantityChangeField")), QStringLiteral("-2"));
+    retype(field<QLineEdit>(QStringLiteral("valueChangeField")), QStringLiteral("-5,00"));
+    retype(field<QPlainTextEdit>(QStringLiteral("reasonField")), QStringLiteral("Pomyłka"));
+    QTest::mouseClick(field<QPushButton>(QStringLiteral("cancelButton")), Qt::LeftButton);
+
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(snapshot(), before);
+}
+
+QTEST_MAIN(TestKorektaDialog)
+#include "tst_korektadialog.moc"

@@ -1,0 +1,408 @@
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/mainwindow.h"
+#include "core/gui/warehousetab.h"
+#include "core/texttablemodel.h"
+#include "scriptedprompter.h"
+#include "testdatabase.h"
+#include "warehouse/gui/warehousepresenter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString stockRefusal =
+    QStringLiteral("Nie można usunąć z magazynu pozycji o niezerowym stanie - Przerywam !");
+const QString deleteQuestion = QStringLiteral("Czy usunąć wskazaną pozycję magazynową ?");
+
+// The catalogue in Polish order.
+const QStringList names{
+    QStringLiteral("Chleb"),         QStringLiteral("Jogurt 150 ml"), QStringLiteral("Lody"),
+    QStringLiteral("Łosoś wędzony"), QStringLiteral("Mleko 2%"),      QStringLiteral("Sól"),
+    QStringLiteral("Śmietana 18%"),  QStringLiteral("Ziemniaki"),     QStringLiteral("Żelatyna")};
+
+// Types as keys do, Polish letters included.
+void type(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void clickRow(GridView *grid, int row)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, 1)).center());
+}
+
+// Runs `steps` on the modal dialog that `open` brings up, from inside its event loop. A dialog
+// still open after them is rejected, so a failed check never leaves the test waiting.
+bool whileModal(const std::function<void()> &open, const std::function<void(QDialog &)> &steps)
+{
+    bool reached = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        reached = true;
+        steps(*dialog);
+        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            left->reject();
+    });
+    poll.start();
+    open();
+    return reached;
+}
+
+} // namespace
+
+class TestWarehouseTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyCatalogue();
+    void stockList();
+    void cardOfCurrentProduct();
+    void search_data();
+    void search();
+    void deleteRefusedForStock();
+    void deleteProduct_data();
+    void deleteProduct();
+    void rememberedRowAfterEdit();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    void addCatalogue();
+    bool openWindow();
+    void click(const QString &button);
+    QString currentName() const;
+    QString snapshot();
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<MainWindow> m_window;
+    WarehouseTab *m_tab = nullptr;
+};
+
+void TestWarehouseTab::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+    m_prompter.clear();
+    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2024, 3, 20)));
+}
+
+void TestWarehouseTab::cleanup()
+{
+    m_window.reset();
+    m_tab = nullptr;
+    m_fixture.reset();
+}
+
+void TestWarehouseTab::addCatalogue()
+{
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) VALUES "
+        "(1, 'Ziemniaki', 'kg', 30, 45, 0, 1.5), (2, 'Śmietana 18%', 'szt', 6, 15.6, 0, 2.6), "
+        "(3, 'Mleko 2%', 'l', 1234.5, 3086.25, 0, 2.5), (4, 'Łosoś wędzony', 'kg', 0, 0, 0, 40), "
+        "(5, 'Chleb', 'szt', 4, 12, 0, 3), (6, 'Lody', 'szt', 0, 0, 0, 0), "
+        "(7, 'Sól', 'kg', 2, 2.4, 0, 1.2), (8, 'Jogurt 150 ml', 'szt', 12, 18, 0, 1.5), "
+        "(9, 'Żelatyna', 'op', 0, 0, 0, 2)")));
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
+        "(3, 'FV 1/2024', '2024-03-01', 1000, 2.5, 'P', 2500), "
+        "(3, 'FV 9/2024', '2024-03-05', 300, 2.5, 'P', 750), "
+        "(3, 'A15', '2024-03-05', -70, 2.5, 'A', -175), "
+        "(3, 'WZ3', '2024-03-02', 4.5, 2.5, 'P', 11.25), "
+        "(1, 'FV 2/2024', '2024-03-02', 30, 1.5, 'P', 45), "
+        "(2, 'FV 4/2024', '2024-03-04', 6, 2.6, 'P', 15.6), "
+        "(4, 'FV 3/2024', '2024-02-10', 1, 40, 'P', 40), "
+        "(4, 'B7', '2024-02-12', -1, 40, 'B', -40), "
+        "(5, 'FV 5/2024', '2024-03-06', 4, 3, 'P', 12), "
+        "(7, 'FV 6/2024', '2024-03-07', 2, 1.2, 'P', 2.4), "
+        "(8, 'FV 7/2024', '2024-03-08', 12, 1.5, 'P', 18), "
+        "(9, 'FV 8/2024', '2024-02-01', 1, 2, 'P', 2), "
+        "(9, 'C9', '2024-02-03', -1, 2, 'C', -2)")));
+}
+
+bool TestWarehouseTab::openWindow()
+{
+    m_window = std::make_unique<MainWindow>(
+        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
+    m_tab = m_window->warehouseTab();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    return QTest::qWaitForWindowActive(m_window.get());
+}
+
+void TestWarehouseTab::click(const QString &button)
+{
+    QTest::mouseClick(m_tab->button(button), Qt::LeftButton);
+}
+
+QString TestWarehouseTab::currentName() const
+{
+    const int row = m_tab->stockList()->currentRowIndex();
+    return row < 0 ? QString() : m_tab->stockModel()->row(row).cells.value(1);
+}
+
+QString TestWarehouseTab::snapshot()
+{
+    const QVariant products = db().scalar(QStringLiteral(
+        "SELECT group_concat(r, '\n') FROM (SELECT quote(ID) || quote(Nazwa) || quote(Jednostka) "
+        "|| quote(Stan) || quote(Wartosc) AS r FROM K_Magazyn ORDER BY ID)"));
+    const QVariant movements = db().scalar(QStringLiteral(
+        "SELECT group_concat(r, '\n') FROM (SELECT quote(ID) || quote(IDP) || quote(Dokument) || "
+        "quote(Ilosc) AS r FROM K_Przyjmie ORDER BY ID)"));
+    return products.toString() + QStringLiteral("\n--\n") + movements.toString();
+}
+
+void TestWarehouseTab::emptyCatalogue()
+{
+    QVERIFY(openWindow());
+    QCOMPARE(m_tab->stockModel()->rowCount(), 0);
+    QCOMPARE(m_tab->valueField()->text(), QStringLiteral("0,00"));
+    QVERIFY(!m_tab->stockCard()->isVisible());
+    QVERIFY(!m_tab->quantityPicture()->isVisible());
+    QVERIFY(!m_tab->valuePicture()->isVisible());
+
+    // With no product the product buttons have nothing to work on.
+    for (const QString &button :
+         {QStringLiteral("editProductButton"), QStringLiteral("deleteProductButton"),
+          QStringLiteral("correctionButton")})
+        QVERIFY2(!whileModal([&] { click(button); }, [](QDialog &) {}), qPrintable(button));
+    QCOMPARE(m_prompter.texts(), QStringList());
+}
+
+void TestWarehouseTab::stockList()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+
+    QList<QStringList> rows;
+    for (int i = 0; i < m_tab->stockModel()->rowCount(); ++i)
+        rows << m_tab->stockModel()->row(i).cells;
+    const QList<QStringList> expected{
+        {"1", "Chleb", "szt", "4,00", "12,00"},
+        {"2", "Jogurt 150 ml", "szt", "12,00", "18,00"},
+        {"3", "Lody", "szt", "0,00", "0,00"},
+        {"4", "Łosoś wędzony", "kg", "0,00", "0,00"},
+        {"5", "Mleko 2%", "l", "1 234,50", "3 086,25"},
+        {"6", "Sól", "kg", "2,00", "2,40"},
+        {"7", "Śmietana 18%", "szt", "6,00", "15,60"},
+        {"8", "Ziemniaki", "kg", "30,00", "45,00"},
+        {"9", "Żelatyna", "op", "0,00", "0,00"},
+    };
+    QCOMPARE(rows, expected);
+    QCOMPARE(m_tab->valueField()->text(), QStringLiteral("3 179,25"));
+
+    // The first product is current, with its card.
+    QCOMPARE(currentName(), QStringLiteral("Chleb"));
+    QVERIFY(m_tab->stockCard()->isVisible());
+    QCOMPARE(m_tab->cardModel()->rowCount(), 1);
+    QCOMPARE(m_tab->cardModel()->row(0).cells.value(11), QStringLiteral("FV 5/2024"));
+    QCOMPARE(m_prompter.texts(), QStringList());
+}
+
+void TestWarehouseTab::cardOfCurrentProduct()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Mleko 2%")));
+    QCOMPARE(currentName(), QStringLiteral("Mleko 2%"));
+    QList<QStringList> card;
+    for (int i = 0; i < m_tab->cardModel()->rowCount(); ++i)
+        card << m_tab->cardModel()->row(i).cells;
+    // Newest date first, the later of one day's rows first; each row shows the state after it.
+    const QList<QStringList> expected{
+        {"2,50", "", "", "70,00", "1 234,50", "", "", "-175,00", "3 086,25", "", "2024-03-05",
+         "A15"},
+        {"2,50", "", "300,00", "", "1 304,50", "", "750,00", "", "3 261,25", "", "2024-03-05",
+         "FV 9/2024"},
+        {"2,50", "", "4,50", "", "1 004,50", "", "11,25", "", "2 511,25", "", "2024-03-02", "WZ3"},
+        {"2,50", "", "1 000,00", "", "1 000,00", "", "2 500,00", "", "2 500,00", "", "2024-03-01",
+         "FV 1/2024"},
+    };
+    QCOMPARE(card, expected);
+    QVERIFY(m_tab->stockCard()->isVisible());
+    QCOMPARE(m_tab->stockCard()->currentIndex().row(), 0);
+
+    // A product that never moved has no card to show.
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Lody")));
+    QCOMPARE(currentName(), QStringLiteral("Lody"));
+    QCOMPARE(m_tab->cardModel()->rowCount(), 0);
+    QVERIFY(!m_tab->stockCard()->isVisible());
+    QVERIFY(!m_tab->quantityPicture()->isVisible());
+
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Łosoś wędzony")));
+    QCOMPARE(m_tab->cardModel()->rowCount(), 2);
+    QCOMPARE(m_tab->cardModel()->row(0).cells.value(11), QStringLiteral("B7"));
+    QVERIFY(m_tab->stockCard()->isVisible());
+    QVERIFY(m_tab->quantityPicture()->isVisible());
+}
+
+void TestWarehouseTab::search_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("erased");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("start of a name") << "Mle" << 0 << "Mleko 2%";
+    QTest::newRow("inside a name") << "ml" << 0 << "Jogurt 150 ml";
+    QTest::newRow("sign") << "%" << 0 << "Mleko 2%";
+    QTest::newRow("Polish letter") << "ó" << 0 << "Sól";
+    QTest::newRow("capital Ś") << "Ś" << 0 << "Śmietana 18%";
+    // "m" and "ml" find the yoghurt; "mle" on finds nothing, so the selection stays there.
+    QTest::newRow("other letter case") << "mleko" << 0 << "Jogurt 150 ml";
+    QTest::newRow("no match after a match") << "Mlekoo" << 0 << "Mleko 2%";
+    QTest::newRow("erased to nothing") << "Sól" << 3 << "Chleb";
+}
+
+// The search box selects the first product whose name holds the text, letter case counting; the
+// found row is then the remembered one.
+void TestWarehouseTab::search()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, erased);
+    QFETCH(QString, found);
+
+    addCatalogue();
+    QVERIFY(openWindow());
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Ziemniaki")));
+    QLineEdit *box = m_tab->searchField();
+    QTest::mouseClick(box, Qt::LeftButton);
+    type(box, typed);
+    for (int i = 0; i < erased; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+
+    QCOMPARE(currentName(), found);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->cursorPosition(), int(box->text().size()));
+    const int product = m_tab->stockModel()->keyAt(m_tab->stockList()->currentRowIndex());
+    QCOMPARE(m_window->warehouse()->currentProduct(), std::optional<int>(product));
+    const QString newest = db().scalar(QStringLiteral("SELECT Dokument FROM K_Przyjmie WHERE IDP=? "
+                                                      "ORDER BY Data DESC, ID DESC LIMIT 1"),
+                                       {product})
+                               .toString();
+    QCOMPARE(m_tab->cardModel()->row(0).cells.value(11), newest);
+
+    m_window->warehouse()->refill();
+    QCOMPARE(currentName(), found);
+}
+
+void TestWarehouseTab::deleteRefusedForStock()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+    const QString before = snapshot();
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Mleko 2%")));
+    click(QStringLiteral("deleteProductButton"));
+
+    QCOMPARE(m_prompter.texts(), QStringList{stockRefusal});
+    QVERIFY(!m_prompter.messages().constFirst().question);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(m_tab->stockModel()->rowCount(), names.size());
+    QCOMPARE(currentName(), QStringLiteral("Mleko 2%"));
+}
+
+void TestWarehouseTab::deleteProduct_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("reply");
+    QTest::addColumn<QString>("selectedAfter");
+
+    QTest::newRow("emptied by issues, TAK") << "Łosoś wędzony" << true << "Mleko 2%";
+    QTest::newRow("emptied by issues, NIE") << "Łosoś wędzony" << false << "Łosoś wędzony";
+    QTest::newRow("never moved, TAK") << "Lody" << true << "Łosoś wędzony";
+    QTest::newRow("last row, TAK") << "Żelatyna" << true << "Ziemniaki";
+}
+
+// A product with nothing in stock may go, after a question; its movements go with it and the
+// list keeps the row number (or its last row).
+void TestWarehouseTab::deleteProduct()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, reply);
+    QFETCH(QString, selectedAfter);
+
+    addCatalogue();
+    QVERIFY(openWindow());
+    const QString before = snapshot();
+    const int row = static_cast<int>(names.indexOf(name));
+    clickRow(m_tab->stockList(), row);
+    const int product = m_tab->stockModel()->keyAt(row);
+    m_prompter.answer(reply);
+    click(QStringLiteral("deleteProductButton"));
+
+    QCOMPARE(m_prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &question = m_prompter.messages().constFirst();
+    QVERIFY(question.question);
+    QCOMPARE(question.text, deleteQuestion);
+    QCOMPARE(question.title, QStringLiteral("UWAGA !!!"));
+    QCOMPARE(m_prompter.unansweredQuestions(), 0);
+
+    const int products = db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn")).toInt();
+    const int movements =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie WHERE IDP=?"), {product})
+            .toInt();
+    if (reply) {
+        QCOMPARE(products, names.size() - 1);
+        QCOMPARE(movements, 0);
+        QCOMPARE(m_tab->stockModel()->rowOfKey(product), -1);
+        QCOMPARE(m_tab->stockModel()->rowCount(), names.size() - 1);
+    } else {
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_tab->stockModel()->rowCount(), names.size());
+    }
+    QCOMPARE(currentName(), selectedAfter);
+}
+
+// After the product editor the list is read again; the remembered row number stays selected,
+// whichever product the new name order puts there.
+void TestWarehouseTab::rememberedRowAfterEdit()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Jogurt 150 ml")));
+
+    const bool opened = whileModal(
+        [&] { click(QStringLiteral("editProductButton")); },
+        [](QDialog &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Popraw"));
+            auto *name = dialog.findChild<QComboBox *>(QStringLiteral("productNameField"));
+            QCOMPARE(name->currentText(), QStringLiteral("Jogurt 150 ml"));
+            name->setEditText(QStringLiteral("Zsiadłe mleko"));
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("saveButton")),
+                              Qt::LeftButton);
+        });
+    QVERIFY(opened);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(m_tab->stockModel()->row(7).cells.value(1), QStringLiteral("Zsiadłe mleko"));
+    QCOMPARE(m_tab->stockList()->currentRowIndex(), 1);
+    QCOMPARE(currentName(), QStringLiteral("Lody"));
+    QCOMPARE(m_tab->cardModel()->rowCount(), 0);
+    QVERIFY(!m_tab->stockCard()->isVisible());
+}
+
+QTEST_MAIN(TestWarehouseTab)
+#include "tst_warehousetab.moc"
