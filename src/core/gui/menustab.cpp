@@ -101,6 +101,12 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     barLayout->addWidget(plannedCaption);
     barLayout->addWidget(m_plannedValue);
     barLayout->addStretch(1);
+    // The value of the current menu's lines, under the product list.
+    m_linesTotal = new QLabel(m_bar);
+    m_linesTotal->setObjectName(QStringLiteral("linesTotal"));
+    m_linesTotal->setFrameShape(QFrame::StyledPanel);
+    m_linesTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_linesTotal->hide();
 }
 
 void MenusTab::addHints(HintBar &hints)
@@ -136,6 +142,9 @@ void MenusTab::layOut(const MainWindowLayout::Geometry &g, QPoint offset)
     TabParts::place(m_copy, QRect(g.menuCopyIconLeft, headerTop + 30, 270, 270), offset);
     m_copy->raise();
     TabParts::place(m_bar, g.bottomBar, offset);
+    m_linesTotal->setGeometry(Twips::toPixels(g.menuProducts.left() + 5170 - g.bottomBar.left()),
+                              (m_bar->height() - Twips::toPixels(300)) / 2, Twips::toPixels(1200),
+                              Twips::toPixels(300));
     stackMealFrames();
 }
 

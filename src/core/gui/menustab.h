@@ -57,6 +57,7 @@ public:
     TextTableModel *productsModel() const { return m_productsModel; }
     QLabel *nutritionValue(int nutrient) const { return m_nutritionValues.at(nutrient); }
     QLabel *plannedValue() const { return m_plannedValue; }
+    QLabel *linesTotal() const { return m_linesTotal; }
 
 signals:
     void copyRequested();
@@ -83,6 +84,7 @@ private:
     std::array<QLabel *, 4> m_nutritionValues{};
     QWidget *m_bar = nullptr;
     QLabel *m_plannedValue = nullptr;
+    QLabel *m_linesTotal = nullptr;
     QPoint m_offset;
     HintBar *m_hints = nullptr;
 };

@@ -71,6 +71,7 @@ void MenusPresenter::refill()
     if (list.rows.isEmpty()) {
         m_tab->productsModel()->setRows({});
         m_tab->products()->hide();
+        m_tab->linesTotal()->hide();
         m_tab->closeButton()->setEnabled(false);
         m_tab->issueButton()->setEnabled(false);
         return;
@@ -107,6 +108,8 @@ void MenusPresenter::showMenu(int row)
     const MenuRegister::Lines lines = MenuRegister::lines(m_database, menu->id);
     m_tab->productsModel()->setRows(lines.rows);
     m_tab->products()->setVisible(!lines.rows.isEmpty() && m_tab->isVisible());
+    m_tab->linesTotal()->setText(Numbers::format(lines.total, Numbers::Format::Grouped2));
+    m_tab->linesTotal()->setVisible(!lines.rows.isEmpty());
     if (!lines.rows.isEmpty())
         m_tab->products()->selectRow(0);
 }
