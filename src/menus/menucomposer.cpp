@@ -16,6 +16,12 @@ MenuComposer::MenuComposer(Database &database, MealNames mealNames)
 
 MenuComposer::Day MenuComposer::setDate(const QString &date)
 {
+    m_day = setDay(date);
+    return m_day;
+}
+
+MenuComposer::Day MenuComposer::setDay(const QString &date)
+{
     if (!Dates::fromText(date).isValid())
         return Day::Invalid;
     m_date = date;
@@ -142,6 +148,9 @@ MenuComposer::LineView MenuComposer::lines() const
 
 std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
 {
+    // A closed menu's products have left the store: nothing may be added to it.
+    if (m_day == Day::Closed || m_day == Day::Invalid)
+        return Refusal{closedDayText, QString()};
     std::optional<QSqlQuery> product = m_database.select(
         QStringLiteral("SELECT Round, LastCena FROM K_Magazyn WHERE ID=?"), {input.productId});
     if (!product || !product->next())
@@ -194,8 +203,10 @@ bool MenuComposer::removeLine(int lineId)
 
 std::optional<Refusal> MenuComposer::save(const SaveInput &input)
 {
-    if (!Dates::fromText(m_date).isValid())
+    if (!Dates::fromText(m_date).isValid() || m_day == Day::Invalid)
         return Refusal{QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !"), dateField};
+    if (m_day == Day::Closed)
+        return Refusal{closedDayText, dateField};
     const LineView view = lines();
     NutritionCost::Portions portions{};
     for (int m = 0; m < 3; ++m) {

@@ -86,9 +86,12 @@ public:
     static inline const QString dateField = QStringLiteral("dateField");
 
 private:
+    Day setDay(const QString &date);
+
     Database &m_database;
     MealNames m_names;
     QString m_date;
+    Day m_day = Day::Invalid;
     std::optional<int> m_menuId;
     bool m_fromTemplates = false;
     std::array<QString, 3> m_dishes;

@@ -79,6 +79,7 @@ NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const Setting
     // Left: the two tabs.
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("composerTabs"));
+    m_tabs->setFixedWidth(Twips::toPixels(6300));
     auto *description = new QWidget(m_tabs);
     auto *warehouse = new QWidget(m_tabs);
     buildDescription(description);
