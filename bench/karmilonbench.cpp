@@ -70,7 +70,7 @@ void readAll(Database &database, const QString &sql, const QVariantList &params 
 void report(QTextStream &out, const QString &operation, const QString &scale, double median,
             double yardstick)
 {
-    out << operation << '\t' << scale << '\t' << QString::number(median, 'f', 2) << '\t'
+    out << operation << '\t' << scale << '\t' << QString::number(median, 'f', 3) << '\t'
         << (yardstick > 0 ? QString::number(median / yardstick, 'f', 2) : QStringLiteral("-"))
         << '\n';
     out.flush();
