@@ -394,8 +394,9 @@ void NowyKarmilon::changeSelectedLine()
         return;
     DodajDoK dialog(m_prompter, m_names, line->value(0).toString(),
                     static_cast<float>(line->value(1).toDouble()), line->value(2).toInt(), this);
+    // Ungrouped, so that the quantity reads back as a number.
     dialog.preset(
-        Numbers::format(static_cast<float>(line->value(3).toDouble()), Numbers::Format::Grouped2),
+        Numbers::format(static_cast<float>(line->value(3).toDouble()), Numbers::Format::Plain2),
         NutritionCost::mealOfLetter(line->value(4).toString()));
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -1,0 +1,372 @@
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/gui/mainwindow.h"
+#include "core/gui/mealframe.h"
+#include "core/gui/menustab.h"
+#include "core/texttablemodel.h"
+#include "scriptedprompter.h"
+#include "settings/settingsrecord.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString unfinished = QStringLiteral(
+    "Nie można zamknąć niezakończonego posiłku  (znak ? w polu Koszt) - Przerywam !");
+const QString closeQuestion = QStringLiteral(
+    "Zamknięcie karmilonu kończy możliwość edycji jego zawartości.\rCzy zamknąć karmilon ?");
+const QString closedNotice = QStringLiteral("Karmilon zamknięto");
+const QString twoMonths =
+    QStringLiteral("Karmilony może być usunięty dopiero po dwóch miesiącach - Przerywam !");
+const QString notClosed = QStringLiteral("Nie mozna usunąć niezamkniętego karmilonu - Przerywam !");
+const QString emptyWarehouse = QStringLiteral(
+    "Magazyn jest pusty. Przed skomponowaniem karmilonu uzupełnij magazn - Przerywam !");
+
+// Closes every modal dialog it meets and notes its name, so that a window
+// opened where none should be fails the test instead of waiting for a click.
+class ModalCatcher : public QObject
+{
+public:
+    ModalCatcher() { QTimer::singleShot(10, this, &ModalCatcher::poll); }
+    const QStringList &caught() const { return m_caught; }
+
+private:
+    void poll()
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            m_caught << dialog->objectName();
+            dialog->reject();
+        }
+        QTimer::singleShot(10, this, &ModalCatcher::poll);
+    }
+
+    QStringList m_caught;
+};
+
+} // namespace
+
+class TestMenusTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listAndDetails();
+    void dishTextWrittenAtOnce();
+    void closeRefusedWhileCostUnknown();
+    void closeAsks_data();
+    void closeAsks();
+    void deleteMenu_data();
+    void deleteMenu();
+    void composeNeedsProducts_data();
+    void composeNeedsProducts();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    bool openWindow(bool planning = false);
+    MenusTab *tab() const { return m_window->menusTab(); }
+    void clickRow(GridView *grid, int row);
+    int addMenu(const QDate &date, bool open, const QVariant &koszt = QVariant());
+    void addLine(int menuId, const QString &product, const QString &letter, double quantity,
+                 double price);
+    QVariant menuValue(int id, const QString &column);
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestMenusTab::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate::currentDate()));
+    m_prompter.clear();
+}
+
+void TestMenusTab::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+}
+
+bool TestMenusTab::openWindow(bool planning)
+{
+    if (!db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=?"), {planning ? 1 : 0}))
+        return false;
+    m_window = std::make_unique<MainWindow>(
+        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return false;
+    m_window->tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    return tab()->isVisible();
+}
+
+void TestMenusTab::clickRow(GridView *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+int TestMenusTab::addMenu(const QDate &date, bool open, const QVariant &koszt)
+{
+    if (!db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Koszt, SKoszt, CzyEdit) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {date.toString(QStringLiteral("yyyy-MM-dd")), koszt,
+                    koszt.isNull() ? QVariant() : QVariant(1.0), open ? -1 : 0}))
+        return 0;
+    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+void TestMenusTab::addLine(int menuId, const QString &product, const QString &letter,
+                           double quantity, double price)
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, "
+                                     "Round, LastCena) VALUES (?, 'kg', 10, 0, 7, ?)"),
+                      {product, price}));
+    const int productId = db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, "
+                                     "Wydane, Zamowione) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                      {menuId, productId, quantity, price, letter}));
+}
+
+QVariant TestMenusTab::menuValue(int id, const QString &column)
+{
+    return db().scalar(
+        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM K_Karmilony WHERE ID=?"), {id});
+}
+
+void TestMenusTab::listAndDetails()
+{
+    const int full = addMenu(QDate(2026, 3, 2), true, 130.0);
+    QVERIFY(db().exec(
+        QStringLiteral("UPDATE K_Karmilony SET EE=1234.56, EB=45.04, ET=300.25, EW=0, "
+                       "Sniadanie='kakao, bułka', Obiad='zupa', Podwieczorek=NULL, IleS=20, "
+                       "IleO=22, IleP=NULL, IleSP=2, IleOP=3, IlePP=1, SS=1.5, SO=4, SP=0 "
+                       "WHERE ID=?"),
+        {full}));
+    addLine(full, QStringLiteral("Mleko"), QStringLiteral("A"), 10, 3);
+    addLine(full, QStringLiteral("Mięso"), QStringLiteral("B"), 8, 12.5);
+    const int closed = addMenu(QDate(2026, 3, 3), false, 50.0);
+    const int bare = addMenu(QDate(2026, 3, 4), true);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Karmilony SET Obiad='pierogi' WHERE ID=?"), {bare}));
+
+    QVERIFY(openWindow());
+    TextTableModel *menus = tab()->menuModel();
+    QCOMPARE(menus->rowCount(), 3);
+    QCOMPARE(menus->keyAt(0), bare);
+    QCOMPARE(menus->keyAt(1), closed);
+    QCOMPARE(menus->keyAt(2), full);
+    QCOMPARE(tab()->plannedValue()->text(), QStringLiteral("180,00"));
+
+    // The newest menu is shown first; it has no products.
+    QCOMPARE(tab()->menuList()->currentRowIndex(), 0);
+    QCOMPARE(tab()->mealFrame(2)->dishes()->toPlainText(), QStringLiteral("pierogi"));
+    QCOMPARE(tab()->productsModel()->rowCount(), 0);
+    QVERIFY(!tab()->products()->isVisible());
+
+    clickRow(tab()->menuList(), 2);
+    QCOMPARE(tab()->menuList()->currentRowIndex(), 2);
+    QCOMPARE(tab()->nutritionValue(0)->text(), QStringLiteral("1 234,6"));
+    QCOMPARE(tab()->nutritionValue(1)->text(), QStringLiteral("45,0"));
+    QCOMPARE(tab()->nutritionValue(2)->text(), QStringLiteral("300,3"));
+    QCOMPARE(tab()->nutritionValue(3)->text(), QStringLiteral("0,0"));
+    const QStringList dishes{QStringLiteral("kakao, bułka"), QStringLiteral("zupa"), QString()};
+    const QStringList children{QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("0")};
+    const QStringList staff{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")};
+    for (int meal = 1; meal <= 3; ++meal) {
+        MealFrame *frame = tab()->mealFrame(meal);
+        QCOMPARE(frame->dishes()->toPlainText(), dishes.at(meal - 1));
+        QCOMPARE(frame->children()->text(), children.at(meal - 1));
+        QCOMPARE(frame->staff()->text(), staff.at(meal - 1));
+    }
+    QCOMPARE(tab()->mealFrame(1)->cost()->text(), QStringLiteral("1,50"));
+    QCOMPARE(tab()->productsModel()->rowCount(), 2);
+    QCOMPARE(tab()->productsModel()->row(0).cells.at(1), QStringLiteral("Mleko"));
+    QCOMPARE(tab()->productsModel()->row(1).cells.at(5), QStringLiteral("100,00"));
+    QVERIFY(tab()->products()->isVisible());
+
+    clickRow(tab()->menuList(), 0);
+    QVERIFY(!tab()->products()->isVisible());
+    QVERIFY(m_prompter.messages().isEmpty());
+}
+
+void TestMenusTab::dishTextWrittenAtOnce()
+{
+    const int other = addMenu(QDate(2026, 3, 5), true);
+    const int menu = addMenu(QDate(2026, 3, 2), true);
+    QVERIFY(openWindow());
+    clickRow(tab()->menuList(), 1);
+    QCOMPARE(tab()->menuList()->currentRowIndex(), 1);
+
+    QPlainTextEdit *dishes = tab()->mealFrame(2)->dishes();
+    dishes->setFocus();
+    QTest::keyClicks(dishes, QStringLiteral("zupa,kompot"));
+    QCOMPARE(menuValue(menu, QStringLiteral("Obiad")).toString(), QStringLiteral("zupa, kompot"));
+    QVERIFY(menuValue(other, QStringLiteral("Obiad")).isNull());
+
+    QTest::keyClick(dishes, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dishes, Qt::Key_Delete);
+    QCOMPARE(dishes->toPlainText(), QString());
+    QVERIFY(menuValue(menu, QStringLiteral("Obiad")).isNull());
+}
+
+void TestMenusTab::closeRefusedWhileCostUnknown()
+{
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET NumerRaportu=7")));
+    const int menu = addMenu(QDate(2026, 3, 5), true);
+    QVERIFY(openWindow());
+    QVERIFY(tab()->closeButton()->isVisible());
+    QVERIFY(tab()->closeButton()->isEnabled());
+
+    QTest::mouseClick(tab()->closeButton(), Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{unfinished});
+    QVERIFY(!m_prompter.messages().constFirst().question);
+    QCOMPARE(menuValue(menu, QStringLiteral("CzyEdit")).toInt(), -1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT NumerRaportu FROM K_Ustawienia")).toInt(), 7);
+}
+
+void TestMenusTab::closeAsks_data()
+{
+    QTest::addColumn<bool>("reply");
+
+    QTest::newRow("TAK") << true;
+    QTest::newRow("NIE") << false;
+}
+
+void TestMenusTab::closeAsks()
+{
+    QFETCH(bool, reply);
+
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET NumerRaportu=7")));
+    const int older = addMenu(QDate(2026, 3, 2), false, 80.0);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Karmilony SET Numer=7 WHERE ID=?"), {older}));
+    const int menu = addMenu(QDate(2026, 3, 5), true, 130.0);
+    QVERIFY(openWindow());
+    QCOMPARE(tab()->menuModel()->keyAt(0), menu);
+
+    m_prompter.answer(reply);
+    QTest::mouseClick(tab()->closeButton(), Qt::LeftButton);
+
+    QCOMPARE(m_prompter.messages().constFirst().text, closeQuestion);
+    QVERIFY(m_prompter.messages().constFirst().question);
+    QCOMPARE(m_prompter.unansweredQuestions(), 0);
+    if (reply) {
+        QCOMPARE(m_prompter.texts(), QStringList({closeQuestion, closedNotice}));
+        QCOMPARE(menuValue(menu, QStringLiteral("CzyEdit")).toInt(), 0);
+        QCOMPARE(menuValue(menu, QStringLiteral("Numer")).toInt(), 8);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT NumerRaportu FROM K_Ustawienia")).toInt(), 8);
+        QCOMPARE(tab()->menuModel()->keyAt(tab()->menuList()->currentRowIndex()), menu);
+        QVERIFY(tab()->menuModel()->row(0).marked);
+        QVERIFY(!tab()->closeButton()->isEnabled());
+    } else {
+        QCOMPARE(m_prompter.texts(), QStringList{closeQuestion});
+        QCOMPARE(menuValue(menu, QStringLiteral("CzyEdit")).toInt(), -1);
+        QVERIFY(menuValue(menu, QStringLiteral("Numer")).isNull());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT NumerRaportu FROM K_Ustawienia")).toInt(), 7);
+        QVERIFY(tab()->closeButton()->isEnabled());
+    }
+    QCOMPARE(menuValue(older, QStringLiteral("Numer")).toInt(), 7);
+}
+
+void TestMenusTab::deleteMenu_data()
+{
+    QTest::addColumn<bool>("planning");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("age"); // days before today
+    QTest::addColumn<bool>("reply");
+    QTest::addColumn<QString>("refusal"); // empty: the question is asked
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("closed today") << false << false << 0 << true << twoMonths << false;
+    QTest::newRow("closed 59 days ago") << false << false << 59 << true << twoMonths << false;
+    QTest::newRow("closed 61 days ago, TAK") << false << false << 61 << true << QString() << true;
+    QTest::newRow("closed 61 days ago, NIE") << false << false << 61 << false << QString() << false;
+    QTest::newRow("open, issuing") << false << true << 3 << true << notClosed << false;
+    QTest::newRow("open, planning, TAK") << true << true << 0 << true << QString() << true;
+    QTest::newRow("open, planning, NIE") << true << true << 0 << false << QString() << false;
+}
+
+void TestMenusTab::deleteMenu()
+{
+    QFETCH(bool, planning);
+    QFETCH(bool, open);
+    QFETCH(int, age);
+    QFETCH(bool, reply);
+    QFETCH(QString, refusal);
+    QFETCH(bool, deleted);
+
+    const QDate date = QDate::currentDate().addDays(-age);
+    const int kept = addMenu(QDate::currentDate().addDays(-400), false, 20.0);
+    addLine(kept, QStringLiteral("Chleb"), QStringLiteral("A"), 1, 4);
+    const int menu = addMenu(date, open, 30.0);
+    addLine(menu, QStringLiteral("Mleko"), QStringLiteral("A"), 10, 3);
+    QVERIFY(openWindow(planning));
+    QCOMPARE(tab()->menuModel()->keyAt(tab()->menuList()->currentRowIndex()), menu);
+
+    m_prompter.answer(reply);
+    QTest::mouseClick(tab()->deleteButton(), Qt::LeftButton);
+
+    QCOMPARE(m_prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &message = m_prompter.messages().constFirst();
+    if (refusal.isEmpty()) {
+        QVERIFY(message.question);
+        QCOMPARE(message.text, QStringLiteral("Czy usunąć karmilon na dzień ") +
+                                   date.toString(QStringLiteral("yyyy-MM-dd")) +
+                                   QStringLiteral(" ?"));
+        QCOMPARE(message.title, QStringLiteral("UWAGA !!!"));
+        QCOMPARE(message.kind, 16);
+    } else {
+        QVERIFY(!message.question);
+        QCOMPARE(message.text, refusal);
+    }
+
+    const auto count = [this](const char *sql, int id) {
+        return db().scalar(QLatin1String(sql), {id}).toInt();
+    };
+    QCOMPARE(count("SELECT COUNT(*) FROM K_Karmilony WHERE ID=?", menu), deleted ? 0 : 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM K_Karmilon WHERE IDK=?", menu), deleted ? 0 : 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM K_Karmilony WHERE ID=?", kept), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM K_Karmilon WHERE IDK=?", kept), 1);
+    QCOMPARE(tab()->menuModel()->rowCount(), deleted ? 1 : 2);
+}
+
+void TestMenusTab::composeNeedsProducts_data()
+{
+    QTest::addColumn<bool>("planning");
+
+    QTest::newRow("planning") << true;
+    QTest::newRow("issuing") << false;
+}
+
+void TestMenusTab::composeNeedsProducts()
+{
+    QFETCH(bool, planning);
+
+    QVERIFY(openWindow(planning));
+    const ModalCatcher catcher;
+    QTest::mouseClick(tab()->composeButton(), Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{emptyWarehouse});
+    QVERIFY(!m_prompter.messages().constFirst().question);
+    QCOMPARE(catcher.caught(), QStringList());
+}
+
+QTEST_MAIN(TestMenusTab)
+#include "tst_menustab.moc"

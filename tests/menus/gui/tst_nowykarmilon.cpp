@@ -1,0 +1,657 @@
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/texttablemodel.h"
+#include "menus/gui/dodajdok.h"
+#include "menus/gui/nowykarmilon.h"
+#include "scriptedprompter.h"
+#include "settings/settingsrecord.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString day = QStringLiteral("2026-03-05");
+const QString notANumber = QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !");
+const QString noMeal = QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !");
+const QString notPositive =
+    QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !");
+
+// Answers the next modal dialog with `action`. A dialog still open once the
+// patience is spent is rejected, so that a refusal the test did not expect
+// fails it instead of leaving it waiting.
+class ModalDriver : public QObject
+{
+public:
+    explicit ModalDriver(std::function<void(QDialog *)> action) : m_action(std::move(action))
+    {
+        m_clock.start();
+        QTimer::singleShot(10, this, &ModalDriver::poll);
+    }
+    QString seen() const { return m_seen; }
+    bool forced() const { return m_forced; }
+
+private:
+    static constexpr qint64 patienceMs = 3000;
+
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && m_seen.isEmpty()) {
+            m_seen = dialog->objectName();
+            m_action(dialog);
+        } else if (dialog && m_clock.elapsed() > patienceMs) {
+            m_forced = true;
+            dialog->reject();
+        }
+        if (m_clock.elapsed() < 2 * patienceMs)
+            QTimer::singleShot(10, this, &ModalDriver::poll);
+    }
+
+    std::function<void(QDialog *)> m_action;
+    QElapsedTimer m_clock;
+    QString m_seen;
+    bool m_forced = false;
+};
+
+// Fills in "Dodaj pozycję do karmilonu" and presses "&Dodaj".
+std::function<void(QDialog *)> answerDodajDoK(const QString &quantity, int mealIndex)
+{
+    return [quantity, mealIndex](QDialog *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("quantityField"));
+        auto *meal = dialog->findChild<QComboBox *>(QStringLiteral("mealField"));
+        auto *add = dialog->findChild<QPushButton *>(QStringLiteral("addButton"));
+        if (!field || !meal || !add)
+            return;
+        if (!quantity.isNull()) {
+            field->clear();
+            QTest::keyClicks(field, quantity);
+        }
+        meal->setCurrentIndex(mealIndex);
+        QTest::mouseClick(add, Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+class TestNowyKarmilon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void closedDay();
+    void freeDay();
+    void countsUpdateCosts_data();
+    void countsUpdateCosts();
+    void countThatIsNoNumber();
+
+    void addProduct_data();
+    void addProduct();
+    void changeLineKeepsQuantity_data();
+    void changeLineKeepsQuantity();
+
+    void dodajDoKChecks_data();
+    void dodajDoKChecks();
+    void lastPrice_data();
+    void lastPrice();
+
+    void saveRefusesMissingDishes();
+    void saveStoresAndAccepts();
+    void saveAsTemplate_data();
+    void saveAsTemplate();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    int addProduct(const QString &name, double lastPrice, int round = 7,
+                   const QVariant &factor = QVariant(), const QVariant &pattern = QVariant());
+    int addMenu(const QString &date, bool open);
+    int addLine(int menuId, int productId, const QString &letter, double quantity, double price);
+    // An open menu on `day`: 30.00 for the first meal, 100.00 for the second.
+    int costedMenu();
+    std::unique_ptr<NowyKarmilon> openComposer(const QString &date);
+    template <typename T> static T *field(QWidget *form, const QString &name);
+    static void type(QWidget *form, const QString &name, const QString &text);
+    QString tableText(const QString &table);
+    QString said() const { return m_prompter.texts().join(QLatin1Char('\n')); }
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<SettingsRecord> m_settings;
+    ScriptedPrompter m_prompter;
+};
+
+void TestNowyKarmilon::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2026, 3, 5)));
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=1")));
+    m_settings = std::make_unique<SettingsRecord>(db());
+    QVERIFY(m_settings->load());
+    m_prompter.clear();
+}
+
+void TestNowyKarmilon::cleanup()
+{
+    m_settings.reset();
+    m_fixture.reset();
+}
+
+int TestNowyKarmilon::addProduct(const QString &name, double lastPrice, int round,
+                                 const QVariant &factor, const QVariant &pattern)
+{
+    if (!db().exec(
+            QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
+                           "LastCena, Przelicznik, IDE) VALUES (?, 'kg', 50, 0, ?, ?, ?, ?)"),
+            {name, round, lastPrice, factor, pattern}))
+        return 0;
+    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+int TestNowyKarmilon::addMenu(const QString &date, bool open)
+{
+    if (!db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, ?)"),
+                   {date, open ? -1 : 0}))
+        return 0;
+    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+int TestNowyKarmilon::addLine(int menuId, int productId, const QString &letter, double quantity,
+                              double price)
+{
+    if (!db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, Wydane, "
+                                  "Zamowione) VALUES (?, ?, ?, ?, ?, 0, -1)"),
+                   {menuId, productId, quantity, price, letter}))
+        return 0;
+    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+int TestNowyKarmilon::costedMenu()
+{
+    const int menu = addMenu(day, true);
+    addLine(menu, addProduct(QStringLiteral("Mąka"), 3.0), QStringLiteral("A"), 10, 3.0);
+    const int pattern = [this] {
+        db().exec(QStringLiteral("INSERT INTO K_WartoscEnerg (Nazwa, E, B, T, W) "
+                                 "VALUES ('mięso', 100, 5, 2, 15)"));
+        return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    }();
+    addLine(menu, addProduct(QStringLiteral("Mięso"), 12.5, 7, 10.0, pattern), QStringLiteral("B"),
+            8, 12.5);
+    return menu;
+}
+
+std::unique_ptr<NowyKarmilon> TestNowyKarmilon::openComposer(const QString &date)
+{
+    auto composer = std::make_unique<NowyKarmilon>(db(), m_prompter, *m_settings, date);
+    composer->show();
+    QApplication::setActiveWindow(composer.get());
+    if (!QTest::qWaitForWindowActive(composer.get()))
+        return nullptr;
+    return composer;
+}
+
+template <typename T> T *TestNowyKarmilon::field(QWidget *form, const QString &name)
+{
+    return form->findChild<T *>(name);
+}
+
+void TestNowyKarmilon::type(QWidget *form, const QString &name, const QString &text)
+{
+    auto *edit = form->findChild<QLineEdit *>(name);
+    QVERIFY2(edit, qPrintable(name));
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+QString TestNowyKarmilon::tableText(const QString &table)
+{
+    QStringList lines;
+    std::optional<QSqlQuery> query =
+        db().select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
+    while (query && query->next()) {
+        QStringList cells;
+        for (int i = 0; i < query->record().count(); ++i)
+            cells << (query->isNull(i) ? QStringLiteral("NULL") : query->value(i).toString());
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TestNowyKarmilon::closedDay()
+{
+    addProduct(QStringLiteral("Mleko"), 2.0);
+    QVERIFY(addMenu(day, false));
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+
+    auto *label = field<QLabel>(composer.get(), QStringLiteral("closedDayLabel"));
+    QVERIFY(label);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(),
+             QStringLiteral("Dla wskazanej daty istnieje karmilon. Wskaż inną datę"));
+    for (const char *name : {"mealFrame1", "mealFrame2", "mealFrame3", "mealCost1", "portionCost",
+                             "menuLines", "totalCost", "nutritionTable"}) {
+        auto *widget = field<QWidget>(composer.get(), QLatin1String(name));
+        QVERIFY2(widget, name);
+        QVERIFY2(!widget->isVisible(), name);
+    }
+    QVERIFY(!field<QTabWidget>(composer.get(), QStringLiteral("composerTabs"))->isTabEnabled(1));
+}
+
+void TestNowyKarmilon::freeDay()
+{
+    addProduct(QStringLiteral("Mleko"), 2.0);
+    QVERIFY(addMenu(QStringLiteral("2026-03-04"), false));
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+
+    QVERIFY(!field<QLabel>(composer.get(), QStringLiteral("closedDayLabel"))->isVisible());
+    for (int meal = 1; meal <= 3; ++meal) {
+        QVERIFY(
+            field<QGroupBox>(composer.get(), QStringLiteral("mealFrame%1").arg(meal))->isVisible());
+        QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("children%1").arg(meal))->text(),
+                 QStringLiteral("0"));
+        QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("staff%1").arg(meal))->text(),
+                 QStringLiteral("0"));
+        QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("mealCost%1").arg(meal))->text(),
+                 QStringLiteral("0"));
+    }
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("totalCost"))->text(),
+             QStringLiteral("0,00"));
+    QVERIFY(field<QTabWidget>(composer.get(), QStringLiteral("composerTabs"))->isTabEnabled(1));
+    QVERIFY(m_prompter.messages().isEmpty());
+}
+
+void TestNowyKarmilon::countsUpdateCosts_data()
+{
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QStringList>("staff");
+    QTest::addColumn<QStringList>("mealCosts");
+    QTest::addColumn<QString>("portion");
+
+    QTest::newRow("children") << QStringList{"20", "25", "10"} << QStringList{"0", "0", "0"}
+                              << QStringList{"1,50", "4,00", "0,00"} << QStringLiteral("5,50");
+    QTest::newRow("children and staff")
+        << QStringList{"15", "20", "0"} << QStringList{"5", "5", "0"}
+        << QStringList{"1,50", "4,00", "0"} << QStringLiteral("5,50");
+    QTest::newRow("a costed meal without portions")
+        << QStringList{"20", "0", "0"} << QStringList{"0", "", "0"} << QStringList{"1,50", "0", "0"}
+        << QStringLiteral("1,50");
+    QTest::newRow("no portions") << QStringList{"0", "0", "0"} << QStringList{"0", "0", "0"}
+                                 << QStringList{"0", "0", "0"} << QStringLiteral("0,00");
+}
+
+void TestNowyKarmilon::countsUpdateCosts()
+{
+    QFETCH(QStringList, children);
+    QFETCH(QStringList, staff);
+    QFETCH(QStringList, mealCosts);
+    QFETCH(QString, portion);
+
+    costedMenu();
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    for (int meal = 1; meal <= 3; ++meal) {
+        type(composer.get(), QStringLiteral("children%1").arg(meal), children.at(meal - 1));
+        type(composer.get(), QStringLiteral("staff%1").arg(meal), staff.at(meal - 1));
+    }
+    for (int meal = 1; meal <= 3; ++meal)
+        QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("mealCost%1").arg(meal))->text(),
+                 mealCosts.at(meal - 1));
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("portionCost"))->text(), portion);
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("totalCost"))->text(),
+             QStringLiteral("130,00"));
+}
+
+void TestNowyKarmilon::countThatIsNoNumber()
+{
+    costedMenu();
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    auto *children = field<QLineEdit>(composer.get(), QStringLiteral("children2"));
+    type(composer.get(), QStringLiteral("children2"), QStringLiteral("25"));
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("mealCost2"))->text(),
+             QStringLiteral("4,00"));
+
+    children->setFocus();
+    children->selectAll();
+    QTest::keyClicks(children, QStringLiteral("abc"));
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("mealCost2"))->text(),
+             QStringLiteral("0"));
+    field<QLineEdit>(composer.get(), QStringLiteral("staff2"))->setFocus();
+    QTRY_COMPARE(children->text(), QStringLiteral("0"));
+}
+
+void TestNowyKarmilon::addProduct_data()
+{
+    QTest::addColumn<QStringList>("mealNames");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<int>("mealIndex"); // position in the list of meals
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<float>("ilosc");
+    QTest::addColumn<QString>("total");
+
+    const QStringList all{QStringLiteral("Śniadanie"), QStringLiteral("Obiad"),
+                          QStringLiteral("Podwieczorek")};
+    QTest::newRow("second meal") << all << 7 << QStringLiteral("2,5") << 1 << QStringLiteral("B")
+                                 << 2.5f << QStringLiteral("10,00");
+    QTest::newRow("third meal, second unnamed")
+        << QStringList{QStringLiteral("Śniadanie"), QString(), QStringLiteral("Podwieczorek")} << 7
+        << QStringLiteral("2") << 1 << QStringLiteral("C") << 2.0f << QStringLiteral("8,00");
+    QTest::newRow("by the product's rounding")
+        << all << 1 << QStringLiteral("1,3") << 0 << QStringLiteral("A") << 1.5f
+        << QStringLiteral("6,00");
+}
+
+void TestNowyKarmilon::addProduct()
+{
+    QFETCH(QStringList, mealNames);
+    QFETCH(int, round);
+    QFETCH(QString, quantity);
+    QFETCH(int, mealIndex);
+    QFETCH(QString, letter);
+    QFETCH(float, ilosc);
+    QFETCH(QString, total);
+
+    for (int meal = 1; meal <= 3; ++meal)
+        QVERIFY(m_settings->setMealName(meal, mealNames.at(meal - 1)));
+    addProduct(QStringLiteral("Mleko"), 2.0);
+    const int butter = addProduct(QStringLiteral("Masło"), 4.0, round);
+    addProduct(QStringLiteral("Ser"), 9.0);
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+
+    auto *tabs = field<QTabWidget>(composer.get(), QStringLiteral("composerTabs"));
+    tabs->setCurrentIndex(1);
+    auto *warehouse = field<GridView>(composer.get(), QStringLiteral("warehouseList"));
+    QTest::keyClicks(field<QLineEdit>(composer.get(), QStringLiteral("searchField")),
+                     QStringLiteral("MAS"));
+    QCOMPARE(warehouse->textModel()->keyAt(warehouse->currentRowIndex()), butter);
+
+    const ModalDriver driver(answerDodajDoK(quantity, mealIndex));
+    QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("addLineButton")),
+                      Qt::LeftButton);
+    QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
+    QVERIFY(!driver.forced());
+    QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(said()));
+
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT Data || '|' || CzyEdit FROM K_Karmilony")).toString(),
+        day + QStringLiteral("|-1"));
+    std::optional<QSqlQuery> line =
+        db().select(QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena FROM K_Karmilon"));
+    QVERIFY(line && line->next());
+    QCOMPARE(line->value(0).toInt(), butter);
+    QCOMPARE(line->value(1).toString(), letter);
+    QCOMPARE(line->value(2).toFloat(), ilosc);
+    QCOMPARE(line->value(3).toFloat(), 4.0f);
+    QVERIFY(!line->next());
+
+    QCOMPARE(field<GridView>(composer.get(), QStringLiteral("menuLines"))->model()->rowCount(), 1);
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("totalCost"))->text(), total);
+}
+
+void TestNowyKarmilon::changeLineKeepsQuantity_data()
+{
+    QTest::addColumn<int>("round");
+    QTest::addColumn<double>("quantity");
+
+    QTest::newRow("a few units") << 7 << 2.5;
+    QTest::newRow("thousands of units") << 0 << 1500.0;
+}
+
+// Confirming the change dialog as it opens changes only what was changed in it.
+void TestNowyKarmilon::changeLineKeepsQuantity()
+{
+    QFETCH(int, round);
+    QFETCH(double, quantity);
+
+    const int menu = addMenu(day, true);
+    const int product = addProduct(QStringLiteral("Mąka"), 0.02, round);
+    const int line = addLine(menu, product, QStringLiteral("A"), quantity, 0.02);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET LastCena=9")));
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+
+    auto *lines = field<GridView>(composer.get(), QStringLiteral("menuLines"));
+    QCOMPARE(lines->model()->rowCount(), 1);
+    const QPoint cell = lines->visualRect(lines->model()->index(0, 1)).center();
+    const ModalDriver driver(answerDodajDoK(QString(), 1));
+    // A double click as the mouse gives it: press, release, double click, release.
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(lines->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
+    QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(said()));
+    QVERIFY(!driver.forced());
+
+    std::optional<QSqlQuery> stored = db().select(
+        QStringLiteral("SELECT Indeks, Ilosc, Cena, Zamowione FROM K_Karmilon WHERE ID=?"), {line});
+    QVERIFY(stored && stored->next());
+    QCOMPARE(stored->value(0).toString(), QStringLiteral("B"));
+    QCOMPARE(stored->value(1).toDouble(), quantity);
+    QCOMPARE(stored->value(2).toFloat(), 0.02f);
+    QCOMPARE(stored->value(3).toInt(), -1);
+}
+
+void TestNowyKarmilon::dodajDoKChecks_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<int>("mealIndex");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("letters") << QStringLiteral("abc") << 0 << notANumber
+                             << QStringLiteral("quantityField");
+    QTest::newRow("letters and no meal")
+        << QStringLiteral("2a") << -1 << notANumber << QStringLiteral("quantityField");
+    QTest::newRow("no meal") << QStringLiteral("2") << -1 << noMeal << QStringLiteral("mealField");
+    QTest::newRow("zero") << QStringLiteral("0") << 0 << notPositive
+                          << QStringLiteral("quantityField");
+    QTest::newRow("negative") << QStringLiteral("-1,5") << 2 << notPositive
+                              << QStringLiteral("quantityField");
+    QTest::newRow("accepted") << QStringLiteral("2,5") << 1 << QString() << QString();
+}
+
+void TestNowyKarmilon::dodajDoKChecks()
+{
+    QFETCH(QString, quantity);
+    QFETCH(int, mealIndex);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    DodajDoK dialog(
+        m_prompter,
+        {QStringLiteral("Śniadanie"), QStringLiteral("Obiad"), QStringLiteral("Podwieczorek")},
+        QStringLiteral("kg"), 2.5f, 7);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *quantityField = field<QLineEdit>(&dialog, QStringLiteral("quantityField"));
+    QTest::keyClicks(quantityField, quantity);
+    field<QComboBox>(&dialog, QStringLiteral("mealField"))->setCurrentIndex(mealIndex);
+    QTest::mouseClick(field<QPushButton>(&dialog, QStringLiteral("addButton")), Qt::LeftButton);
+
+    if (message.isEmpty()) {
+        QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(said()));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.quantity(), 2.5f);
+        QCOMPARE(dialog.meal(), 1);
+    } else {
+        QCOMPARE(m_prompter.texts(), QStringList{message});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QVERIFY(dialog.focusWidget());
+        QCOMPARE(dialog.focusWidget()->objectName(), focus);
+    }
+}
+
+void TestNowyKarmilon::lastPrice_data()
+{
+    QTest::addColumn<float>("price");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("thousands") << 1234.25f << QStringLiteral("1 234,25000");
+    QTest::newRow("whole") << 2.5f << QStringLiteral("2,50000");
+    QTest::newRow("five decimals") << 0.123456f << QStringLiteral("0,12346");
+}
+
+void TestNowyKarmilon::lastPrice()
+{
+    QFETCH(float, price);
+    QFETCH(QString, shown);
+
+    DodajDoK dialog(m_prompter, {QStringLiteral("Śniadanie"), std::nullopt, std::nullopt},
+                    QStringLiteral("kg"), price, 7);
+    QCOMPARE(field<QLineEdit>(&dialog, QStringLiteral("lastPriceField"))->text(), shown);
+}
+
+void TestNowyKarmilon::saveRefusesMissingDishes()
+{
+    const int menu = costedMenu();
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Karmilony SET IleS=20, IleO=25, IleP=10, "
+                                     "Sniadanie='kakao' WHERE ID=?"),
+                      {menu}));
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    QCOMPARE(field<QPlainTextEdit>(composer.get(), QStringLiteral("dishes1"))->toPlainText(),
+             QStringLiteral("kakao"));
+    QTest::keyClicks(field<QPlainTextEdit>(composer.get(), QStringLiteral("dishes3")),
+                     QStringLiteral("gruszka"));
+    type(composer.get(), QStringLiteral("children1"), QStringLiteral("22"));
+    const QString before = tableText(QStringLiteral("K_Karmilony"));
+
+    QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(),
+             QStringList{QStringLiteral("Nie wprowadzono opisu posiłku: Obiad - Popraw !")});
+    QVERIFY(composer->isVisible());
+    QVERIFY(composer->result() != QDialog::Accepted);
+    QCOMPARE(tableText(QStringLiteral("K_Karmilony")), before);
+    QCOMPARE(QApplication::focusWidget(),
+             field<QWidget>(composer.get(), QStringLiteral("dishes2")));
+}
+
+void TestNowyKarmilon::saveStoresAndAccepts()
+{
+    const int menu = costedMenu();
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    // Typed keys are plain ASCII.
+    const QStringList dishes{QStringLiteral("kakao,chleb"), QStringLiteral("zupa,kotlet"),
+                             QStringLiteral("gruszka")};
+    const QStringList children{QStringLiteral("18"), QStringLiteral("25"), QStringLiteral("10")};
+    for (int meal = 1; meal <= 3; ++meal) {
+        QTest::keyClicks(
+            field<QPlainTextEdit>(composer.get(), QStringLiteral("dishes%1").arg(meal)),
+            dishes.at(meal - 1));
+        type(composer.get(), QStringLiteral("children%1").arg(meal), children.at(meal - 1));
+    }
+    type(composer.get(), QStringLiteral("staff1"), QStringLiteral("2"));
+
+    QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(said()));
+    QCOMPARE(composer->result(), int(QDialog::Accepted));
+    QVERIFY(!composer->isVisible());
+
+    std::optional<QSqlQuery> stored = db().select(
+        QStringLiteral("SELECT SS, SO, SP, KS, KO, KP, Koszt, SKoszt, EE, IleS, IleO, IleP, "
+                       "IleSP, Sniadanie, Obiad, Podwieczorek, CzyEdit FROM K_Karmilony "
+                       "WHERE ID=?"),
+        {menu});
+    QVERIFY(stored && stored->next());
+    const QList<double> figures{1.5, 4.0, 0.0, 30.0, 100.0, 0.0, 130.0, 5.5, 320.0, 18, 25, 10, 2};
+    for (int i = 0; i < figures.size(); ++i) {
+        QVERIFY2(!stored->isNull(i), qPrintable(stored->record().fieldName(i)));
+        QCOMPARE(stored->value(i).toDouble(), figures.at(i));
+    }
+    QCOMPARE(stored->value(13).toString(), QStringLiteral("kakao, chleb"));
+    QCOMPARE(stored->value(14).toString(), QStringLiteral("zupa, kotlet"));
+    QCOMPARE(stored->value(15).toString(), QStringLiteral("gruszka"));
+    QCOMPARE(stored->value(16).toInt(), -1);
+}
+
+void TestNowyKarmilon::saveAsTemplate_data()
+{
+    QTest::addColumn<bool>("reply");
+
+    QTest::newRow("TAK") << true;
+    QTest::newRow("NIE") << false;
+}
+
+void TestNowyKarmilon::saveAsTemplate()
+{
+    QFETCH(bool, reply);
+
+    costedMenu();
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    const QStringList dishes{QStringLiteral("kakao"), QStringLiteral("zupa, kotlet"),
+                             QStringLiteral("gruszka")};
+    for (int meal = 1; meal <= 3; ++meal) {
+        QTest::keyClicks(
+            field<QPlainTextEdit>(composer.get(), QStringLiteral("dishes%1").arg(meal)),
+            dishes.at(meal - 1));
+        type(composer.get(), QStringLiteral("children%1").arg(meal), QStringLiteral("25"));
+    }
+    auto *asTemplate = field<QCheckBox>(composer.get(), QStringLiteral("asTemplate2"));
+    QVERIFY(asTemplate->isVisible());
+    QTest::mouseClick(asTemplate, Qt::LeftButton);
+    QVERIFY(asTemplate->isChecked());
+
+    m_prompter.answer(reply);
+    QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    // The first meal costs something too, but was not ticked.
+    QCOMPARE(m_prompter.texts(),
+             QStringList{QStringLiteral("Czy zapisać Obiad do bazy wzorców ?")});
+    QVERIFY(m_prompter.messages().constFirst().question);
+    QCOMPARE(composer->result(), int(QDialog::Accepted));
+
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_WzorP1")).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_WzorP3")).toInt(), 0);
+    if (!reply) {
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_WzorP2")).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_WzorDoP2")).toInt(), 0);
+        return;
+    }
+    std::optional<QSqlQuery> head =
+        db().select(QStringLiteral("SELECT ID, Opis, EE, EB, ET, EW FROM K_WzorP2"));
+    QVERIFY(head && head->next());
+    const int templateId = head->value(0).toInt();
+    QCOMPARE(head->value(1).toString(), QStringLiteral("zupa, kotlet"));
+    // 8 units x factor 10 of 100 kcal, 5 g, 2 g, 15 g for 25 portions.
+    QCOMPARE(head->value(2).toFloat(), 320.0f);
+    QCOMPARE(head->value(3).toFloat(), 16.0f);
+    QCOMPARE(head->value(4).toFloat(), 6.4f);
+    QCOMPARE(head->value(5).toFloat(), 48.0f);
+    QVERIFY(!head->next());
+    std::optional<QSqlQuery> body =
+        db().select(QStringLiteral("SELECT IDP, Ilosc FROM K_WzorDoP2"));
+    QVERIFY(body && body->next());
+    QCOMPARE(body->value(0).toInt(), templateId);
+    QCOMPARE(body->value(1).toFloat(), 0.32f);
+    QVERIFY(!body->next());
+}
+
+QTEST_MAIN(TestNowyKarmilon)
+#include "tst_nowykarmilon.moc"
