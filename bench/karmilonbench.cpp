@@ -70,7 +70,7 @@ void readAll(Database &database, const QString &sql, const QVariantList &params 
 void report(QTextStream &out, const QString &operation, const QString &scale, double median,
             double yardstick)
 {
-    out << operation << '\t' << scale << '\t' << QString::number(median, 'f', 3) << '\t'
+    out << operation << '\t' << scale << '\t' << QString::number(median, 'f', 4) << '\t'
         << (yardstick > 0 ? QString::number(median / yardstick, 'f', 2) : QStringLiteral("-"))
         << '\n';
     out.flush();
@@ -223,10 +223,17 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
     QList<NutritionCost::Line> lines;
     for (int i = 0; i < 60; ++i)
         lines.append({1.25f + i, 3.45f, i % 3, i % 8, 10.0f, {250, 8, 3, 40}});
-    const double perPortion = medianMs(runs * 10, [&] {
-        const NutritionCost::Working working = NutritionCost::evaluate(lines);
-        NutritionCost::IleSrednia(working, {60, 66, 58});
-    });
+    // Too quick to time once: a batch of 1000, reported per recomputation.
+    const double perPortion =
+        medianMs(runs,
+                 [&] {
+                     static volatile float sink = 0;
+                     for (int i = 0; i < 1000; ++i) {
+                         const NutritionCost::Working working = NutritionCost::evaluate(lines);
+                         sink = sink + NutritionCost::IleSrednia(working, {60, 66, 58 + i % 2}).day;
+                     }
+                 }) /
+        1000.0;
     report(out, QStringLiteral("IleSrednia"), scale, perPortion, 0);
     return true;
 }
