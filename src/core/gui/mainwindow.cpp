@@ -130,7 +130,7 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     connect(m_warehousePresenter, &WarehousePresenter::stockChanged, this,
             [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
-    m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, this);
+    m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, m_hints, this);
 
     SettingsPanel *settingsPanel = m_settingsTab->settings();
     connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);

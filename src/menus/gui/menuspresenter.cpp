@@ -37,8 +37,9 @@ QPixmap closedMarker()
 } // namespace
 
 MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsRecord &settings,
-                               MenusTab *tab, QObject *parent)
-    : QObject(parent), m_database(database), m_prompter(prompter), m_settings(settings), m_tab(tab)
+                               MenusTab *tab, HintBar *hints, QObject *parent)
+    : QObject(parent), m_database(database), m_prompter(prompter), m_settings(settings), m_tab(tab),
+      m_hints(hints)
 {
     tab->menuModel()->setMarker(closedMarker());
     connect(tab->menuList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -137,7 +138,7 @@ void MenusPresenter::compose()
     QString date;
     if (const std::optional<int> menu = currentMenu())
         date = m_tab->menuModel()->row(m_tab->menuList()->currentRowIndex()).cells.value(0);
-    NowyKarmilon composer(m_database, m_prompter, m_settings, date, m_tab->window());
+    NowyKarmilon composer(m_database, m_prompter, m_settings, date, m_hints, m_tab->window());
     composer.exec();
     refill();
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class Database;
+class HintBar;
 class MenusTab;
 class Prompter;
 class SettingsRecord;
@@ -17,7 +18,7 @@ class MenusPresenter : public QObject
 
 public:
     MenusPresenter(Database &database, Prompter &prompter, SettingsRecord &settings, MenusTab *tab,
-                   QObject *parent = nullptr);
+                   HintBar *hints = nullptr, QObject *parent = nullptr);
 
     // `OpenKarmilon` + `WypKarmilon`: reloads the list, keeps the remembered row.
     void refill();
@@ -35,6 +36,7 @@ private:
     Prompter &m_prompter;
     SettingsRecord &m_settings;
     MenusTab *m_tab;
+    HintBar *m_hints;
     int m_rememberedRow = 0;
     bool m_filling = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/gui/gridview.h"
+#include "core/gui/hintbar.h"
 #include "core/gui/kalendarz.h"
 #include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
@@ -48,7 +49,7 @@ const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral
 } // namespace
 
 NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const SettingsRecord &settings,
-                           const QString &date, QWidget *parent)
+                           const QString &date, HintBar *hints, QWidget *parent)
     : QDialog(parent), m_database(database),
       m_prompter(prompter), m_names{settings.mealName(1), settings.mealName(2),
                                     settings.mealName(3)},
@@ -183,6 +184,8 @@ NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const Setting
             chooseDate(m_date->text());
     });
     connect(m_lines, &QAbstractItemView::doubleClicked, this, &NowyKarmilon::changeSelectedLine);
+    if (hints)
+        addHints(*hints);
     refreshWarehouse();
     m_tabs->setCurrentIndex(0);
     m_date->setText(date);
@@ -440,4 +443,36 @@ void NowyKarmilon::save()
             m_composer.captureTemplate(m, input.dishes[m], m_shown.meal[m], counted[m]);
     }
     accept();
+}
+
+void NowyKarmilon::addHints(HintBar &hints)
+{
+    hints.add(m_date, QStringLiteral(
+                          " Data planowanego posiłku, kliknij na ikonę obok by wskazać inną datę"));
+    hints.add(m_calendar, QStringLiteral(" Kliknij by otworzyć kalendarz."));
+    for (int m = 0; m < 3; ++m) {
+        const QString name = m_names[m].value_or(QString());
+        hints.add(m_dishes[m], QStringLiteral(" Wprowadź opis posiłku ") + name);
+        hints.add(m_children[m], QStringLiteral(" Wprowadź planowanę liczbę posiłków ") + name +
+                                     QStringLiteral(" dla dzieci."));
+        hints.add(m_staff[m], QStringLiteral(" Wprowadź planowanę liczbę posiłków ") + name +
+                                  QStringLiteral(" dla personelu."));
+        hints.add(m_asTemplate[m], QStringLiteral(" Zaznacz pole by zapisać ") + name +
+                                       QStringLiteral(" do bazy wzorców posiłków."));
+        hints.add(m_costs[m], QStringLiteral(" Średni koszt posiłku ") + name);
+    }
+    hints.add(m_warehouse,
+              QStringLiteral(
+                  " Lista magazynowa - produkty które mogą być użyte do skomponowania posiłku."));
+    hints.add(findChild<QPushButton *>(QStringLiteral("addLineButton")),
+              QStringLiteral(" Kliknij by dodać wskazany produkt do planowanego posiłku."));
+    hints.add(findChild<QPushButton *>(QStringLiteral("removeLineButton")),
+              QStringLiteral(" Kliknij by usunąć wskazany produkt z listy."));
+    hints.add(m_portion, QStringLiteral(" Średni koszt dziennego żywienia."));
+    hints.add(
+        m_lines,
+        QStringLiteral(" Lista produktów użytych do skomponowania posiłków. Kliknij dwa razy by "
+                       "poprawić ilość."));
+    hints.add(m_total, QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
+    hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
 }

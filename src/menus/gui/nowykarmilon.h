@@ -8,6 +8,7 @@
 #include <array>
 
 class GridView;
+class HintBar;
 class Prompter;
 class QCheckBox;
 class QGroupBox;
@@ -29,7 +30,7 @@ class NowyKarmilon : public QDialog
 
 public:
     NowyKarmilon(Database &database, Prompter &prompter, const SettingsRecord &settings,
-                 const QString &date, QWidget *parent = nullptr);
+                 const QString &date, HintBar *hints = nullptr, QWidget *parent = nullptr);
 
     MenuComposer &composer() { return m_composer; }
     void chooseDate(const QString &date);
@@ -46,6 +47,7 @@ private:
     void IleSrednia();
     void showEditing(bool visible);
     NutritionCost::Portions portions() const;
+    void addHints(HintBar &hints);
 
     Database &m_database;
     Prompter &m_prompter;
