@@ -131,17 +131,18 @@ NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const Setting
     // Bottom left: nutrition.
     m_nutritionModel = new TextTableModel(
         {{QStringLiteral("Wartości odżywcze"), 1900, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Pos. I"), 650, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Pos. II"), 650, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Pos. III"), 650, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Razem"), 650, Qt::AlignRight | Qt::AlignVCenter}},
+         {QStringLiteral("Pos. I"), 800, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Pos. II"), 800, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Pos. III"), 800, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("Razem"), 800, Qt::AlignRight | Qt::AlignVCenter}},
         this);
     m_nutrition = new GridView(this);
     m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
     m_nutrition->setTextModel(m_nutritionModel, 330);
     m_nutrition->setSelectionMode(QAbstractItemView::NoSelection);
     m_nutrition->setFixedHeight(Twips::toPixels(330 + 4 * 270) + 8);
-    m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 650) + 8);
+    // Wider than 650 twips, so that a day's energy in thousands fits its column.
+    m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 800) + 8);
     m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Meals without a name take no column; with only the first meal, only "Razem" stays.
