@@ -146,6 +146,18 @@ MenuComposer::LineView MenuComposer::lines() const
     return view;
 }
 
+std::optional<int> MenuComposer::dayMenu()
+{
+    // At most one menu a day: the day's own, or a new open one.
+    if (const std::optional<int> existing =
+            m_menuId ? m_menuId : MenuRegister::menuOfDay(m_database, m_date))
+        return existing;
+    if (!m_database.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"),
+                         {m_date}))
+        return std::nullopt;
+    return m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
 std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
 {
     // A closed menu's products have left the store: nothing may be added to it.
@@ -160,15 +172,11 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
     const float price = Numbers::roundTo(static_cast<float>(product->value(1).toDouble()), 5);
 
     Database::Transaction transaction(m_database);
-    std::optional<int> menuId = m_menuId ? m_menuId : MenuRegister::menuOfDay(m_database, m_date);
-    if (!menuId) {
-        if (!m_database.exec(
-                QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"), {m_date}))
-            return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
-                               m_database.lastError(),
-                           QString()};
-        menuId = m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
-    }
+    const std::optional<int> menuId = dayMenu();
+    if (!menuId)
+        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
+                           m_database.lastError(),
+                       QString()};
     const bool written =
         m_database.exec(
             QStringLiteral(
@@ -236,15 +244,11 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
     };
 
     Database::Transaction transaction(m_database);
-    std::optional<int> menuId = m_menuId ? m_menuId : MenuRegister::menuOfDay(m_database, m_date);
-    if (!menuId) {
-        if (!m_database.exec(
-                QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"), {m_date}))
-            return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
-                               m_database.lastError(),
-                           QString()};
-        menuId = m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
-    }
+    const std::optional<int> menuId = dayMenu();
+    if (!menuId)
+        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
+                           m_database.lastError(),
+                       QString()};
     const bool written =
         m_database.exec(QStringLiteral("UPDATE K_Karmilony SET Data=?, Sniadanie=?, Obiad=?, "
                                        "Podwieczorek=?, IleS=?, IleO=?, "

@@ -87,6 +87,8 @@ public:
 
 private:
     Day setDay(const QString &date);
+    // The day's menu, created open when there is none (inside the caller's transaction).
+    std::optional<int> dayMenu();
 
     Database &m_database;
     MealNames m_names;
