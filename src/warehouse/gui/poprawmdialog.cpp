@@ -82,7 +82,7 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
     layout->addWidget(patternFrame);
     layout->addLayout(lower);
     layout->addWidget(buttons);
-    resize(560, 340);
+    resize(560, sizeHint().height());
 
     // Preset from the product.
     if (const std::optional<ProductCatalogue::Product> product =
