@@ -66,6 +66,8 @@ QVariant singleThreshold(float value)
 bool NaprawDane(Database &database)
 {
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
     const bool ok =
         database.exec(QStringLiteral("UPDATE K_Magazyn SET Round=0 WHERE Round IS NULL")) &&
         database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=0 WHERE Stan<? AND Stan<>0"),
@@ -97,6 +99,8 @@ bool migratePrices(Database &database)
     if (pricesMigrated(database))
         return true;
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
     const bool ok =
         roundColumns(database, QStringLiteral("K_Karmilon"), {QStringLiteral("Cena")}, 5) &&
         roundColumns(database, QStringLiteral("K_Magazyn"), {QStringLiteral("LastCena")}, 5) &&

@@ -115,6 +115,16 @@ QString format(float value, Format pattern)
     return formatWith(value, pattern);
 }
 
+QString plainText(float value)
+{
+    char digits[64];
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return QString();
+    return QString::fromLatin1(digits, end - digits).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 std::optional<float> parse(const QString &text)
 {
     static const QRegularExpression plainDecimal(

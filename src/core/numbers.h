@@ -33,6 +33,10 @@ enum class Format
 QString format(double value, Format pattern);
 QString format(float value, Format pattern);
 
+// A stored figure for an entry field: every digit it holds, decimal comma, no
+// grouping ("0,04", "10", "1234,5"), so that it reads back as the same value.
+QString plainText(float value);
+
 // Reads a number typed by the user: optional blanks around it, an optional sign,
 // digits with at most one decimal comma or point ("2,5" and "2.5" are both 2.5).
 // Exponents, thousands separators and anything else are refused, as are values

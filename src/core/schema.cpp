@@ -240,6 +240,8 @@ bool upgrade(Database &database, Prompter &prompter)
     // One transaction: a few hundred catalogue changes commit with one sync, and
     // an interrupted upgrade leaves the file as it was.
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
 
     for (const QString &table : tableNames()) {
         if (!JestTabela(database, table))

@@ -172,6 +172,10 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
     const float price = Numbers::roundTo(static_cast<float>(product->value(1).toDouble()), 5);
 
     Database::Transaction transaction(m_database);
+    if (!transaction.isActive())
+        return Refusal{QStringLiteral("Nie udało się zapisać pozycji karmilonu - Przerywam !\r") +
+                           m_database.lastError(),
+                       QString()};
     const std::optional<int> menuId = dayMenu();
     if (!menuId)
         return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
@@ -244,6 +248,10 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
     };
 
     Database::Transaction transaction(m_database);
+    if (!transaction.isActive())
+        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
+                           m_database.lastError(),
+                       QString()};
     const std::optional<int> menuId = dayMenu();
     if (!menuId)
         return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
@@ -294,6 +302,8 @@ bool MenuComposer::captureTemplate(int meal, const QString &dishes,
         return false;
     const QString number = QString::number(meal + 1);
     Database::Transaction transaction(m_database);
+    if (!transaction.isActive())
+        return false;
     if (!m_database.exec(
             QStringLiteral("INSERT INTO K_WzorP") + number +
                 QStringLiteral(" (Opis, EE, EB, ET, EW) VALUES (?, ?, ?, ?, ?)"),

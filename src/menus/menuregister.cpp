@@ -184,6 +184,8 @@ QString deleteQuestion(const Menu &menu)
 bool remove(Database &database, int menuId)
 {
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
     return database.exec(QStringLiteral("DELETE FROM K_Karmilon WHERE IDK=?"), {menuId}) &&
            database.exec(QStringLiteral("DELETE FROM K_Karmilony WHERE ID=?"), {menuId}) &&
            transaction.commit();
@@ -192,6 +194,8 @@ bool remove(Database &database, int menuId)
 std::optional<int> close(Database &database, int menuId)
 {
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return std::nullopt;
     const QVariant last = database.scalar(
         QStringLiteral("SELECT NumerRaportu FROM K_Ustawienia ORDER BY ID LIMIT 1"));
     if (!last.isValid())

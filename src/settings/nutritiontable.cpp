@@ -219,6 +219,11 @@ ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &promp
 
     // Each line is its own step; the whole file commits with one sync.
     Database::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        prompter.notify(importFailure(database.lastError(), 1), MessageKind::Default,
+                        Alignment::Center);
+        return result;
+    }
     int lineNumber = 0;
     while (!stream.atEnd()) {
         const QString line = stream.readLine();
@@ -232,7 +237,8 @@ ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &promp
                                      "wartościami (nazwa, energia, białko, tłuszcz, węglowodany).");
         } else {
             Database::Transaction step(database);
-            if (!NamedTable::store(database, table, insert->columns, insert->values,
+            if (!step.isActive() ||
+                !NamedTable::store(database, table, insert->columns, insert->values,
                                    std::nullopt) ||
                 !step.commit())
                 failure = database.lastError();

@@ -50,8 +50,9 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
     const std::optional<float> quantity = Numbers::parse(input.quantity);
     if (!quantity)
         return refuse("ILOŚCI nie jest liczbą - Popraw !", quantityField);
-    // A price comes from dividing the value by the quantity: nothing or less cannot be received.
-    if (*quantity <= 0)
+    // A price comes from dividing the value by the quantity: nothing or less cannot be
+    // received, also when the quantity vanishes at the 3 decimals it is kept to.
+    if (Numbers::roundTo(*quantity, 3) <= 0)
         return refuse("ILOŚĆ musi być większa od zera - Popraw !", quantityField);
 
     const bool priceGiven = !input.price.trimmed().isEmpty();
@@ -101,13 +102,17 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
     line.quantity = Numbers::roundTo(*quantity, 3);
     if (price) {
         line.price = Numbers::roundTo(Numbers::roundTo(*price, 5) * keep, 5);
-        line.value = Numbers::roundTo(*quantity * line.price, 3);
+        line.value = Numbers::roundTo(line.quantity * line.price, 3);
     } else {
         line.value = Numbers::roundTo(Numbers::roundTo(*value, 3) * keep, 3);
-        line.price = Numbers::roundTo(line.value / *quantity, 5);
+        line.price = Numbers::roundTo(line.value / line.quantity, 5);
     }
 
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
+                           database.lastError(),
+                       QString()};
     if (existing) {
         line.productId = existing->id;
     } else {

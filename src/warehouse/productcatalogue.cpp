@@ -220,6 +220,8 @@ std::optional<QString> deletionRefusal(Database &database, int productId, bool p
 bool remove(Database &database, int productId)
 {
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
     return database.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE IDP=?"), {productId}) &&
            database.exec(QStringLiteral("DELETE FROM K_Magazyn WHERE ID=?"), {productId}) &&
            transaction.commit();

@@ -73,6 +73,8 @@ std::optional<Totals> totalsOf(Database &database, int productId)
 std::optional<Totals> record(Database &database, const Movement &movement)
 {
     Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return std::nullopt;
     const std::optional<Totals> before = totalsOf(database, movement.productId);
     if (!before)
         return std::nullopt;

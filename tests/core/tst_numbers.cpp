@@ -76,7 +76,8 @@ void TestNumbers::format_data()
     QTest::newRow("rounding carries") << 9.995f << grouped2 << "10,00";
     QTest::newRow("carry into a new group") << 999.995f << grouped2 << "1 000,00";
     QTest::newRow("unit price") << 3.33333f << int(Numbers::Format::Grouped5) << "3,33333";
-    QTest::newRow("unit price grouped") << 1234.5f << int(Numbers::Format::Grouped5) << "1 234,50000";
+    QTest::newRow("unit price grouped")
+        << 1234.5f << int(Numbers::Format::Grouped5) << "1 234,50000";
 }
 
 void TestNumbers::format()
@@ -94,6 +95,11 @@ void TestNumbers::formatDoubleTie()
     QCOMPARE(Numbers::format(0.1 + 0.2, Numbers::Format::Grouped2), QStringLiteral("0,30"));
     QCOMPARE(Numbers::format(1e20, Numbers::Format::Grouped2),
              QStringLiteral("100 000 000 000 000 000 000,00"));
+    // Entry fields get every digit, so that an untouched field reads back unchanged.
+    for (const float value : {0.04f, 10.0f, 1.25f, 12345.67f, 3.33333f, 1234567.0f, -0.5f})
+        QCOMPARE(Numbers::parse(Numbers::plainText(value)).value_or(-99), value);
+    QCOMPARE(Numbers::plainText(0.04f), QStringLiteral("0,04"));
+    QCOMPARE(Numbers::plainText(10.0f), QStringLiteral("10"));
 }
 
 void TestNumbers::parse_data()

@@ -90,6 +90,7 @@ private slots:
     void longTextsCutToColumns_data();
     void longTextsCutToColumns();
     void failedWriteLeavesNothing();
+    void lockedFileWritesNothing();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -211,6 +212,9 @@ void TestDelivery::refusals_data()
         quantityNotNumber, Delivery::quantityField);
     row(
         "zero quantity", [](Input &i) { i.quantity = "0"; }, quantityNotPositive,
+        Delivery::quantityField);
+    row(
+        "quantity lost at 3 decimals", [](Input &i) { i.quantity = "0,0004"; }, quantityNotPositive,
         Delivery::quantityField);
     row(
         "zero quantity with decimals", [](Input &i) { i.quantity = "0,000"; }, quantityNotPositive,
@@ -831,6 +835,25 @@ void TestDelivery::failedWriteLeavesNothing()
         QCOMPARE(snapshot(), before);
         QCOMPARE(db().transactionDepth(), 0);
     }
+}
+
+// Another program holding the file for writing: nothing is written, and the line is
+// refused rather than stored piecemeal outside a transaction.
+void TestDelivery::lockedFileWritesNothing()
+{
+    QVERIFY(recorded(Delivery::record(db(), line())));
+    const QString before = snapshot();
+    Database other;
+    QVERIFY(other.open(db().path(), Database::Mode::Shared));
+    QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+    const std::variant<Refusal, Recorded> result = Delivery::record(db(), line());
+    QVERIFY(!recorded(result));
+    QVERIFY(refusalText(result).startsWith(
+        QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r")));
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(db().transactionDepth(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDelivery)

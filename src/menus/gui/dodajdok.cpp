@@ -60,8 +60,7 @@ DodajDoK::DodajDoK(Prompter &prompter, const std::array<std::optional<QString>, 
     // Leaving the quantity shows it as it will be taken: by the product's rounding step.
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] {
         if (const std::optional<float> typed = Numbers::parse(m_quantity->text()))
-            m_quantity->setText(QString::number(ZaokraglijIlosc(*typed, m_round))
-                                    .replace(QLatin1Char('.'), QLatin1Char(',')));
+            m_quantity->setText(Numbers::plainText(ZaokraglijIlosc(*typed, m_round)));
     });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

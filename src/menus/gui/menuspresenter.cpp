@@ -120,8 +120,11 @@ void MenusPresenter::dishesEdited(int meal)
     const std::optional<int> menu = currentMenu();
     if (!menu)
         return;
-    MenuRegister::setDishes(m_database, *menu, meal,
-                            m_tab->mealFrame(meal + 1)->dishes()->toPlainText());
+    if (!MenuRegister::setDishes(m_database, *menu, meal,
+                                 m_tab->mealFrame(meal + 1)->dishes()->toPlainText()))
+        m_prompter.notify(QStringLiteral("Nie udało się zapisać opisu posiłku - Przerywam !\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
 }
 
 void MenusPresenter::compose()

@@ -404,7 +404,8 @@ void NowyKarmilon::changeSelectedLine()
         NutritionCost::mealOfLetter(line->value(4).toString()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_composer.changeLine(lineId, dialog.quantity(), dialog.meal());
+    if (!m_composer.changeLine(lineId, dialog.quantity(), dialog.meal()))
+        reportFailedWrite();
     refreshLines();
 }
 
@@ -416,7 +417,8 @@ void NowyKarmilon::removeSelectedLine()
     if (!m_prompter.ask(MenuComposer::removeQuestion, MessageKind::Information, Alignment::Center,
                         QStringLiteral("Pytanie?")))
         return;
-    m_composer.removeLine(m_linesModel->keyAt(row));
+    if (!m_composer.removeLine(m_linesModel->keyAt(row)))
+        reportFailedWrite();
     refreshLines();
 }
 
@@ -441,7 +443,8 @@ void NowyKarmilon::save()
         if (m_prompter.ask(QStringLiteral("Czy zapisać ") + *m_names[m] +
                                QStringLiteral(" do bazy wzorców ?"),
                            MessageKind::Default, Alignment::Center))
-            m_composer.captureTemplate(m, input.dishes[m], m_shown.meal[m], counted[m]);
+            if (!m_composer.captureTemplate(m, input.dishes[m], m_shown.meal[m], counted[m]))
+                reportFailedWrite();
     }
     accept();
 }
@@ -476,4 +479,11 @@ void NowyKarmilon::addHints(HintBar &hints)
                        "poprawić ilość."));
     hints.add(m_total, QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
     hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
+}
+
+void NowyKarmilon::reportFailedWrite()
+{
+    m_prompter.notify(QStringLiteral("Nie udało się zapisać zmian - Przerywam !\r") +
+                          m_database.lastError(),
+                      MessageKind::Default, Alignment::Center);
 }

@@ -48,6 +48,7 @@ private:
     void showEditing(bool visible);
     NutritionCost::Portions portions() const;
     void addHints(HintBar &hints);
+    void reportFailedWrite();
 
     Database &m_database;
     Prompter &m_prompter;

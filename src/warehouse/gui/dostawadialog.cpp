@@ -158,12 +158,10 @@ void DostawaDialog::nameChosen(const QString &name)
         ProductCatalogue::productNamed(m_database, name);
     if (!product)
         return;
+    // The product's own pattern and factor, not what the previous line left in the fields.
     m_unit->setEditText(product->unit);
-    if (product->patternId) {
-        PickingLists::choose(m_pattern, product->patternId);
-        if (product->factor)
-            m_factor->setText(Numbers::format(*product->factor, Numbers::Format::Plain1));
-    }
+    PickingLists::choose(m_pattern, product->patternId);
+    m_factor->setText(product->factor ? Numbers::plainText(*product->factor) : QString());
     if (product->supplierId)
         PickingLists::choose(m_supplier, product->supplierId);
 }

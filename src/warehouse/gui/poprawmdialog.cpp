@@ -91,7 +91,7 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
         m_unit->setEditText(product->unit);
         PickingLists::choose(m_pattern, product->patternId);
         if (product->factor)
-            m_factor->setText(Numbers::format(*product->factor, Numbers::Format::Plain1));
+            m_factor->setText(Numbers::plainText(*product->factor));
         PickingLists::choose(m_supplier, product->supplierId);
         m_round->setCurrentIndex(std::clamp(product->round, 0, 7));
     }
