@@ -78,8 +78,8 @@ void MenusPresenter::refill()
         return;
     }
     const int row = std::min(m_rememberedRow, static_cast<int>(list.rows.size()) - 1);
+    // Selecting the row after the reset shows the menu (the current row always changes).
     m_tab->menuList()->selectRow(row);
-    showMenu(row);
 }
 
 void MenusPresenter::showMenu(int row)

@@ -79,9 +79,9 @@ void WarehousePresenter::refill()
         m_tab->applyModes();
         return;
     }
+    // Selecting the row after the reset shows its card (the current row always changes).
     m_tab->stockList()->selectRow(
         std::min(m_rememberedRow, static_cast<int>(list.rows.size()) - 1));
-    showCard();
 }
 
 void WarehousePresenter::rowChanged(int row)
