@@ -34,13 +34,25 @@ bool Startup::AktualizujStrukture()
         m_prompter.notify(m_file.lastProblem(), MessageKind::Error, Alignment::Center);
         return false;
     case DatabaseFile::OpenResult::Failed:
-        // Another program holds the file: start without the upgrade.
+        // Another program holds the file: start without the upgrade. Any other
+        // failure (a damaged file, one that cannot be created) ends the start.
+        if (m_database.lastErrorCode() != QLatin1String("5") &&
+            m_database.lastErrorCode() != QLatin1String("6")) {
+            m_prompter.notify(m_file.lastProblem(), MessageKind::Error, Alignment::Center);
+            return false;
+        }
         m_prompter.notify(Schema::upgradeFailedText, MessageKind::Default, Alignment::Center);
         return true;
     case DatabaseFile::OpenResult::Opened:
         break;
     }
-    Schema::upgrade(m_database, m_prompter);
+    // Each failed column has been reported and the start goes on; without the
+    // tables themselves there is nothing to go on with.
+    if (!Schema::upgrade(m_database, m_prompter) &&
+        !Schema::JestTabela(m_database, QStringLiteral("K_Ustawienia"))) {
+        m_prompter.notify(Schema::reopenFailedText, MessageKind::Default, Alignment::Center);
+        return false;
+    }
     if (m_file.OtworzBaze(m_database, false, m_prompter) != DatabaseFile::OpenResult::Opened) {
         m_prompter.notify(Schema::reopenFailedText, MessageKind::Default, Alignment::Center);
         return false;
@@ -54,7 +66,13 @@ bool Startup::run()
         return false;
     if (!m_database.isOpen() && !openShared())
         return false;
-    SettingsRecord::InicjujUstawienia(m_database, m_today);
-    DataRepairs::NaprawDane(m_database);
+    if (!SettingsRecord::InicjujUstawienia(m_database, m_today))
+        m_prompter.notify(QStringLiteral("Nie mogę zapisać ustawień programu:\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
+    if (!DataRepairs::NaprawDane(m_database))
+        m_prompter.notify(QStringLiteral("Nie mogę naprawić zapisanych wartości:\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
     return true;
 }

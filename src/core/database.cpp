@@ -76,6 +76,12 @@ bool Database::open(const QString &path, Mode mode)
         setError(DatabaseFile::describe(kind), path);
         return false;
     }
+    // SQLite would open a write-protected file read-only without a word; every
+    // change would then fail one by one.
+    if (!QFileInfo(path).isWritable() || !QFileInfo(QFileInfo(path).absolutePath()).isWritable()) {
+        setError(QStringLiteral("Plik bazy danych lub jego folder jest tylko do odczytu"), path);
+        return false;
+    }
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -163,7 +169,8 @@ bool Database::run(QSqlQuery &query, const QString &sql)
 bool Database::exec(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query = prepare(sql);
-    return execPrepared(query, params);
+    // A statement that did not prepare keeps its own error, not the echo of running it.
+    return query.lastError().type() == QSqlError::NoError && execPrepared(query, params);
 }
 
 QSqlQuery Database::prepare(const QString &sql)
@@ -188,7 +195,7 @@ bool Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 std::optional<QSqlQuery> Database::select(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query = prepare(sql);
-    if (!execPrepared(query, params))
+    if (query.lastError().type() != QSqlError::NoError || !execPrepared(query, params))
         return std::nullopt;
     return query;
 }

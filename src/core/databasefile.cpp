@@ -14,14 +14,25 @@ namespace {
 bool copyReplacing(const QString &source, const QString &target)
 {
     const QString partial = target + QStringLiteral(".part");
+    const QString previous = target + QStringLiteral(".old");
     QFile::remove(partial);
     if (!QFile::copy(source, partial))
         return false;
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+    // The replaced file steps aside until the new one is in its place.
+    QFile::remove(previous);
+    const bool hadTarget = QFileInfo::exists(target);
+    if (hadTarget && !QFile::rename(target, previous)) {
         QFile::remove(partial);
         return false;
     }
-    return QFile::rename(partial, target);
+    if (!QFile::rename(partial, target)) {
+        if (hadTarget)
+            QFile::rename(previous, target);
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(previous);
+    return true;
 }
 
 } // namespace
@@ -119,7 +130,9 @@ bool DatabaseFile::restoreFromCopy(Prompter &prompter)
     if (!prompter.ask(restoreQuestion, MessageKind::Error, Alignment::Center))
         return false;
     // The copy file stays where it is; a failed copy leaves an empty database to be created.
-    return copyReplacing(copy, QDir(m_folder).filePath(databaseName));
+    const QString existing = findFileIgnoringCase(m_folder, databaseName);
+    return copyReplacing(copy,
+                         existing.isEmpty() ? QDir(m_folder).filePath(databaseName) : existing);
 }
 
 DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclusive,
@@ -128,7 +141,11 @@ DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclu
     database.close();
     m_lastProblem.clear();
 
-    if (findFileIgnoringCase(m_folder, databaseName).isEmpty()) {
+    // A database file left empty (a full disk, a failed copy) holds nothing to lose:
+    // the copy is offered for it as for a missing one.
+    const QString existing = findFileIgnoringCase(m_folder, databaseName);
+    if (existing.isEmpty() ||
+        (inspect(existing) == Kind::Empty && !findFileIgnoringCase(m_folder, copyName).isEmpty())) {
         restoreFromCopy(prompter);
         if (findFileIgnoringCase(m_folder, databaseName).isEmpty()) {
             QString error;
@@ -176,13 +193,16 @@ void DatabaseFile::ArchiwizujBazy(Database &database, Prompter &prompter)
             failed << name;
     }
 
-    OtworzBaze(database, false, prompter);
+    const bool reopened = OtworzBaze(database, false, prompter) == OpenResult::Opened;
 
     QString text = QStringLiteral("Liczba baz przeniesionych do archiwum ") +
                    QString::number(copied) + QLatin1Char('.');
     if (!failed.isEmpty())
         text += QStringLiteral("\rNie udało się skopiować: ") + failed.join(QStringLiteral(", ")) +
                 QLatin1Char('.');
-    prompter.notify(text, failed.isEmpty() ? MessageKind::Information : MessageKind::Error,
+    if (!reopened)
+        text += QStringLiteral("\r\r") + m_lastProblem;
+    prompter.notify(text,
+                    failed.isEmpty() && reopened ? MessageKind::Information : MessageKind::Error,
                     Alignment::Center, QStringLiteral("Info"));
 }

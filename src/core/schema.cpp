@@ -275,7 +275,8 @@ bool upgrade(Database &database, Prompter &prompter)
             // Menu lines that existed before the order list count as already ordered.
             if (added && def.name == QLatin1String("K_Karmilon") &&
                 column.name == QLatin1String("Zamowione"))
-                database.exec(QStringLiteral("UPDATE K_Karmilon SET Zamowione=-1"));
+                allAdded =
+                    database.exec(QStringLiteral("UPDATE K_Karmilon SET Zamowione=-1")) && allAdded;
         }
         addIfMissing(integer("IDTemp"));
     }
@@ -288,8 +289,7 @@ bool upgrade(Database &database, Prompter &prompter)
                               .arg(table, column, quoted(table), quoted(column)));
     }
 
-    transaction.commit();
-    return allAdded;
+    return transaction.commit() && allAdded;
 }
 
 } // namespace Schema

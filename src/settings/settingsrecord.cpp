@@ -63,9 +63,11 @@ int SettingsRecord::switchedOffMeals() const
 bool SettingsRecord::write(const QString &column, const QVariant &value)
 {
     // Column names come from this class only.
+    // The record must be there: an update of no row is no save.
     return m_database.exec(QStringLiteral("UPDATE K_Ustawienia SET ") + column +
                                QStringLiteral("=? WHERE ID=?"),
-                           {value, m_id});
+                           {value, m_id}) &&
+           m_database.scalar(QStringLiteral("SELECT changes()")).toInt() == 1;
 }
 
 bool SettingsRecord::setMealName(int meal, const QString &text)
@@ -90,6 +92,11 @@ std::optional<QString> SettingsRecord::setPlanning(bool on)
         return m_database.lastError();
     m_planning = on;
     return std::nullopt;
+}
+
+QString SettingsRecord::lastError() const
+{
+    return m_database.lastError();
 }
 
 bool SettingsRecord::setPerMeal(bool on)

@@ -51,6 +51,7 @@ public:
     // Storing the value it already has writes nothing.
     std::optional<QString> setPlanning(bool on);
     bool setPerMeal(bool on);
+    QString lastError() const;
 
 private:
     bool write(const QString &column, const QVariant &value);

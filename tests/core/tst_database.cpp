@@ -58,7 +58,10 @@ void TestDatabase_::emptySumAndScalar()
     QCOMPARE(sum.toDouble(), 0.0);
     QVERIFY(!db.scalar(QStringLiteral("SELECT ID FROM K_Magazyn")).isValid());
     QVERIFY(!db.scalar(QStringLiteral("SELECT nonsense FROM nowhere")).isValid());
-    QVERIFY(!db.lastError().isEmpty());
+    // The reason is the statement's own, not the echo of running an unprepared one.
+    QVERIFY2(db.lastError().contains(QStringLiteral("nowhere")), qPrintable(db.lastError()));
+    QVERIFY(!db.exec(QStringLiteral("UPDATE K_Brak SET X=1")));
+    QVERIFY2(db.lastError().contains(QStringLiteral("K_Brak")), qPrintable(db.lastError()));
 }
 
 void TestDatabase_::transactionRollsBackUnlessCommitted()

@@ -51,6 +51,7 @@ private slots:
     void restoreFromCopy_data();
     void restoreFromCopy();
     void copyThatIsNotSqliteIsNotOffered();
+    void emptyDatabaseFileGivesWayToTheCopy();
     void foreignDatabaseFileIsLeftAlone_data();
     void foreignDatabaseFileIsLeftAlone();
     void databaseFoundWhateverItsLetterCase();
@@ -146,6 +147,24 @@ void TestStartup::copyThatIsNotSqliteIsNotOffered()
     QVERIFY(prompter.messages().first().text.contains(QDir::toNativeSeparators(copy)));
     QCOMPARE(readFile(copy), jet);
     QCOMPARE(db.tables().size(), 16);
+}
+
+void TestStartup::emptyDatabaseFileGivesWayToTheCopy()
+{
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath(QStringLiteral("KopiaKarmilon.MDB")), QStringLiteral("Z kopii"));
+    writeFile(dir.filePath(QStringLiteral("Karmilon.mdb")), QByteArray());
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    prompter.answer(true);
+    QVERIFY(Startup(db, file, prompter, today).run());
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(prompter.messages().first().question);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("Z kopii"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("KopiaKarmilon.MDB"))));
 }
 
 void TestStartup::foreignDatabaseFileIsLeftAlone_data()

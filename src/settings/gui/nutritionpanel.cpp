@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-NutritionPanel::NutritionPanel(Database &database, Prompter &prompter, const QStringList &importFolders,
-                               QWidget *parent)
+NutritionPanel::NutritionPanel(Database &database, Prompter &prompter,
+                               const QStringList &importFolders, QWidget *parent)
     : ReferenceListPanel(database, prompter, NutritionTable::columns(), parent),
       m_importFolders(importFolders)
 {

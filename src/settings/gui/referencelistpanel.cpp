@@ -1,5 +1,6 @@
 #include "settings/gui/referencelistpanel.h"
 
+#include "core/database.h"
 #include "core/gui/gridview.h"
 #include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
@@ -152,7 +153,10 @@ void ReferenceListPanel::removeCurrent()
         return;
     if (!m_prompter.ask(deleteQuestion(), MessageKind::Default, Alignment::Center))
         return;
-    removeRow(*key);
+    if (!removeRow(*key))
+        m_prompter.notify(QStringLiteral("Nie udało się usunąć pozycji - Przerywam !\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
     refill();
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 SettingsPanel::SettingsPanel(SettingsRecord &settings, Prompter &prompter, QWidget *parent)
@@ -86,7 +87,9 @@ void SettingsPanel::fill()
 
 void SettingsPanel::storeName(int meal, const QString &text)
 {
-    m_settings.setMealName(meal, text);
+    if (!m_settings.setMealName(meal, text))
+        reportFailedWrite();
+    // The frames follow what is stored.
     emit mealNameChanged(meal, m_settings.mealName(meal));
     applyEnabledCheck2();
 }
@@ -113,8 +116,12 @@ void SettingsPanel::afterPlanning()
 
 void SettingsPanel::perMealToggled(bool checked)
 {
-    m_settings.setPerMeal(checked);
-    emit perMealChanged(checked);
+    if (!m_settings.setPerMeal(checked)) {
+        reportFailedWrite();
+        const QSignalBlocker blocker(m_perMeal);
+        m_perMeal->setChecked(m_settings.perMeal());
+    }
+    emit perMealChanged(m_settings.perMeal());
 }
 
 void SettingsPanel::applyEnabledCheck2()
@@ -141,4 +148,11 @@ bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPanel::reportFailedWrite()
+{
+    m_prompter.notify(QStringLiteral("Nie udało się zapisać ustawień - Przerywam !\r") +
+                          m_settings.lastError(),
+                      MessageKind::Default, Alignment::Center);
 }

@@ -48,6 +48,7 @@ private:
     void afterPlanning();
     void perMealToggled(bool checked);
     void applyEnabledCheck2();
+    void reportFailedWrite();
 
     SettingsRecord &m_settings;
     Prompter &m_prompter;
