@@ -84,8 +84,12 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
 
     SingleInstance instance(folder);
     if (!instance.tryLock()) {
-        err << "Program Karmilon pracuje na tym folderze danych ("
-            << QDir::toNativeSeparators(folder) << "). Zamknij go przed sprawdzeniem bazy.\n";
+        if (instance.heldByAnotherCopy())
+            err << "Program Karmilon pracuje na tym folderze danych ("
+                << QDir::toNativeSeparators(folder) << "). Zamknij go przed sprawdzeniem bazy.\n";
+        else
+            err << "Nie można utworzyć pliku blokady w folderze danych "
+                << QDir::toNativeSeparators(folder) << '\n';
         return CannotOpen;
     }
 

@@ -112,6 +112,12 @@ int runProgram(int argc, char *argv[])
 
     SingleInstance instance(folder);
     if (!instance.tryLock()) {
+        if (!instance.heldByAnotherCopy()) {
+            PokazKomunikat(QStringLiteral("Nie mogę utworzyć pliku blokady w folderze danych:\r") +
+                           QDir::toNativeSeparators(folder) +
+                           QStringLiteral("\rProgram kończy działanie."));
+            return 1;
+        }
         // Another copy works on this folder: bring it forward and leave it alone.
         if (!instance.activateRunningCopy())
             PokazKomunikat(QStringLiteral("Program Karmilon jest już uruchomiony."),

@@ -21,8 +21,10 @@ public:
 
     static inline const QString lockFileName = QStringLiteral("Karmilon.lock");
 
-    // Takes the lock; false when another copy holds it.
+    // Takes the lock; false when another copy holds it or the lock file cannot be
+    // made (heldByAnotherCopy() tells which).
     bool tryLock();
+    bool heldByAnotherCopy() const { return m_lock.error() == QLockFile::LockFailedError; }
     // After tryLock(): listen for later copies (activationRequested()).
     bool listen();
     // In a later copy: asks the running copy to raise its window.

@@ -148,14 +148,17 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::load()
 {
+    // Once per database, before any list shows a price: unit prices rounded to 5 decimals.
+    if (!DataRepairs::migratePrices(m_database))
+        m_prompter.notify(QStringLiteral("Nie mogę zaokrąglić zapisanych cen:\r") +
+                              m_database.lastError(),
+                          MessageKind::Default, Alignment::Center);
     m_settings.load();
     m_settingsTab->settings()->fill();
     m_warehousePresenter->refill();
     m_menusPresenter->refill();
     m_settingsTab->nutrition()->refill();
     m_settingsTab->suppliers()->refill();
-    // Once per database: stored unit prices rounded to 5 decimals.
-    DataRepairs::migratePrices(m_database);
 
     const GridView::Wheel wheel =
         m_options.wheelPaging ? GridView::Wheel::Page : GridView::Wheel::Ignore;
