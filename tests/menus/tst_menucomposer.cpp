@@ -1,9 +1,9 @@
 #include "core/database.h"
 #include "menus/menucomposer.h"
 #include "settings/settingsrecord.h"
+#include "tablesnapshot.h"
 #include "testdatabase.h"
 
-#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
@@ -149,16 +149,7 @@ int TestMenuComposer::rows(const QString &table)
 // Every column of every row, to see that nothing was touched.
 QString TestMenuComposer::tableText(const QString &table)
 {
-    QStringList lines;
-    std::optional<QSqlQuery> query =
-        db().select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
-    while (query && query->next()) {
-        QStringList cells;
-        for (int i = 0; i < query->record().count(); ++i)
-            cells << (query->isNull(i) ? QStringLiteral("NULL") : query->value(i).toString());
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines.join(QLatin1Char('\n'));
+    return ::tableText(db(), table);
 }
 
 void TestMenuComposer::setDate_data()

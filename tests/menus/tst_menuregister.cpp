@@ -1,9 +1,9 @@
 #include "core/database.h"
 #include "menus/menuregister.h"
 #include "settings/settingsrecord.h"
+#include "tablesnapshot.h"
 #include "testdatabase.h"
 
-#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
@@ -125,16 +125,7 @@ int TestMenuRegister::addLine(int menuId, int productId, const QString &letter, 
 // Every column of every row, to see that nothing was touched.
 QString TestMenuRegister::tableText(const QString &table)
 {
-    QStringList rows;
-    std::optional<QSqlQuery> query =
-        db().select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
-    while (query && query->next()) {
-        QStringList cells;
-        for (int i = 0; i < query->record().count(); ++i)
-            cells << (query->isNull(i) ? QStringLiteral("NULL") : query->value(i).toString());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
+    return ::tableText(db(), table);
 }
 
 int TestMenuRegister::count(const QString &table, const QString &condition,

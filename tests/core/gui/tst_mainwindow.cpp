@@ -1,6 +1,7 @@
 #include "core/gui/mainwindow.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -51,9 +52,7 @@ void TestMainWindow::init()
     QVERIFY(m_database->isValid());
     m_prompter.clear();
     QVERIFY(SettingsRecord::InicjujUstawienia(m_database->db(), QDate(2026, 1, 5)));
-    m_window = std::make_unique<MainWindow>(
-        m_database->db(), m_prompter,
-        MainWindow::Options{m_database->folder(), m_database->folder(), true});
+    m_window = makeMainWindow(*m_database, m_prompter);
 }
 
 void TestMainWindow::cleanup()
@@ -64,9 +63,7 @@ void TestMainWindow::cleanup()
 
 bool TestMainWindow::openWindow()
 {
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    return QTest::qWaitForWindowActive(m_window.get());
+    return showActive(m_window.get());
 }
 
 void TestMainWindow::pull(Trigger trigger)

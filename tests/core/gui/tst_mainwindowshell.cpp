@@ -7,6 +7,7 @@
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "version.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,12 +132,8 @@ void TestMainWindowShell::cleanup()
 
 bool TestMainWindowShell::openWindow(bool wheelPaging)
 {
-    m_window = std::make_unique<MainWindow>(
-        m_database->db(), m_prompter,
-        MainWindow::Options{m_database->folder(), m_database->folder(), wheelPaging});
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    if (!QTest::qWaitForWindowActive(m_window.get()))
+    m_window = makeMainWindow(*m_database, m_prompter, wheelPaging);
+    if (!showActive(m_window.get()))
         return false;
     // The pages learn their place once the tab set has laid itself out.
     QCoreApplication::processEvents();

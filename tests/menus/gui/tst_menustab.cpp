@@ -7,6 +7,7 @@
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "testdatabase.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -107,11 +108,8 @@ bool TestMenusTab::openWindow(bool planning)
 {
     if (!db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=?"), {planning ? 1 : 0}))
         return false;
-    m_window = std::make_unique<MainWindow>(
-        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    if (!QTest::qWaitForWindowActive(m_window.get()))
+    m_window = makeMainWindow(*m_fixture, m_prompter);
+    if (!showActive(m_window.get()))
         return false;
     m_window->tabs()->setCurrentIndex(0);
     QApplication::processEvents();

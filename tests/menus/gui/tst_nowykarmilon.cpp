@@ -5,7 +5,9 @@
 #include "menus/gui/nowykarmilon.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
+#include "tablesnapshot.h"
 #include "testdatabase.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -200,9 +202,7 @@ int TestNowyKarmilon::costedMenu()
 std::unique_ptr<NowyKarmilon> TestNowyKarmilon::openComposer(const QString &date)
 {
     auto composer = std::make_unique<NowyKarmilon>(db(), m_prompter, *m_settings, date);
-    composer->show();
-    QApplication::setActiveWindow(composer.get());
-    if (!QTest::qWaitForWindowActive(composer.get()))
+    if (!showActive(composer.get()))
         return nullptr;
     return composer;
 }
@@ -222,16 +222,7 @@ void TestNowyKarmilon::type(QWidget *form, const QString &name, const QString &t
 
 QString TestNowyKarmilon::tableText(const QString &table)
 {
-    QStringList lines;
-    std::optional<QSqlQuery> query =
-        db().select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
-    while (query && query->next()) {
-        QStringList cells;
-        for (int i = 0; i < query->record().count(); ++i)
-            cells << (query->isNull(i) ? QStringLiteral("NULL") : query->value(i).toString());
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines.join(QLatin1Char('\n'));
+    return ::tableText(db(), table);
 }
 
 void TestNowyKarmilon::closedDay()

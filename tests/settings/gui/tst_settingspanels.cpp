@@ -8,6 +8,7 @@
 #include "settings/nutritiontable.h"
 #include "settings/suppliers.h"
 #include "testdatabase.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,12 +181,8 @@ void TestSettingsPanels::cleanup()
 
 bool TestSettingsPanels::openWindow()
 {
-    m_window = std::make_unique<MainWindow>(
-        m_database->db(), m_prompter,
-        MainWindow::Options{m_database->folder(), m_database->folder(), true});
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    if (!QTest::qWaitForWindowActive(m_window.get()))
+    m_window = makeMainWindow(*m_database, m_prompter);
+    if (!showActive(m_window.get()))
         return false;
     QCoreApplication::processEvents();
     return true;

@@ -3,9 +3,12 @@
 #include "core/gui/mainwindow.h"
 #include "core/gui/warehousetab.h"
 #include "core/texttablemodel.h"
+#include "fieldinput.h"
+#include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "warehouse/gui/dostawadialog.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,9 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -31,22 +32,6 @@ const QString badDate =
 const QString discountNotNumber = QStringLiteral("RABAT nie jest liczbą - Popraw !");
 
 constexpr int milk = 1; // "Mleko UHT", "l", pattern 4 with factor 10.3, supplier 7
-
-QString focusedField(const QWidget *window)
-{
-    for (const QWidget *w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    }
-    return QString();
-}
-
-// Types as keys do, Polish letters included.
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 // The line editor of a text field or of an editable list.
 QLineEdit *editorOf(QWidget *field)
@@ -69,28 +54,6 @@ void choose(QComboBox *list, const QString &text)
 {
     list->setFocus(Qt::MouseFocusReason);
     list->setCurrentIndex(list->findText(text));
-}
-
-// Runs `steps` on the modal dialog that `open` brings up, from inside its event loop. A dialog
-// still open after them is rejected, so a failed check never leaves the test waiting.
-bool whileModal(const std::function<void()> &open, const std::function<void(QDialog &)> &steps)
-{
-    bool reached = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        reached = true;
-        steps(*dialog);
-        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            left->reject();
-    });
-    poll.start();
-    open();
-    return reached;
 }
 
 struct Line
@@ -241,9 +204,7 @@ QString TestDostawaDialog::snapshot()
 bool TestDostawaDialog::showDialog()
 {
     m_dialog = std::make_unique<DostawaDialog>(db(), m_prompter, QDate(2024, 3, 20));
-    m_dialog->show();
-    QApplication::setActiveWindow(m_dialog.get());
-    return QTest::qWaitForWindowActive(m_dialog.get());
+    return showActive(m_dialog.get());
 }
 
 void TestDostawaDialog::refusals_data()

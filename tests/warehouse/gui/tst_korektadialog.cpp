@@ -3,9 +3,12 @@
 #include "core/gui/mainwindow.h"
 #include "core/gui/warehousetab.h"
 #include "core/texttablemodel.h"
+#include "fieldinput.h"
+#include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "warehouse/gui/korektadialog.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,9 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -29,22 +30,6 @@ const QString quantityNotNumber =
 const QString valueNotNumber =
     QStringLiteral("Pole WARTOŚĆ magazynu zmień o, nie jest liczba - Popraw!");
 
-QString focusedField(const QWidget *window)
-{
-    for (const QWidget *w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    }
-    return QString();
-}
-
-// Types as keys do, Polish letters included.
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // Clicks into the field, empties it and types the text.
 void retype(QWidget *field, const QString &text)
 {
@@ -52,28 +37,6 @@ void retype(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
     type(field, text);
-}
-
-// Runs `steps` on the modal dialog that `open` brings up, from inside its event loop. A dialog
-// still open after them is rejected, so a failed check never leaves the test waiting.
-bool whileModal(const std::function<void()> &open, const std::function<void(QDialog &)> &steps)
-{
-    bool reached = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        reached = true;
-        steps(*dialog);
-        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            left->reject();
-    });
-    poll.start();
-    open();
-    return reached;
 }
 
 void clickRow(GridView *grid, int row, bool twice = false)
@@ -167,18 +130,13 @@ bool TestKorektaDialog::showDialog()
 {
     m_dialog = std::make_unique<KorektaDialog>(db(), m_prompter, milk, QStringLiteral("Mleko UHT"),
                                                QDate(2024, 3, 20));
-    m_dialog->show();
-    QApplication::setActiveWindow(m_dialog.get());
-    return QTest::qWaitForWindowActive(m_dialog.get());
+    return showActive(m_dialog.get());
 }
 
 bool TestKorektaDialog::openWindow()
 {
-    m_window = std::make_unique<MainWindow>(
-        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    return QTest::qWaitForWindowActive(m_window.get());
+    m_window = makeMainWindow(*m_fixture, m_prompter);
+    return showActive(m_window.get());
 }
 
 void TestKorektaDialog::defaults()

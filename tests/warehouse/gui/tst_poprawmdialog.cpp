@@ -1,7 +1,9 @@
 #include "core/database.h"
+#include "fieldinput.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "warehouse/gui/poprawmdialog.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,23 +25,6 @@ constexpr int milk = 1;     // "l", pattern 4, factor 10.3, supplier 7, step 2
 constexpr int potatoes = 2; // "kg", pattern 9, factor 9.5, supplier 3, step 4
 constexpr int yoghurt = 3;  // "szt", pattern 4, factor 1.5, supplier 7, step 0
 constexpr int bread = 4;    // "szt", no pattern, no supplier, step 1
-
-// The named field, or the one whose inner editor holds the focus.
-QString focusedField(const QWidget *window)
-{
-    for (const QWidget *w = window->focusWidget(); w && w != window; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    }
-    return QString();
-}
-
-// Types as keys do, Polish letters included.
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 // Clicks into the field, as the user does before typing: the field left behind sees the focus go.
 void retype(QLineEdit *field, const QString &text)
@@ -156,9 +141,7 @@ bool TestPoprawMDialog::open(int productId)
 {
     close();
     m_dialog = std::make_unique<PoprawMDialog>(db(), m_prompter, productId);
-    m_dialog->show();
-    QApplication::setActiveWindow(m_dialog.get());
-    return QTest::qWaitForWindowActive(m_dialog.get());
+    return showActive(m_dialog.get());
 }
 
 void TestPoprawMDialog::preset_data()

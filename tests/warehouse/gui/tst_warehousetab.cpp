@@ -3,9 +3,12 @@
 #include "core/gui/mainwindow.h"
 #include "core/gui/warehousetab.h"
 #include "core/texttablemodel.h"
+#include "fieldinput.h"
+#include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "warehouse/gui/warehousepresenter.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,9 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -31,39 +32,10 @@ const QStringList names{
     QStringLiteral("Łosoś wędzony"), QStringLiteral("Mleko 2%"),      QStringLiteral("Sól"),
     QStringLiteral("Śmietana 18%"),  QStringLiteral("Ziemniaki"),     QStringLiteral("Żelatyna")};
 
-// Types as keys do, Polish letters included.
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 void clickRow(GridView *grid, int row)
 {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(row, 1)).center());
-}
-
-// Runs `steps` on the modal dialog that `open` brings up, from inside its event loop. A dialog
-// still open after them is rejected, so a failed check never leaves the test waiting.
-bool whileModal(const std::function<void()> &open, const std::function<void(QDialog &)> &steps)
-{
-    bool reached = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        reached = true;
-        steps(*dialog);
-        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            left->reject();
-    });
-    poll.start();
-    open();
-    return reached;
 }
 
 } // namespace
@@ -143,12 +115,9 @@ void TestWarehouseTab::addCatalogue()
 
 bool TestWarehouseTab::openWindow()
 {
-    m_window = std::make_unique<MainWindow>(
-        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
+    m_window = makeMainWindow(*m_fixture, m_prompter);
     m_tab = m_window->warehouseTab();
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    return QTest::qWaitForWindowActive(m_window.get());
+    return showActive(m_window.get());
 }
 
 void TestWarehouseTab::click(const QString &button)
