@@ -9,6 +9,11 @@
 
 #include <algorithm>
 
+Refusal MenuComposer::writeFailure(const QString &what) const
+{
+    return Refusal{what + QStringLiteral(" - Przerywam !\r") + m_database.lastError(), QString()};
+}
+
 MenuComposer::MenuComposer(Database &database, MealNames mealNames)
     : m_database(database), m_names(std::move(mealNames))
 {
@@ -173,14 +178,10 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
 
     Database::Transaction transaction(m_database);
     if (!transaction.isActive())
-        return Refusal{QStringLiteral("Nie udało się zapisać pozycji karmilonu - Przerywam !\r") +
-                           m_database.lastError(),
-                       QString()};
+        return writeFailure(QStringLiteral("Nie udało się zapisać pozycji karmilonu"));
     const std::optional<int> menuId = dayMenu();
     if (!menuId)
-        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
-                           m_database.lastError(),
-                       QString()};
+        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
     const bool written =
         m_database.exec(
             QStringLiteral(
@@ -190,9 +191,7 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
              NutritionCost::letterOfMeal(input.meal)}) &&
         transaction.commit();
     if (!written)
-        return Refusal{QStringLiteral("Nie udało się zapisać pozycji karmilonu - Przerywam !\r") +
-                           m_database.lastError(),
-                       QString()};
+        return writeFailure(QStringLiteral("Nie udało się zapisać pozycji karmilonu"));
     m_menuId = menuId;
     return std::nullopt;
 }
@@ -249,14 +248,10 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
 
     Database::Transaction transaction(m_database);
     if (!transaction.isActive())
-        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
-                           m_database.lastError(),
-                       QString()};
+        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
     const std::optional<int> menuId = dayMenu();
     if (!menuId)
-        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
-                           m_database.lastError(),
-                       QString()};
+        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
     const bool written =
         m_database.exec(QStringLiteral("UPDATE K_Karmilony SET Data=?, Sniadanie=?, Obiad=?, "
                                        "Podwieczorek=?, IleS=?, IleO=?, "
@@ -288,9 +283,7 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
                          *menuId}) &&
         transaction.commit();
     if (!written)
-        return Refusal{QStringLiteral("Nie udało się zapisać karmilonu - Przerywam !\r") +
-                           m_database.lastError(),
-                       QString()};
+        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
     m_menuId = menuId;
     return std::nullopt;
 }

@@ -87,6 +87,8 @@ public:
 
 private:
     Day setDay(const QString &date);
+    // A write that failed, with the database's reason.
+    Refusal writeFailure(const QString &what) const;
     // The day's menu, created open when there is none (inside the caller's transaction).
     std::optional<int> dayMenu();
 
