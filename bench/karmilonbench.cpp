@@ -6,11 +6,11 @@
 // in the same run ("-" where no such query applies). --keep DIR leaves the
 // databases in DIR/10y and DIR/100y.
 
+#include "app/gui/mainwindow.h"
 #include "app/startup.h"
 #include "benchdatabase.h"
 #include "core/database.h"
 #include "core/databasefile.h"
-#include "core/gui/mainwindow.h"
 #include "core/prompter.h"
 #include "core/schema.h"
 #include "menus/menuregister.h"
@@ -113,7 +113,7 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         Database database;
         DatabaseFile file(folder);
         Startup(database, file, prompter, today).run();
-        MainWindow window(database, prompter, {folder, folder, true});
+        MainWindow window(database, prompter, {folder, {folder}, true});
     });
     report(out, QStringLiteral("startup"), scale, startup, 0);
 
@@ -186,8 +186,8 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")});
     });
     const double sums = medianMs(runs, [&] {
-        StockLedger::WartoscDostawMiesiaca(database, month);
-        StockLedger::WartoscKorektMiesiaca(database, month);
+        StockLedger::monthDeliveryValue(database, month);
+        StockLedger::monthCorrectionValue(database, month);
     });
     report(out, QStringLiteral("monthly sums"), scale, sums, sumsYardstick);
 
@@ -230,11 +230,11 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                      static volatile float sink = 0;
                      for (int i = 0; i < 1000; ++i) {
                          const NutritionCost::Working working = NutritionCost::evaluate(lines);
-                         sink = sink + NutritionCost::IleSrednia(working, {60, 66, 58 + i % 2}).day;
+                         sink = sink + NutritionCost::perPortion(working, {60, 66, 58 + i % 2}).day;
                      }
                  }) /
         1000.0;
-    report(out, QStringLiteral("IleSrednia"), scale, perPortion, 0);
+    report(out, QStringLiteral("perPortion"), scale, perPortion, 0);
     return true;
 }
 

@@ -40,7 +40,7 @@ bool reportTables(Database &database, QTextStream &out)
     out << "Tabele i liczba wierszy:\n";
     for (const QString &table : database.tables()) {
         bool counted = false;
-        const int rows = IleRekordow(database, table, QString(), {}, &counted);
+        const int rows = SharedRoutines::countRows(database, table, QString(), {}, &counted);
         out << "  " << table.leftJustified(20) << ' '
             << (counted ? QString::number(rows) : QStringLiteral("błąd: ") + database.lastError())
             << '\n';

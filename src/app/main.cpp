@@ -1,12 +1,12 @@
 #include "app/checkcommand.h"
+#include "app/gui/mainwindow.h"
 #include "app/startup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/datafolder.h"
 #include "core/gui/flatlook.h"
-#include "core/gui/komuwagafrm.h"
-#include "core/gui/mainwindow.h"
 #include "core/gui/messageprompter.h"
+#include "core/gui/messagewindow.h"
 #include "core/singleinstance.h"
 #include "version.h"
 
@@ -104,24 +104,24 @@ int runProgram(int argc, char *argv[])
 
     MessagePrompter prompter;
     if (!QDir().mkpath(folder)) {
-        PokazKomunikat(QStringLiteral("Nie można utworzyć folderu danych:\r") +
-                       QDir::toNativeSeparators(folder) +
-                       QStringLiteral("\rProgram kończy działanie."));
+        showNotice(QStringLiteral("Nie można utworzyć folderu danych:\r") +
+                   QDir::toNativeSeparators(folder) +
+                   QStringLiteral("\rProgram kończy działanie."));
         return 1;
     }
 
     SingleInstance instance(folder);
     if (!instance.tryLock()) {
         if (!instance.heldByAnotherCopy()) {
-            PokazKomunikat(QStringLiteral("Nie mogę utworzyć pliku blokady w folderze danych:\r") +
-                           QDir::toNativeSeparators(folder) +
-                           QStringLiteral("\rProgram kończy działanie."));
+            showNotice(QStringLiteral("Nie mogę utworzyć pliku blokady w folderze danych:\r") +
+                       QDir::toNativeSeparators(folder) +
+                       QStringLiteral("\rProgram kończy działanie."));
             return 1;
         }
         // Another copy works on this folder: bring it forward and leave it alone.
         if (!instance.activateRunningCopy())
-            PokazKomunikat(QStringLiteral("Program Karmilon jest już uruchomiony."),
-                           Alignment::Center, MessageKind::Information);
+            showNotice(QStringLiteral("Program Karmilon jest już uruchomiony."), Alignment::Center,
+                       MessageKind::Information);
         return 0;
     }
 
@@ -135,9 +135,10 @@ int runProgram(int argc, char *argv[])
     font.setPointSizeF(9.75);
     app.setFont(font);
     FlatLook::apply(app);
-    MainWindow window(
-        database, prompter,
-        {folder, QCoreApplication::applicationDirPath(), Startup::wheelWanted(folder)});
+    MainWindow window(database, prompter,
+                      {folder,
+                       DataFolder::programFileFolders(QCoreApplication::applicationDirPath()),
+                       Startup::wheelWanted(folder)});
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &MainWindow::bringToFront);
     instance.listen();

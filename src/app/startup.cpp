@@ -16,20 +16,20 @@ Startup::Startup(Database &database, DatabaseFile &file, Prompter &prompter, con
 
 bool Startup::wheelWanted(const QString &folder)
 {
-    return JestPlik(QDir(folder).filePath(QStringLiteral("Karmilon.frm"))) == 0;
+    return fileNameLength(QDir(folder).filePath(QStringLiteral("Karmilon.frm"))) == 0;
 }
 
 bool Startup::openShared()
 {
-    if (m_file.OtworzBaze(m_database, false, m_prompter) == DatabaseFile::OpenResult::Opened)
+    if (m_file.openDatabase(m_database, false, m_prompter) == DatabaseFile::OpenResult::Opened)
         return true;
     m_prompter.notify(m_file.lastProblem(), MessageKind::Error, Alignment::Center);
     return false;
 }
 
-bool Startup::AktualizujStrukture()
+bool Startup::upgradeStructure()
 {
-    switch (m_file.OtworzBaze(m_database, true, m_prompter)) {
+    switch (m_file.openDatabase(m_database, true, m_prompter)) {
     case DatabaseFile::OpenResult::Foreign:
         m_prompter.notify(m_file.lastProblem(), MessageKind::Error, Alignment::Center);
         return false;
@@ -49,11 +49,11 @@ bool Startup::AktualizujStrukture()
     // Each failed column has been reported and the start goes on; without the
     // tables themselves there is nothing to go on with.
     if (!Schema::upgrade(m_database, m_prompter) &&
-        !Schema::JestTabela(m_database, QStringLiteral("K_Ustawienia"))) {
+        !Schema::hasTable(m_database, QStringLiteral("K_Ustawienia"))) {
         m_prompter.notify(Schema::reopenFailedText, MessageKind::Default, Alignment::Center);
         return false;
     }
-    if (m_file.OtworzBaze(m_database, false, m_prompter) != DatabaseFile::OpenResult::Opened) {
+    if (m_file.openDatabase(m_database, false, m_prompter) != DatabaseFile::OpenResult::Opened) {
         m_prompter.notify(Schema::reopenFailedText, MessageKind::Default, Alignment::Center);
         return false;
     }
@@ -62,15 +62,15 @@ bool Startup::AktualizujStrukture()
 
 bool Startup::run()
 {
-    if (!AktualizujStrukture())
+    if (!upgradeStructure())
         return false;
     if (!m_database.isOpen() && !openShared())
         return false;
-    if (!SettingsRecord::InicjujUstawienia(m_database, m_today))
+    if (!SettingsRecord::initialise(m_database, m_today))
         m_prompter.notify(QStringLiteral("Nie mogę zapisać ustawień programu:\r") +
                               m_database.lastError(),
                           MessageKind::Default, Alignment::Center);
-    if (!DataRepairs::NaprawDane(m_database))
+    if (!DataRepairs::repairData(m_database))
         m_prompter.notify(QStringLiteral("Nie mogę naprawić zapisanych wartości:\r") +
                               m_database.lastError(),
                           MessageKind::Default, Alignment::Center);

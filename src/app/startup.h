@@ -21,7 +21,7 @@ public:
 
     // `AktualizujStrukture`: exclusive open, upgrade, shared reopen. False only
     // when the program must end.
-    bool AktualizujStrukture();
+    bool upgradeStructure();
 
     // Whether the mouse-wheel paging of the grids is wanted (no `Karmilon.frm`).
     static bool wheelWanted(const QString &folder);

@@ -51,7 +51,7 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
     return QString();
 }
 
-int JestPlik(const QString &path)
+int fileNameLength(const QString &path)
 {
     const QFileInfo info(path);
     const QString found = findFileIgnoringCase(info.absolutePath(), info.fileName());
@@ -135,8 +135,8 @@ bool DatabaseFile::restoreFromCopy(Prompter &prompter)
                          existing.isEmpty() ? QDir(m_folder).filePath(databaseName) : existing);
 }
 
-DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclusive,
-                                                  Prompter &prompter)
+DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exclusive,
+                                                    Prompter &prompter)
 {
     database.close();
     m_lastProblem.clear();
@@ -175,7 +175,7 @@ DatabaseFile::OpenResult DatabaseFile::OtworzBaze(Database &database, bool exclu
     return OpenResult::Opened;
 }
 
-void DatabaseFile::ArchiwizujBazy(Database &database, Prompter &prompter)
+void DatabaseFile::archiveDatabases(Database &database, Prompter &prompter)
 {
     QDir folder(m_folder);
     folder.mkpath(archiveFolderName);
@@ -193,7 +193,7 @@ void DatabaseFile::ArchiwizujBazy(Database &database, Prompter &prompter)
             failed << name;
     }
 
-    const bool reopened = OtworzBaze(database, false, prompter) == OpenResult::Opened;
+    const bool reopened = openDatabase(database, false, prompter) == OpenResult::Opened;
 
     QString text = QStringLiteral("Liczba baz przeniesionych do archiwum ") +
                    QString::number(copied) + QLatin1Char('.');

@@ -46,13 +46,13 @@ public:
     // `OtworzBaze`: restores the copy (asking first) or creates an empty file when
     // the database is missing, then opens it. A file that is not an SQLite
     // database is left exactly as it is and gives Foreign.
-    OpenResult OtworzBaze(Database &database, bool exclusive, Prompter &prompter);
-    // The message shown to the user when OtworzBaze gives Foreign or Failed.
+    OpenResult openDatabase(Database &database, bool exclusive, Prompter &prompter);
+    // The message shown to the user when openDatabase gives Foreign or Failed.
     QString lastProblem() const { return m_lastProblem; }
 
     // `ArchiwizujBazy`: copies every *.mdb file of the folder into Archiwum,
     // reopens the database shared and reports how many were copied.
-    void ArchiwizujBazy(Database &database, Prompter &prompter);
+    void archiveDatabases(Database &database, Prompter &prompter);
 
     static inline const QString restoreQuestion =
         QStringLiteral("Znaleziono KOPIĘ bazy danych programu KARMILON.\r"
@@ -70,6 +70,6 @@ private:
 
 // `JestPlik`: the length of the file name found at the path (letter case ignored
 // in the name), 0 when there is none.
-int JestPlik(const QString &path);
+int fileNameLength(const QString &path);
 // The path of the file `name` in `folder` as it is spelt on disk, or an empty text.
 QString findFileIgnoringCase(const QString &folder, const QString &name);

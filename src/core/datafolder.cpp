@@ -24,4 +24,11 @@ QString choose(const QString &requested, const QString &programFolder, const QSt
     return QDir(perUserFolder).absolutePath();
 }
 
+QStringList programFileFolders(const QString &executableFolder)
+{
+    const QDir bin(executableFolder);
+    return {QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/karmilon"))),
+            bin.absolutePath()};
+}
+
 } // namespace DataFolder

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where `Karmilon.mdb` and its companions live: the folder chosen on the command
 // line; else the program's own folder when it is writable; else the per-user
@@ -10,5 +11,9 @@ namespace DataFolder {
 QString choose(const QString &requested, const QString &programFolder,
                const QString &perUserFolder);
 bool isWritableFolder(const QString &folder);
+// The folders that hold the files installed with the program (the nutrition table, the manual):
+// `share/karmilon` beside the executable's `bin` folder of an installed copy, then the
+// executable's own folder of a build tree. Relative to the executable, so a moved install works.
+QStringList programFileFolders(const QString &executableFolder);
 
 } // namespace DataFolder

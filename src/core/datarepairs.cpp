@@ -63,7 +63,7 @@ QVariant singleThreshold(float value)
 
 } // namespace
 
-bool NaprawDane(Database &database)
+bool repairData(Database &database)
 {
     Database::Transaction transaction(database);
     if (!transaction.isActive())

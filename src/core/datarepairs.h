@@ -10,7 +10,7 @@ namespace DataRepairs {
 // `NaprawDane`: missing rounding modes and last prices become 0, stock
 // quantities and values below 0.01 become 0, menu costs are rounded to 5
 // decimals and stock and warehouse values to 3.
-bool NaprawDane(Database &database);
+bool repairData(Database &database);
 
 // The one-time rounding of stored unit prices to 5 decimals, run while the main
 // window loads. It runs only while the settings record's `IDTemp` is Null and

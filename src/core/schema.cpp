@@ -220,13 +220,13 @@ QString addColumnSql(const QString &table, const ColumnDef &column)
     return sql;
 }
 
-bool JestTabela(Database &database, const QString &table)
+bool hasTable(Database &database, const QString &table)
 {
     const QStringList names = database.tables();
     return names.contains(table, Qt::CaseInsensitive);
 }
 
-bool JestPole(Database &database, const QString &table, const QString &column)
+bool hasColumn(Database &database, const QString &table, const QString &column)
 {
     for (const Database::Column &existing : database.columns(table)) {
         if (existing.name.compare(column, Qt::CaseInsensitive) == 0)
@@ -244,7 +244,7 @@ bool upgrade(Database &database, Prompter &prompter)
         return false;
 
     for (const QString &table : tableNames()) {
-        if (!JestTabela(database, table))
+        if (!hasTable(database, table))
             database.exec(QStringLiteral("CREATE TABLE ") + quoted(table) +
                           QStringLiteral(" (ID INTEGER PRIMARY KEY AUTOINCREMENT)"));
     }
@@ -284,7 +284,7 @@ bool upgrade(Database &database, Prompter &prompter)
     for (const IndexDef &index : lookupIndexes) {
         const QString table = QString::fromLatin1(index.table);
         const QString column = QString::fromLatin1(index.columns);
-        if (JestPole(database, table, column))
+        if (hasColumn(database, table, column))
             database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_%1_%2] ON %3 (%4)")
                               .arg(table, column, quoted(table), quoted(column)));
     }

@@ -38,8 +38,8 @@ QString declaredType(const ColumnDef &column);
 QString addColumnSql(const QString &table, const ColumnDef &column);
 
 // `JestTabela`, `JestPole`: names compared ignoring case; any error counts as no.
-bool JestTabela(Database &database, const QString &table);
-bool JestPole(Database &database, const QString &table, const QString &column);
+bool hasTable(Database &database, const QString &table);
+bool hasColumn(Database &database, const QString &table, const QString &column);
 
 // Creates missing tables, adds missing columns (each failure reported through
 // the prompter), runs the data step for `K_Karmilon.Zamowione` and creates the

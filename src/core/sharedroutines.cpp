@@ -15,8 +15,10 @@ QString withCondition(const QString &sql, const QString &condition)
 
 } // namespace
 
-int IleRekordow(Database &database, const QString &table, const QString &condition,
-                const QVariantList &params, bool *ok)
+namespace SharedRoutines {
+
+int countRows(Database &database, const QString &table, const QString &condition,
+              const QVariantList &params, bool *ok)
 {
     const QVariant count = database.scalar(
         withCondition(QStringLiteral("SELECT COUNT(ID) FROM ") + table, condition), params);
@@ -25,8 +27,8 @@ int IleRekordow(Database &database, const QString &table, const QString &conditi
     return count.toInt();
 }
 
-double SumaPola(Database &database, const QString &field, const QString &table,
-                const QString &condition, const QVariantList &params)
+double sumOfField(Database &database, const QString &field, const QString &table,
+                  const QString &condition, const QVariantList &params)
 {
     return database
         .scalar(
@@ -36,8 +38,8 @@ double SumaPola(Database &database, const QString &field, const QString &table,
         .toDouble();
 }
 
-bool UsunRekordy(Database &database, const QString &table, const QString &condition,
-                 const QVariantList &params)
+bool deleteRows(Database &database, const QString &table, const QString &condition,
+                const QVariantList &params)
 {
     if (condition.trimmed().isEmpty())
         return false;
@@ -45,7 +47,7 @@ bool UsunRekordy(Database &database, const QString &table, const QString &condit
         QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + condition, params);
 }
 
-QString PrzecinekNaKropke(const QString &text)
+QString commaToPoint(const QString &text)
 {
     QString result = text;
     const qsizetype comma = result.indexOf(QLatin1Char(','));
@@ -54,7 +56,7 @@ QString PrzecinekNaKropke(const QString &text)
     return result;
 }
 
-QString PoprawPrzecinki(const QString &text)
+QString tidyCommas(const QString &text)
 {
     qsizetype length = text.size();
     while (length > 0 && text.at(length - 1).isSpace())
@@ -78,12 +80,12 @@ QString PoprawPrzecinki(const QString &text)
     return result;
 }
 
-int OstatniDzienMiesiaca(const QDate &date)
+int lastDayOfMonth(const QDate &date)
 {
     return date.daysInMonth();
 }
 
-int NumerTygodnia(const QString &dateText, const QDate &today)
+int weekNumber(const QString &dateText, const QDate &today)
 {
     const QDate date = Dates::fromText(dateText);
     if (!date.isValid())
@@ -94,7 +96,7 @@ int NumerTygodnia(const QString &dateText, const QDate &today)
     return static_cast<int>(1 + weeks);
 }
 
-QString NazwaMiesiaca(int &month, const QDate &today)
+QString monthName(int &month, const QDate &today)
 {
     static const QStringList names{
         QStringLiteral("Styczeń"),     QStringLiteral("Luty"),     QStringLiteral("Marzec"),
@@ -106,7 +108,7 @@ QString NazwaMiesiaca(int &month, const QDate &today)
     return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
 }
 
-QString NazwaDnia(int day)
+QString dayName(int day)
 {
     static const QStringList names{QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek"),
                                    QStringLiteral("Środa"),        QStringLiteral("Czwartek"),
@@ -115,7 +117,7 @@ QString NazwaDnia(int day)
     return day >= 1 && day <= 7 ? names.at(day - 1) : QString();
 }
 
-float ZaokraglijIlosc(float quantity, int mode)
+float roundQuantity(float quantity, int mode)
 {
     // Modes 1..6 count whole steps, halves away from zero; 0 and 7 round
     // decimals with ties to even like every stored figure.
@@ -137,7 +139,7 @@ float ZaokraglijIlosc(float quantity, int mode)
     }
 }
 
-float KrokZaokraglenia(int mode)
+float roundingStep(int mode)
 {
     static constexpr float steps[] = {1.0f, 0.5f, 0.25f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     return mode >= 0 && mode <= 7 ? steps[mode] : 0.0f;
@@ -152,3 +154,5 @@ const QStringList &roundingModeTexts()
         QStringLiteral("0.02 jednostki"),  QStringLiteral("0.01 jednostki")};
     return texts;
 }
+
+} // namespace SharedRoutines

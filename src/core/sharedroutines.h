@@ -12,42 +12,48 @@ class Database;
 // number can never change what a statement does; table and field names are
 // the program's own.
 
-// Number of rows of `table` meeting the condition (all rows when it is empty).
+namespace SharedRoutines {
+
+// `IleRekordow`: number of rows of `table` meeting the condition (all rows when it is empty).
 // On an SQL error gives 0 and sets *ok to false.
-int IleRekordow(Database &database, const QString &table, const QString &condition = QString(),
-                const QVariantList &params = {}, bool *ok = nullptr);
-// Sum of `field` over the rows meeting the condition; 0 when there are none.
-double SumaPola(Database &database, const QString &field, const QString &table,
-                const QString &condition = QString(), const QVariantList &params = {});
-// Deletes the rows meeting the condition, which must not be empty.
-bool UsunRekordy(Database &database, const QString &table, const QString &condition,
-                 const QVariantList &params = {});
+int countRows(Database &database, const QString &table, const QString &condition = QString(),
+              const QVariantList &params = {}, bool *ok = nullptr);
+// `SumaPola`: sum of `field` over the rows meeting the condition; 0 when there are none.
+double sumOfField(Database &database, const QString &field, const QString &table,
+                  const QString &condition = QString(), const QVariantList &params = {});
+// `UsunRekordy`: deletes the rows meeting the condition, which must not be empty.
+bool deleteRows(Database &database, const QString &table, const QString &condition,
+                const QVariantList &params = {});
 
-// Replaces the first comma by a point ("12,5" -> "12.5", "1,2,3" -> "1.2,3").
-QString PrzecinekNaKropke(const QString &text);
-// Tidies the commas of a dish description: every comma is followed by exactly one
-// blank of its own ("ziemniaki,surówka" -> "ziemniaki, surówka"); trailing blanks
-// go, an empty or all-blank text gives "".
-QString PoprawPrzecinki(const QString &text);
+// `PrzecinekNaKropke`: replaces the first comma by a point ("12,5" -> "12.5", "1,2,3" -> "1.2,3").
+QString commaToPoint(const QString &text);
+// `PoprawPrzecinki`: tidies the commas of a dish description: every comma is followed by exactly
+// one blank of its own ("ziemniaki,surówka" -> "ziemniaki, surówka"); trailing blanks go, an empty
+// or all-blank text gives "".
+QString tidyCommas(const QString &text);
 
-// The larger of the two; `a` when they are equal.
-template <typename T> T Wieksza(T a, T b)
+// `Wieksza`: the larger of the two; `a` when they are equal.
+template <typename T> T larger(T a, T b)
 {
     return b > a ? b : a;
 }
 
-int OstatniDzienMiesiaca(const QDate &date);
-// 1 + whole weeks from 1 January of today's year to the date; 0 for a text that
+// `OstatniDzienMiesiaca`.
+int lastDayOfMonth(const QDate &date);
+// `NumerTygodnia`: 1 + whole weeks from 1 January of today's year to the date; 0 for a text that
 // is not a date.
-int NumerTygodnia(const QString &dateText, const QDate &today);
-// 1..12 give the Polish month name, other numbers "". 0 stands for the current
+int weekNumber(const QString &dateText, const QDate &today);
+// `NazwaMiesiaca`: 1..12 give the Polish month name, other numbers "". 0 stands for the current
 // month and is replaced by its number.
-QString NazwaMiesiaca(int &month, const QDate &today);
-// 1 (Monday) .. 7 give the Polish weekday name, other numbers "".
-QString NazwaDnia(int day);
+QString monthName(int &month, const QDate &today);
+// `NazwaDnia`: 1 (Monday) .. 7 give the Polish weekday name, other numbers "".
+QString dayName(int day);
 
-// Rounding of issued quantities by a product's rounding mode 0..7.
-float ZaokraglijIlosc(float quantity, int mode);
-float KrokZaokraglenia(int mode);
+// `ZaokraglijIlosc`, `KrokZaokraglenia`: rounding of issued quantities by a product's rounding mode
+// 0..7.
+float roundQuantity(float quantity, int mode);
+float roundingStep(int mode);
 // The list texts of the modes, in mode order.
 const QStringList &roundingModeTexts();
+
+} // namespace SharedRoutines

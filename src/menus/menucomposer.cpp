@@ -173,7 +173,7 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
     if (!product || !product->next())
         return Refusal{QStringLiteral("Nie odnaleziono produktu w magazynie - Przerywam !"),
                        QString()};
-    const float quantity = ZaokraglijIlosc(input.quantity, product->value(0).toInt());
+    const float quantity = SharedRoutines::roundQuantity(input.quantity, product->value(0).toInt());
     const float price = Numbers::roundTo(static_cast<float>(product->value(1).toDouble()), 5);
 
     Database::Transaction transaction(m_database);
@@ -202,14 +202,16 @@ bool MenuComposer::changeLine(int lineId, float quantity, int meal)
         QStringLiteral(
             "SELECT m.Round FROM K_Karmilon l JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
         {lineId});
-    return m_database.exec(QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
-                           {static_cast<double>(ZaokraglijIlosc(quantity, round.toInt())),
-                            NutritionCost::letterOfMeal(meal), lineId});
+    return m_database.exec(
+        QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
+        {static_cast<double>(SharedRoutines::roundQuantity(quantity, round.toInt())),
+         NutritionCost::letterOfMeal(meal), lineId});
 }
 
 bool MenuComposer::removeLine(int lineId)
 {
-    return UsunRekordy(m_database, QStringLiteral("K_Karmilon"), QStringLiteral("ID=?"), {lineId});
+    return SharedRoutines::deleteRows(m_database, QStringLiteral("K_Karmilon"),
+                                      QStringLiteral("ID=?"), {lineId});
 }
 
 std::optional<Refusal> MenuComposer::save(const SaveInput &input)
@@ -236,13 +238,13 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
                            dishesField(m)};
     }
 
-    const NutritionCost::PerPortion shown = NutritionCost::IleSrednia(view.working, portions);
+    const NutritionCost::PerPortion shown = NutritionCost::perPortion(view.working, portions);
     const NutritionCost::Stored stored = NutritionCost::toStore(view.working, shown, portions);
     const auto optionalFloat = [](const std::optional<float> &value) {
         return value ? QVariant(static_cast<double>(*value)) : QVariant();
     };
     const auto dishes = [&](int m) {
-        const QString tidy = PoprawPrzecinki(input.dishes[m]);
+        const QString tidy = SharedRoutines::tidyCommas(input.dishes[m]);
         return tidy.isEmpty() ? QVariant() : QVariant(tidy);
     };
 

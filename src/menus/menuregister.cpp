@@ -62,7 +62,7 @@ MenuList menuList(Database &database, const QDate &today)
             rows->value(4).toInt() == 0};
         list.total += rows->value(2).toDouble();
         list.rows << row;
-        weeks << NumerTygodnia(date, today);
+        weeks << SharedRoutines::weekNumber(date, today);
     }
     band(list.rows, weeks);
     return list;
@@ -159,7 +159,7 @@ bool setDishes(Database &database, int menuId, int meal, const QString &text)
 {
     if (meal < 0 || meal > 2)
         return false;
-    const QString tidy = PoprawPrzecinki(text);
+    const QString tidy = SharedRoutines::tidyCommas(text);
     return database.exec(QStringLiteral("UPDATE K_Karmilony SET ") + dishColumns[meal] +
                              QStringLiteral("=? WHERE ID=?"),
                          {tidy.isEmpty() ? QVariant() : QVariant(tidy), menuId});

@@ -38,7 +38,7 @@ QString letterOfMeal(int meal)
 
 float lineQuantity(const Line &line)
 {
-    return ZaokraglijIlosc(line.quantity, line.round);
+    return SharedRoutines::roundQuantity(line.quantity, line.round);
 }
 
 Working evaluate(const QList<Line> &lines)
@@ -66,12 +66,12 @@ int readCount(const QString &text)
     return ok ? value : 0;
 }
 
-PerPortion IleSrednia(const Working &working, const Portions &portions)
+PerPortion perPortion(const Working &working, const Portions &portions)
 {
     PerPortion shown;
     for (int m = 0; m < 3; ++m) {
         if (portions[m] > 0) {
-            shown.day = ZaokraglijIlosc(
+            shown.day = SharedRoutines::roundQuantity(
                 shown.day + working.cost[m] / static_cast<float>(portions[m]), hundredths);
             shown.mealCost[m] =
                 Numbers::roundTo(working.cost[m] / static_cast<float>(portions[m]), 2);
@@ -82,18 +82,18 @@ PerPortion IleSrednia(const Working &working, const Portions &portions)
         if (portions[m] <= 0)
             continue;
         for (int k = 0; k < 4; ++k)
-            shown.meal[m][k] =
-                ZaokraglijIlosc(working.nutrients[m][k] / static_cast<float>(portions[m]), tenths);
+            shown.meal[m][k] = SharedRoutines::roundQuantity(
+                working.nutrients[m][k] / static_cast<float>(portions[m]), tenths);
     }
     for (int k = 0; k < 4; ++k)
         shown.dayNutrients[k] = shown.meal[0][k] + shown.meal[1][k] + shown.meal[2][k];
     return shown;
 }
 
-PerPortion IleSredniaIssuing(const Working &working, const Portions &portions, bool perMeal,
+PerPortion perPortionIssuing(const Working &working, const Portions &portions, bool perMeal,
                              int allPortions, const Nutrients &previousDay)
 {
-    PerPortion shown = IleSrednia(working, portions);
+    PerPortion shown = perPortion(working, portions);
     // Costs are shown as they are, not rounded first.
     shown.total = working.cost[0] + working.cost[1] + working.cost[2];
     for (int m = 0; m < 3; ++m) {
@@ -181,10 +181,10 @@ QString nutrientText(float value)
 float plannedQuantity(const TemplateLine &line, int portions)
 {
     const float quantity =
-        ZaokraglijIlosc(static_cast<float>(portions) * line.perPortion, line.round);
+        SharedRoutines::roundQuantity(static_cast<float>(portions) * line.perPortion, line.round);
     // No planned product may vanish in the rounding.
     if (portions > 0 && quantity == 0.0f)
-        return KrokZaokraglenia(line.round);
+        return SharedRoutines::roundingStep(line.round);
     return quantity;
 }
 

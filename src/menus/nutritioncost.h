@@ -54,12 +54,12 @@ struct PerPortion
     std::array<Nutrients, 3> meal{};              // V(k, m)
     Nutrients dayNutrients{};                     // V(k, 4)
 };
-PerPortion IleSrednia(const Working &working, const Portions &portions);
+PerPortion perPortion(const Working &working, const Portions &portions);
 
 // The same for the issuing-mode composer: costs shown unrounded and, when
 // products do not go to particular meals, the day's nutrients divided by all
 // portions (`allPortions`: the six counts added up).
-PerPortion IleSredniaIssuing(const Working &working, const Portions &portions, bool perMeal,
+PerPortion perPortionIssuing(const Working &working, const Portions &portions, bool perMeal,
                              int allPortions, const Nutrients &previousDay);
 
 // What "&Zapisz" stores in the menu record.

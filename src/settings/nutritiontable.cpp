@@ -208,7 +208,7 @@ bool remove(Database &database, int id)
     return NamedTable::remove(database, table, id);
 }
 
-ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &prompter)
+ImportResult importFile(Database &database, const QString &path, Prompter &prompter)
 {
     ImportResult result;
     QFile file(path);
@@ -263,7 +263,7 @@ ImportResult importIfEmpty(Database &database, const QStringList &folders, Promp
     for (const QString &folder : folders) {
         const QString path = findFileIgnoringCase(folder, fileName);
         if (!path.isEmpty())
-            return CzytajEBTW(database, path, prompter);
+            return importFile(database, path, prompter);
     }
     return {};
 }

@@ -51,7 +51,7 @@ struct ImportResult
 // line is checked to be exactly that and its values are bound, so a line can
 // never do anything but add a food; a line that fails is reported with its
 // number and skipped, leaving nothing half-done.
-ImportResult CzytajEBTW(Database &database, const QString &path, Prompter &prompter);
+ImportResult importFile(Database &database, const QString &path, Prompter &prompter);
 // Imports the file from the first of `folders` that holds it, when the table is empty.
 ImportResult importIfEmpty(Database &database, const QStringList &folders, Prompter &prompter);
 

@@ -4,7 +4,7 @@
 #include "core/dates.h"
 #include "core/sharedroutines.h"
 
-bool SettingsRecord::InicjujUstawienia(Database &database, const QDate &today)
+bool SettingsRecord::initialise(Database &database, const QDate &today)
 {
     const QString todayText = Dates::toText(today);
     const QVariant firstId =
@@ -86,7 +86,8 @@ std::optional<QString> SettingsRecord::setPlanning(bool on)
 {
     if (on == m_planning)
         return std::nullopt;
-    if (IleRekordow(m_database, QStringLiteral("K_Karmilony"), QStringLiteral("CzyEdit=-1")) > 0)
+    if (SharedRoutines::countRows(m_database, QStringLiteral("K_Karmilony"),
+                                  QStringLiteral("CzyEdit=-1")) > 0)
         return openMenusRefusal;
     if (!write(QStringLiteral("CzyPlanowanie"), on ? 1 : 0))
         return m_database.lastError();

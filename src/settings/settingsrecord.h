@@ -30,7 +30,7 @@ public:
 
     // `InicjujUstawienia`: creates the record on a new database, or fills the Null
     // fields of the first one. Returns false when the record could not be written.
-    static bool InicjujUstawienia(Database &database, const QDate &today);
+    static bool initialise(Database &database, const QDate &today);
 
     explicit SettingsRecord(Database &database);
 

@@ -29,7 +29,7 @@ std::pair<QString, QString> monthRange(const QDate &day)
 {
     const QDate first(day.year(), day.month(), 1);
     return {Dates::toText(first),
-            Dates::toText(QDate(day.year(), day.month(), OstatniDzienMiesiaca(day)))};
+            Dates::toText(QDate(day.year(), day.month(), SharedRoutines::lastDayOfMonth(day)))};
 }
 
 // The month's movements of one kind, their values added up and rounded to 2 decimals.
@@ -261,17 +261,17 @@ QString remarksOf(Database &database, int movementId)
         .toString();
 }
 
-double WartoscDostawMiesiaca(Database &database, const QDate &dayOfMonth)
+double monthDeliveryValue(Database &database, const QDate &dayOfMonth)
 {
     return monthSum(database, delivery, dayOfMonth);
 }
 
-double WartoscKorektMiesiaca(Database &database, const QDate &dayOfMonth)
+double monthCorrectionValue(Database &database, const QDate &dayOfMonth)
 {
     return monthSum(database, correction, dayOfMonth);
 }
 
-bool UstawDatyWydan(Database &database, int menuId)
+bool setIssueDates(Database &database, int menuId)
 {
     return database.exec(
         QStringLiteral("UPDATE K_Przyjmie SET Data=(SELECT Data FROM K_Karmilony WHERE ID=?) "

@@ -68,10 +68,10 @@ QString remarksOf(Database &database, int movementId);
 
 // `WartoscDostawMiesiaca`, `WartoscKorektMiesiaca`: the month's deliveries
 // (sum of `Ilosc` x `Cena`) and corrections (sum of `Cena`), rounded to 2 decimals.
-double WartoscDostawMiesiaca(Database &database, const QDate &dayOfMonth);
-double WartoscKorektMiesiaca(Database &database, const QDate &dayOfMonth);
+double monthDeliveryValue(Database &database, const QDate &dayOfMonth);
+double monthCorrectionValue(Database &database, const QDate &dayOfMonth);
 
 // `UstawDatyWydan`: the issue rows of a menu's lines take the menu's date.
-bool UstawDatyWydan(Database &database, int menuId);
+bool setIssueDates(Database &database, int menuId);
 
 } // namespace StockLedger

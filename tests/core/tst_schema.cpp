@@ -206,9 +206,9 @@ void TestSchema::lookupIndexesExist()
     while (steps->next())
         plan += steps->value(3).toString();
     QVERIFY2(plan.contains(QStringLiteral("ix_K_Przyjmie_IDP")), qPrintable(plan));
-    QVERIFY(Schema::JestTabela(db, QStringLiteral("k_przyjmie")));
-    QVERIFY(Schema::JestPole(db, QStringLiteral("K_PRZYJMIE"), QStringLiteral("ilosc")));
-    QVERIFY(!Schema::JestPole(db, QStringLiteral("K_Brak"), QStringLiteral("ID")));
+    QVERIFY(Schema::hasTable(db, QStringLiteral("k_przyjmie")));
+    QVERIFY(Schema::hasColumn(db, QStringLiteral("K_PRZYJMIE"), QStringLiteral("ilosc")));
+    QVERIFY(!Schema::hasColumn(db, QStringLiteral("K_Brak"), QStringLiteral("ID")));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

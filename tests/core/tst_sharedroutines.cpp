@@ -38,35 +38,39 @@ void TestSharedRoutines::sqlHelpersBindTheirValues()
     QVERIFY(db.exec(
         QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Stan) VALUES ('a', 1.5), ('b', 2.25)")));
 
-    QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy")), 4);
+    QCOMPARE(SharedRoutines::countRows(db, QStringLiteral("K_Dostawcy")), 4);
     for (const QString &name : names)
-        QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"), {name}),
+        QCOMPARE(SharedRoutines::countRows(db, QStringLiteral("K_Dostawcy"),
+                                           QStringLiteral("Nazwa=?"), {name}),
                  name.isNull() ? 0 : 1);
     // LIKE wildcards in a bound value stay plain characters for "=".
-    QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"),
-                         {QStringLiteral("%")}),
+    QCOMPARE(SharedRoutines::countRows(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"),
+                                       {QStringLiteral("%")}),
              0);
 
-    QCOMPARE(SumaPola(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn")), 3.75);
-    QCOMPARE(SumaPola(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn"),
-                      QStringLiteral("Nazwa=?"), {QStringLiteral("brak")}),
+    QCOMPARE(SharedRoutines::sumOfField(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn")),
+             3.75);
+    QCOMPARE(SharedRoutines::sumOfField(db, QStringLiteral("Stan"), QStringLiteral("K_Magazyn"),
+                                        QStringLiteral("Nazwa=?"), {QStringLiteral("brak")}),
              0.0);
 
-    QVERIFY(
-        UsunRekordy(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"), {names.at(2)}));
-    QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy")), 3);
+    QVERIFY(SharedRoutines::deleteRows(db, QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa=?"),
+                                       {names.at(2)}));
+    QCOMPARE(SharedRoutines::countRows(db, QStringLiteral("K_Dostawcy")), 3);
     // Without a condition nothing is deleted.
-    QVERIFY(!UsunRekordy(db, QStringLiteral("K_Dostawcy"), QStringLiteral("  ")));
-    QCOMPARE(IleRekordow(db, QStringLiteral("K_Dostawcy")), 3);
+    QVERIFY(!SharedRoutines::deleteRows(db, QStringLiteral("K_Dostawcy"), QStringLiteral("  ")));
+    QCOMPARE(SharedRoutines::countRows(db, QStringLiteral("K_Dostawcy")), 3);
 }
 
 void TestSharedRoutines::sqlHelperErrors()
 {
     TestDatabase fixture;
     bool ok = true;
-    QCOMPARE(IleRekordow(fixture.db(), QStringLiteral("K_Brak"), QString(), {}, &ok), 0);
+    QCOMPARE(SharedRoutines::countRows(fixture.db(), QStringLiteral("K_Brak"), QString(), {}, &ok),
+             0);
     QVERIFY(!ok);
-    QVERIFY(!UsunRekordy(fixture.db(), QStringLiteral("K_Brak"), QStringLiteral("ID=?"), {1}));
+    QVERIFY(!SharedRoutines::deleteRows(fixture.db(), QStringLiteral("K_Brak"),
+                                        QStringLiteral("ID=?"), {1}));
 }
 
 void TestSharedRoutines::przecinekNaKropke_data()
@@ -87,7 +91,7 @@ void TestSharedRoutines::przecinekNaKropke()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(PrzecinekNaKropke(text), expected);
+    QCOMPARE(SharedRoutines::commaToPoint(text), expected);
 }
 
 void TestSharedRoutines::poprawPrzecinki_data()
@@ -118,14 +122,14 @@ void TestSharedRoutines::poprawPrzecinki()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(PoprawPrzecinki(text), expected);
+    QCOMPARE(SharedRoutines::tidyCommas(text), expected);
 }
 
 void TestSharedRoutines::wieksza()
 {
-    QCOMPARE(Wieksza(3, 5), 5);
-    QCOMPARE(Wieksza(5.5, 2.0), 5.5);
-    QCOMPARE(Wieksza(-1, -1), -1);
+    QCOMPARE(SharedRoutines::larger(3, 5), 5);
+    QCOMPARE(SharedRoutines::larger(5.5, 2.0), 5.5);
+    QCOMPARE(SharedRoutines::larger(-1, -1), -1);
 }
 
 void TestSharedRoutines::lastDayOfMonth_data()
@@ -143,7 +147,7 @@ void TestSharedRoutines::lastDayOfMonth()
 {
     QFETCH(QDate, date);
     QFETCH(int, expected);
-    QCOMPARE(OstatniDzienMiesiaca(date), expected);
+    QCOMPARE(SharedRoutines::lastDayOfMonth(date), expected);
 }
 
 void TestSharedRoutines::weekNumber_data()
@@ -164,26 +168,26 @@ void TestSharedRoutines::weekNumber()
     QFETCH(QString, date);
     QFETCH(int, expected);
     // Counted from 1 January of today's year, whatever the date's year.
-    QCOMPARE(NumerTygodnia(date, QDate(2026, 6, 15)), expected);
+    QCOMPARE(SharedRoutines::weekNumber(date, QDate(2026, 6, 15)), expected);
 }
 
 void TestSharedRoutines::monthAndDayNames()
 {
     const QDate today(2026, 10, 3);
     int month = 3;
-    QCOMPARE(NazwaMiesiaca(month, today), QStringLiteral("Marzec"));
+    QCOMPARE(SharedRoutines::monthName(month, today), QStringLiteral("Marzec"));
     month = 10;
-    QCOMPARE(NazwaMiesiaca(month, today), QStringLiteral("Październik"));
+    QCOMPARE(SharedRoutines::monthName(month, today), QStringLiteral("Październik"));
     month = 13;
-    QCOMPARE(NazwaMiesiaca(month, today), QString());
+    QCOMPARE(SharedRoutines::monthName(month, today), QString());
     month = 0;
-    QCOMPARE(NazwaMiesiaca(month, today), QStringLiteral("Październik"));
+    QCOMPARE(SharedRoutines::monthName(month, today), QStringLiteral("Październik"));
     QCOMPARE(month, 10);
-    QCOMPARE(NazwaDnia(1), QStringLiteral("Poniedziałek"));
-    QCOMPARE(NazwaDnia(3), QStringLiteral("Środa"));
-    QCOMPARE(NazwaDnia(7), QStringLiteral("Niedziela"));
-    QCOMPARE(NazwaDnia(0), QString());
-    QCOMPARE(NazwaDnia(8), QString());
+    QCOMPARE(SharedRoutines::dayName(1), QStringLiteral("Poniedziałek"));
+    QCOMPARE(SharedRoutines::dayName(3), QStringLiteral("Środa"));
+    QCOMPARE(SharedRoutines::dayName(7), QStringLiteral("Niedziela"));
+    QCOMPARE(SharedRoutines::dayName(0), QString());
+    QCOMPARE(SharedRoutines::dayName(8), QString());
 }
 
 void TestSharedRoutines::quantityRounding_data()
@@ -212,17 +216,17 @@ void TestSharedRoutines::quantityRounding()
     QFETCH(float, quantity);
     QFETCH(int, mode);
     QFETCH(float, expected);
-    QCOMPARE(ZaokraglijIlosc(quantity, mode), expected);
+    QCOMPARE(SharedRoutines::roundQuantity(quantity, mode), expected);
 }
 
 void TestSharedRoutines::roundingSteps()
 {
     const QList<float> steps{1.0f, 0.5f, 0.25f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     for (int mode = 0; mode < steps.size(); ++mode)
-        QCOMPARE(KrokZaokraglenia(mode), steps.at(mode));
-    QCOMPARE(KrokZaokraglenia(8), 0.0f);
-    QCOMPARE(roundingModeTexts().size(), 8);
-    QCOMPARE(roundingModeTexts().at(3), QStringLiteral("0.20 jednostki "));
+        QCOMPARE(SharedRoutines::roundingStep(mode), steps.at(mode));
+    QCOMPARE(SharedRoutines::roundingStep(8), 0.0f);
+    QCOMPARE(SharedRoutines::roundingModeTexts().size(), 8);
+    QCOMPARE(SharedRoutines::roundingModeTexts().at(3), QStringLiteral("0.20 jednostki "));
 }
 
 QTEST_GUILESS_MAIN(TestSharedRoutines)

@@ -92,7 +92,7 @@ void TestMenuComposer::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2026, 3, 5)));
+    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
 }
 
 void TestMenuComposer::cleanup()

@@ -84,7 +84,7 @@ void TestMenuRegister::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2026, 3, 5)));
+    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
 }
 
 void TestMenuRegister::cleanup()

@@ -27,7 +27,7 @@ void TestNutritionCost::energyOfOneMeal()
     // 1.5 units x factor 10 x 250 kcal for 15 portions.
     const Working working = evaluate({Line{1.5f, 2.0f, 0, 7, 10.0f, {250, 8, 3, 40}}});
     QCOMPARE(working.nutrients[0][0], 3750.0f);
-    const PerPortion shown = IleSrednia(working, {15, 0, 0});
+    const PerPortion shown = perPortion(working, {15, 0, 0});
     QCOMPARE(shown.meal[0][0], 250.0f);
     QCOMPARE(nutrientText(shown.dayNutrients[0]), QStringLiteral("250,0"));
 }
@@ -37,7 +37,7 @@ void TestNutritionCost::dayIsTheSumOfRoundedMeals()
     Working working;
     working.nutrients[0][0] = 120.04f * 10; // 120.0 per portion once rounded
     working.nutrients[1][0] = 200.06f * 10; // 200.1
-    const PerPortion shown = IleSrednia(working, {10, 10, 0});
+    const PerPortion shown = perPortion(working, {10, 10, 0});
     QCOMPARE(shown.meal[0][0], 120.0f);
     QCOMPARE(shown.meal[1][0], 200.1f);
     QCOMPARE(nutrientText(shown.dayNutrients[0]), QStringLiteral("320,1"));
@@ -48,7 +48,7 @@ void TestNutritionCost::costsOfTwoMeals()
     Working working;
     working.cost = {30.0f, 100.0f, 0.0f};
     const Portions portions{20, 25, 0};
-    const PerPortion shown = IleSrednia(working, portions);
+    const PerPortion shown = perPortion(working, portions);
     QCOMPARE(mealCostText(shown.mealCost[0]), QStringLiteral("1,50"));
     QCOMPARE(mealCostText(shown.mealCost[1]), QStringLiteral("4,00"));
     QCOMPARE(mealCostText(shown.mealCost[2]), QStringLiteral("0"));
@@ -69,21 +69,21 @@ void TestNutritionCost::freeProductsLeaveCostUnknown()
     const Working working =
         evaluate({Line{3, 0, 0, 0, 10, {100, 1, 1, 1}}, Line{2, 0, 1, 0, 0, {}}});
     const Portions portions{10, 10, 0};
-    const Stored stored = toStore(working, IleSrednia(working, portions), portions);
+    const Stored stored = toStore(working, perPortion(working, portions), portions);
     QVERIFY(!stored.koszt);
     QVERIFY(!stored.sKoszt);
     QCOMPARE(stored.portionCost[0], 0.0f);
     // A total that rounds to 0.00 counts as no cost too; issuing keeps any cost above 0.
     Working tiny;
     tiny.cost[0] = 0.004f;
-    QVERIFY(!toStore(tiny, IleSrednia(tiny, portions), portions).koszt);
-    QVERIFY(toStoreIssuing(tiny, IleSrednia(tiny, portions), portions, true, 20).koszt);
+    QVERIFY(!toStore(tiny, perPortion(tiny, portions), portions).koszt);
+    QVERIFY(toStoreIssuing(tiny, perPortion(tiny, portions), portions, true, 20).koszt);
 }
 
 void TestNutritionCost::mealWithoutPortions()
 {
     const Working working = evaluate({Line{2, 5, 1, 0, 10, {100, 10, 5, 20}}});
-    const PerPortion shown = IleSrednia(working, {10, 0, 10});
+    const PerPortion shown = perPortion(working, {10, 0, 10});
     QCOMPARE(mealCostText(shown.mealCost[1]), QStringLiteral("0"));
     QCOMPARE(shown.meal[1][0], 0.0f);
     QCOMPARE(shown.day, 0.0f);
@@ -105,10 +105,10 @@ void TestNutritionCost::singlePrecisionDecidesTheLastDigit()
     // 0.125 per portion is an exact tie at two decimals: the day's cost goes to the even 0.12.
     Working working;
     working.cost = {1.0f, 0.0f, 0.0f};
-    QCOMPARE(dayCostText(IleSrednia(working, {8, 0, 0}).day), QStringLiteral("0,12"));
+    QCOMPARE(dayCostText(perPortion(working, {8, 0, 0}).day), QStringLiteral("0,12"));
     // 10 / 3 kept to 5 decimals in single precision.
     working.cost = {10.0f, 0.0f, 0.0f};
-    const Stored stored = toStore(working, IleSrednia(working, {3, 0, 0}), {3, 0, 0});
+    const Stored stored = toStore(working, perPortion(working, {3, 0, 0}), {3, 0, 0});
     QCOMPARE(stored.portionCost[0], 3.33333f);
     // Quantities are taken by the product's rounding mode before they are priced.
     const Working rounded = evaluate({Line{0.26f, 10.0f, 0, 2, 0, {}}});
@@ -121,7 +121,7 @@ void TestNutritionCost::issuingWithoutMeals()
     working.cost = {33.333f, 0, 0};
     working.nutrients[0] = {4000, 100, 50, 500};
     const Portions portions{30, 0, 0};
-    const PerPortion shown = IleSredniaIssuing(working, portions, false, 40, {});
+    const PerPortion shown = perPortionIssuing(working, portions, false, 40, {});
     // Shown unrounded.
     QCOMPARE(totalText(shown.total), QStringLiteral("33,33"));
     QCOMPARE(shown.dayNutrients[0], 100.0f);
@@ -130,7 +130,7 @@ void TestNutritionCost::issuingWithoutMeals()
     QCOMPARE(stored.nutrition[2], 1.25f);
     QCOMPARE(stored.koszt.value_or(-1), 33.333f);
     // No portions at all: the table keeps what it showed.
-    const PerPortion kept = IleSredniaIssuing(working, {0, 0, 0}, false, 0, {1, 2, 3, 4});
+    const PerPortion kept = perPortionIssuing(working, {0, 0, 0}, false, 0, {1, 2, 3, 4});
     QCOMPARE(kept.dayNutrients, (Nutrients{1, 2, 3, 4}));
 }
 

@@ -443,7 +443,7 @@ void TestNutritionTable::importReportsABadLineAndGoesOn()
     QVERIFY(!path.isEmpty());
 
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(db, path, prompter);
+    const NutritionTable::ImportResult result = NutritionTable::importFile(db, path, prompter);
     QCOMPARE(result.imported, 3);
     QCOMPARE(result.failed, 1);
     QCOMPARE(prompter.messages().size(), 1);
@@ -506,7 +506,7 @@ void TestNutritionTable::importRefusesOtherStatements()
     const QString path = writeFile(fixture.folder(), QStringLiteral("foods.psql"),
                                    milkLine + "\n" + line.toUtf8() + "\n" + appleLine + "\n");
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(db, path, prompter);
+    const NutritionTable::ImportResult result = NutritionTable::importFile(db, path, prompter);
 
     QCOMPARE(result.imported, 2);
     QCOMPARE(result.failed, 1);
@@ -519,7 +519,7 @@ void TestNutritionTable::importRefusesOtherStatements()
     TestDatabase reference;
     const QString referencePath = writeFile(reference.folder(), QStringLiteral("foods.psql"),
                                             milkLine + "\n" + appleLine + "\n");
-    QCOMPARE(NutritionTable::CzytajEBTW(reference.db(), referencePath, prompter).imported, 2);
+    QCOMPARE(NutritionTable::importFile(reference.db(), referencePath, prompter).imported, 2);
     QCOMPARE(foods(db), foods(reference.db()));
 }
 
@@ -535,7 +535,7 @@ void TestNutritionTable::importReadsDoubledQuotes()
         "INSERT INTO K_WartoscEnerg (Nazwa, E, B, T, W) VALUES ('Sok \"Tymbark\", 100%', 45, "
         "0.1, 0, 10.5);\n");
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(db, path, prompter);
+    const NutritionTable::ImportResult result = NutritionTable::importFile(db, path, prompter);
     QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(result.imported, 3);
     QCOMPARE(result.failed, 0);
@@ -559,7 +559,7 @@ void TestNutritionTable::importSkipsBlankLines()
         writeFile(fixture.folder(), QStringLiteral("foods.psql"),
                   milkLine + "\n\n   \n" + "nie SQL\n" + appleLine + "\n\n\t\n" + "Kasza\n");
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(db, path, prompter);
+    const NutritionTable::ImportResult result = NutritionTable::importFile(db, path, prompter);
     QCOMPARE(result.imported, 2);
     QCOMPARE(result.failed, 2);
     QCOMPARE(prompter.messages().size(), 2);
@@ -575,7 +575,7 @@ void TestNutritionTable::importReadsWindowsTextFile()
     const QString path = writeFile(fixture.folder(), QStringLiteral("foods.psql"),
                                    "\xEF\xBB\xBF" + milkLine + "\r\n" + riceLine + "\r\n");
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(db, path, prompter);
+    const NutritionTable::ImportResult result = NutritionTable::importFile(db, path, prompter);
     QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(result.imported, 2);
     QCOMPARE(listedNames(db), QStringList({QStringLiteral("Mleko"), QStringLiteral("Ryż biały")}));
@@ -585,7 +585,7 @@ void TestNutritionTable::importOfMissingFile()
 {
     TestDatabase fixture;
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(
+    const NutritionTable::ImportResult result = NutritionTable::importFile(
         fixture.db(), QDir(fixture.folder()).filePath(QStringLiteral("brak.psql")), prompter);
     QCOMPARE(result.imported, 0);
     QCOMPARE(result.failed, 0);
@@ -636,7 +636,7 @@ void TestNutritionTable::defaultFile()
     TestDatabase fixture;
     Database &db = fixture.db();
     ScriptedPrompter prompter;
-    const NutritionTable::ImportResult result = NutritionTable::CzytajEBTW(db, path, prompter);
+    const NutritionTable::ImportResult result = NutritionTable::importFile(db, path, prompter);
     QCOMPARE(prompter.texts(), QStringList());
     QCOMPARE(result.failed, 0);
     QCOMPARE(result.imported, lines);

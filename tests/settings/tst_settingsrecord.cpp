@@ -45,8 +45,8 @@ void TestSettingsRecord::newRecordGetsDefaults()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today.addDays(5)));
+    QVERIFY(SettingsRecord::initialise(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today.addDays(5)));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Ustawienia")).toInt(), 1);
     QCOMPARE(
         db.scalar(QStringLiteral(
@@ -62,7 +62,7 @@ void TestSettingsRecord::nullFieldsOfExistingRecordAreFilled()
     QVERIFY(db.exec(QStringLiteral(
         "INSERT INTO K_Ustawienia (P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, "
         "LastDataM, IDTemp) VALUES ('Śniadanie', NULL, NULL, 1, NULL, 57, NULL, 1)")));
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     std::optional<QSqlQuery> row =
         db.select(QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, "
                                  "IDTemp FROM K_Ustawienia"));
@@ -83,7 +83,7 @@ void TestSettingsRecord::onlyTheFirstRecordIsUsed()
     Database &db = fixture.db();
     QVERIFY(db.exec(
         QStringLiteral("INSERT INTO K_Ustawienia (ID, P1) VALUES (5, 'Pierwszy'), (9, NULL)")));
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     QCOMPARE(db.scalar(QStringLiteral("SELECT P2 FROM K_Ustawienia WHERE ID=5")).toString(),
              QStringLiteral("Posiłek II"));
     QVERIFY(db.scalar(QStringLiteral("SELECT P1 FROM K_Ustawienia WHERE ID=9")).isNull());
@@ -113,7 +113,7 @@ void TestSettingsRecord::mealNames()
 
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     SettingsRecord settings(db);
     QVERIFY(settings.load());
     QVERIFY(settings.setMealName(meal, text));
@@ -154,7 +154,7 @@ void TestSettingsRecord::planningRefusedWhileMenusAreOpen()
 
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     QVERIFY(db.exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=?"), {planning ? 1 : 0}));
     QVERIFY(addMenu(db, QStringLiteral("2026-11-30"), 0));
     QVERIFY(addMenu(db, QStringLiteral("2026-12-01"), -1));
@@ -179,7 +179,7 @@ void TestSettingsRecord::planningStoredWhenMenusAreClosed()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     QVERIFY(addMenu(db, QStringLiteral("2026-11-30"), 0));
     QVERIFY(addMenu(db, QStringLiteral("2026-12-01"), 0));
     SettingsRecord settings(db);
@@ -200,7 +200,7 @@ void TestSettingsRecord::sameValueWritesNothing()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     QVERIFY(addMenu(db, QStringLiteral("2026-12-01"), -1));
     SettingsRecord settings(db);
     QVERIFY(settings.load());
@@ -223,7 +223,7 @@ void TestSettingsRecord::perMealStored()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     SettingsRecord settings(db);
     QVERIFY(settings.load());
 
@@ -264,7 +264,7 @@ void TestSettingsRecord::perMealBox()
 
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     SettingsRecord settings(db);
     QVERIFY(settings.load());
     for (const int meal : switchedOff)
@@ -280,7 +280,7 @@ void TestSettingsRecord::noMealNamed()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db, today));
+    QVERIFY(SettingsRecord::initialise(db, today));
     SettingsRecord settings(db);
     QVERIFY(settings.load());
     for (int meal = 1; meal <= 3; ++meal)

@@ -1,6 +1,6 @@
 #include "windowfixture.h"
 
-#include "core/gui/mainwindow.h"
+#include "app/gui/mainwindow.h"
 #include "testdatabase.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ std::unique_ptr<MainWindow> makeMainWindow(TestDatabase &database, Prompter &pro
 {
     return std::make_unique<MainWindow>(
         database.db(), prompter,
-        MainWindow::Options{database.folder(), database.folder(), wheelPaging});
+        MainWindow::Options{database.folder(), {database.folder()}, wheelPaging});
 }
 
 bool showActive(QWidget *window)

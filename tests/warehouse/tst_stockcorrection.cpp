@@ -230,10 +230,10 @@ void TestStockCorrection::valueOnlyCountsInTheMonth()
                                    QStringLiteral("przecena"), m_today));
     QVERIFY(!StockCorrection::save(db(), id, QStringLiteral("-1"), QStringLiteral("-1"),
                                    QStringLiteral("następny miesiąc"), QDate(2024, 4, 1)));
-    QCOMPARE(StockLedger::WartoscKorektMiesiaca(db(), m_today), 3.5);
-    QCOMPARE(StockLedger::WartoscKorektMiesiaca(db(), QDate(2024, 4, 20)), -1.0);
+    QCOMPARE(StockLedger::monthCorrectionValue(db(), m_today), 3.5);
+    QCOMPARE(StockLedger::monthCorrectionValue(db(), QDate(2024, 4, 20)), -1.0);
     // A correction is no delivery.
-    QCOMPARE(StockLedger::WartoscDostawMiesiaca(db(), m_today), 25.0);
+    QCOMPARE(StockLedger::monthDeliveryValue(db(), m_today), 25.0);
 }
 
 void TestStockCorrection::unknownProductWritesNothing()

@@ -455,8 +455,8 @@ void TestStockLedger::monthSums()
     QVERIFY(add("A", "2024-03-20", -3, 2));
     QVERIFY(add("P", "2024-04-01", 50, 2));
 
-    QCOMPARE(float(StockLedger::WartoscDostawMiesiaca(db(), day)), float(deliveries));
-    QCOMPARE(float(StockLedger::WartoscKorektMiesiaca(db(), day)), float(corrections));
+    QCOMPARE(float(StockLedger::monthDeliveryValue(db(), day)), float(deliveries));
+    QCOMPARE(float(StockLedger::monthCorrectionValue(db(), day)), float(corrections));
 }
 
 void TestStockLedger::issueDatesFollowMenu()
@@ -477,7 +477,7 @@ void TestStockLedger::issueDatesFollowMenu()
     QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
                         QStringLiteral("A7")) > 0);
 
-    QVERIFY(StockLedger::UstawDatyWydan(db(), 40));
+    QVERIFY(StockLedger::setIssueDates(db(), 40));
     const QString dates =
         db().scalar(QStringLiteral("SELECT group_concat(Dokument || '=' || Data, ' ') FROM "
                                    "(SELECT Dokument, Data FROM K_Przyjmie ORDER BY ID)"))

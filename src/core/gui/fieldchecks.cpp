@@ -18,17 +18,21 @@ bool refuse(QWidget *field, const QString &message, Prompter &prompter)
 
 } // namespace
 
-bool SprawdzLiczbe(QLineEdit *field, const QString &message, Prompter &prompter)
+namespace FieldChecks {
+
+bool checkNumber(QLineEdit *field, const QString &message, Prompter &prompter)
 {
     return (field && Numbers::isNumber(field->text())) || refuse(field, message, prompter);
 }
 
-bool SprawdzPusty(QLineEdit *field, const QString &message, Prompter &prompter)
+bool checkNotEmpty(QLineEdit *field, const QString &message, Prompter &prompter)
 {
     return (field && !field->text().isEmpty()) || refuse(field, message, prompter);
 }
 
-bool SprawdzWybor(QComboBox *field, const QString &message, Prompter &prompter)
+bool checkChosen(QComboBox *field, const QString &message, Prompter &prompter)
 {
     return (field && !field->currentText().isEmpty()) || refuse(field, message, prompter);
 }
+
+} // namespace FieldChecks

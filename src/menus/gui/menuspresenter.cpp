@@ -2,13 +2,13 @@
 
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/gui/mealframe.h"
-#include "core/gui/menustab.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/sharedroutines.h"
 #include "core/texttablemodel.h"
-#include "menus/gui/nowykarmilon.h"
+#include "menus/gui/mealframe.h"
+#include "menus/gui/menucomposerwindow.h"
+#include "menus/gui/menustab.h"
 #include "menus/menuregister.h"
 #include "settings/settingsrecord.h"
 
@@ -129,7 +129,7 @@ void MenusPresenter::dishesEdited(int meal)
 
 void MenusPresenter::compose()
 {
-    if (IleRekordow(m_database, QStringLiteral("K_Magazyn")) == 0) {
+    if (SharedRoutines::countRows(m_database, QStringLiteral("K_Magazyn")) == 0) {
         m_prompter.notify(QStringLiteral("Magazyn jest pusty. Przed skomponowaniem karmilonu "
                                          "uzupełnij magazn - Przerywam !"),
                           MessageKind::Default, Alignment::Center);
@@ -141,7 +141,7 @@ void MenusPresenter::compose()
     QString date;
     if (const std::optional<int> menu = currentMenu())
         date = m_tab->menuModel()->row(m_tab->menuList()->currentRowIndex()).cells.value(0);
-    NowyKarmilon composer(m_database, m_prompter, m_settings, date, m_hints, m_tab->window());
+    MenuComposerWindow composer(m_database, m_prompter, m_settings, date, m_hints, m_tab->window());
     composer.exec();
     refill();
 }

@@ -2,14 +2,14 @@
 
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/gui/warehousetab.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/texttablemodel.h"
 #include "settings/settingsrecord.h"
-#include "warehouse/gui/dostawadialog.h"
-#include "warehouse/gui/korektadialog.h"
-#include "warehouse/gui/poprawmdialog.h"
+#include "warehouse/gui/deliverydialog.h"
+#include "warehouse/gui/producteditordialog.h"
+#include "warehouse/gui/stockcorrectiondialog.h"
+#include "warehouse/gui/warehousetab.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
 
@@ -133,8 +133,8 @@ void WarehousePresenter::selectProduct(int productId)
 
 void WarehousePresenter::receiveDelivery()
 {
-    DostawaDialog dialog(m_database, m_prompter, QDate::currentDate(), m_hints, m_tab->window());
-    connect(&dialog, &DostawaDialog::lineRecorded, this, [this](int productId) {
+    DeliveryDialog dialog(m_database, m_prompter, QDate::currentDate(), m_hints, m_tab->window());
+    connect(&dialog, &DeliveryDialog::lineRecorded, this, [this](int productId) {
         const ProductCatalogue::StockList list = ProductCatalogue::stockList(m_database);
         m_tab->stockModel()->setRows(list.rows);
         m_tab->valueField()->setText(Numbers::format(list.totalValue, Numbers::Format::Grouped2));
@@ -156,7 +156,7 @@ void WarehousePresenter::editProduct()
     const std::optional<int> product = currentProduct();
     if (!product)
         return;
-    PoprawMDialog dialog(m_database, m_prompter, *product, m_tab->window());
+    ProductEditorDialog dialog(m_database, m_prompter, *product, m_tab->window());
     if (dialog.exec() == QDialog::Accepted)
         refill();
 }
@@ -188,8 +188,9 @@ void WarehousePresenter::correctStock()
         return;
     const std::optional<ProductCatalogue::Product> details =
         ProductCatalogue::product(m_database, *product);
-    KorektaDialog dialog(m_database, m_prompter, *product, details ? details->name : QString(),
-                         QDate::currentDate(), m_tab->window());
+    StockCorrectionDialog dialog(m_database, m_prompter, *product,
+                                 details ? details->name : QString(), QDate::currentDate(),
+                                 m_tab->window());
     if (dialog.exec() == QDialog::Accepted)
         refill();
 }

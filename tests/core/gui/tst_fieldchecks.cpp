@@ -104,7 +104,7 @@ void TestFieldChecks::sprawdzLiczbe()
     ScriptedPrompter prompter;
     const QString message = QStringLiteral("Błędna ilość!");
 
-    const bool result = SprawdzLiczbe(form.number, message, prompter);
+    const bool result = FieldChecks::checkNumber(form.number, message, prompter);
     verifyOutcome(result, passes, form.number, form, prompter, message);
     QCOMPARE(form.number->text(), text);
 }
@@ -131,7 +131,7 @@ void TestFieldChecks::sprawdzPusty()
     ScriptedPrompter prompter;
     const QString message = QStringLiteral("Podaj nazwę produktu!");
 
-    const bool result = SprawdzPusty(form.number, message, prompter);
+    const bool result = FieldChecks::checkNotEmpty(form.number, message, prompter);
     verifyOutcome(result, passes, form.number, form, prompter, message);
 }
 
@@ -175,7 +175,7 @@ void TestFieldChecks::sprawdzWybor()
     ScriptedPrompter prompter;
     const QString message = QStringLiteral("Wybierz jednostkę!");
 
-    const bool result = SprawdzWybor(form.combo, message, prompter);
+    const bool result = FieldChecks::checkChosen(form.combo, message, prompter);
     verifyOutcome(result, passes, form.combo, form, prompter, message);
 }
 

@@ -1,9 +1,9 @@
+#include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/gui/mainwindow.h"
-#include "core/gui/mealframe.h"
-#include "core/gui/menustab.h"
 #include "core/texttablemodel.h"
+#include "menus/gui/mealframe.h"
+#include "menus/gui/menustab.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "testdatabase.h"
@@ -94,7 +94,7 @@ void TestMenusTab::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate::currentDate()));
+    QVERIFY(SettingsRecord::initialise(db(), QDate::currentDate()));
     m_prompter.clear();
 }
 

@@ -1,8 +1,8 @@
+#include "app/gui/mainwindow.h"
 #include "core/gui/gridview.h"
-#include "core/gui/mainwindow.h"
-#include "core/gui/mealframe.h"
-#include "core/gui/menustab.h"
 #include "core/prompter.h"
+#include "menus/gui/mealframe.h"
+#include "menus/gui/menustab.h"
 #include "scriptedprompter.h"
 #include "settings/gui/referencelistpanel.h"
 #include "settings/nutritiontable.h"
@@ -170,7 +170,7 @@ void TestSettingsPanels::init()
     m_database = std::make_unique<TestDatabase>();
     QVERIFY(m_database->isValid());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::InicjujUstawienia(m_database->db(), QDate(2026, 1, 5)));
+    QVERIFY(SettingsRecord::initialise(m_database->db(), QDate(2026, 1, 5)));
 }
 
 void TestSettingsPanels::cleanup()

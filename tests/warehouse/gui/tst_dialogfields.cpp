@@ -3,8 +3,8 @@
 #include "settings/nutritiontable.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
-#include "warehouse/gui/dostawadialog.h"
-#include "warehouse/gui/poprawmdialog.h"
+#include "warehouse/gui/deliverydialog.h"
+#include "warehouse/gui/producteditordialog.h"
 #include "warehouse/productcatalogue.h"
 
 #include <QComboBox>
@@ -53,7 +53,7 @@ void TestDialogFields::untouchedEditorKeepsFactor()
     QVERIFY(std::holds_alternative<Delivery::Recorded>(Delivery::record(m_db->db(), input)));
     const int product = m_db->db().scalar(QStringLiteral("SELECT ID FROM K_Magazyn")).toInt();
 
-    PoprawMDialog dialog(m_db->db(), m_prompter, product);
+    ProductEditorDialog dialog(m_db->db(), m_prompter, product);
     dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QVERIFY(m_prompter.messages().isEmpty());
     QCOMPARE(ProductCatalogue::product(m_db->db(), product)->factor.value_or(-1), 0.04f);
@@ -70,7 +70,7 @@ void TestDialogFields::nextLineTakesItsOwnPattern()
     bread.price = QStringLiteral("4");
     QVERIFY(std::holds_alternative<Delivery::Recorded>(Delivery::record(m_db->db(), bread)));
 
-    DostawaDialog dialog(m_db->db(), m_prompter, QDate(2026, 3, 3));
+    DeliveryDialog dialog(m_db->db(), m_prompter, QDate(2026, 3, 3));
     const auto field = [&](const QString &name) { return dialog.findChild<QLineEdit *>(name); };
     field(Delivery::documentField)->setText(QStringLiteral("FV 2"));
     auto *name = dialog.findChild<QComboBox *>(Delivery::nameField);

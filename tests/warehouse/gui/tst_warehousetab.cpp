@@ -1,13 +1,13 @@
+#include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/gui/mainwindow.h"
-#include "core/gui/warehousetab.h"
 #include "core/texttablemodel.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "warehouse/gui/warehousepresenter.h"
+#include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ void TestWarehouseTab::init()
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2024, 3, 20)));
+    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
 }
 
 void TestWarehouseTab::cleanup()

@@ -1,4 +1,4 @@
-#include "menus/gui/dodajdok.h"
+#include "menus/gui/menulinedialog.h"
 
 #include "core/gui/fieldchecks.h"
 #include "core/numbers.h"
@@ -15,8 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DodajDoK::DodajDoK(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
-                   const QString &unit, float lastPrice, int round, QWidget *parent)
+MenuLineDialog::MenuLineDialog(Prompter &prompter,
+                               const std::array<std::optional<QString>, 3> &mealNames,
+                               const QString &unit, float lastPrice, int round, QWidget *parent)
     : QDialog(parent), m_prompter(prompter), m_round(round)
 {
     setObjectName(QStringLiteral("DodajDoK"));
@@ -55,19 +56,19 @@ DodajDoK::DodajDoK(Prompter &prompter, const std::array<std::optional<QString>, 
     QPushButton *cancel =
         buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(add, &QPushButton::clicked, this, &DodajDoK::confirm);
+    connect(add, &QPushButton::clicked, this, &MenuLineDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Leaving the quantity shows it as it will be taken: by the product's rounding step.
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] {
         if (const std::optional<float> typed = Numbers::parse(m_quantity->text()))
-            m_quantity->setText(Numbers::plainText(ZaokraglijIlosc(*typed, m_round)));
+            m_quantity->setText(Numbers::plainText(SharedRoutines::roundQuantity(*typed, m_round)));
     });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
 }
 
-void DodajDoK::preset(const QString &quantity, int meal)
+void MenuLineDialog::preset(const QString &quantity, int meal)
 {
     m_quantity->setText(quantity);
     const int index = m_meal->findData(meal);
@@ -75,22 +76,23 @@ void DodajDoK::preset(const QString &quantity, int meal)
         m_meal->setCurrentIndex(index);
 }
 
-float DodajDoK::quantity() const
+float MenuLineDialog::quantity() const
 {
-    return ZaokraglijIlosc(Numbers::parse(m_quantity->text()).value_or(0), m_round);
+    return SharedRoutines::roundQuantity(Numbers::parse(m_quantity->text()).value_or(0), m_round);
 }
 
-int DodajDoK::meal() const
+int MenuLineDialog::meal() const
 {
     return m_meal->currentData().toInt();
 }
 
-void DodajDoK::confirm()
+void MenuLineDialog::confirm()
 {
-    if (!SprawdzLiczbe(m_quantity, QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !"),
-                       m_prompter) ||
-        !SprawdzWybor(m_meal, QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
-                      m_prompter))
+    if (!FieldChecks::checkNumber(
+            m_quantity, QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !"), m_prompter) ||
+        !FieldChecks::checkChosen(
+            m_meal, QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
+            m_prompter))
         return;
     if (Numbers::parse(m_quantity->text()).value_or(0) <= 0) {
         m_prompter.notify(QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),

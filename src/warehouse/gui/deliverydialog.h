@@ -14,13 +14,13 @@ class QToolButton;
 // `Dostawa` ("Dostawa na magazyn"): receives the lines of a purchase document
 // one after another. "&Dopisz" records a line; the document, date, supplier and
 // the figures stay for the next one; "&Zakończ" (or Esc) closes.
-class DostawaDialog : public QDialog
+class DeliveryDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    DostawaDialog(Database &database, Prompter &prompter, const QDate &today,
-                  HintBar *hints = nullptr, QWidget *parent = nullptr);
+    DeliveryDialog(Database &database, Prompter &prompter, const QDate &today,
+                   HintBar *hints = nullptr, QWidget *parent = nullptr);
 
     bool anyLineRecorded() const { return m_recorded; }
 

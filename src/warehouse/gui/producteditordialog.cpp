@@ -1,4 +1,4 @@
-#include "warehouse/gui/poprawmdialog.h"
+#include "warehouse/gui/producteditordialog.h"
 
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int productId, QWidget *parent)
+ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter, int productId,
+                                         QWidget *parent)
     : QDialog(parent), m_database(database), m_prompter(prompter), m_productId(productId)
 {
     setObjectName(QStringLiteral("PoprawM"));
@@ -50,7 +51,7 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
     PickingLists::fillSuppliers(m_supplier, database, false);
     m_round = new QComboBox(this);
     m_round->setObjectName(QStringLiteral("roundField"));
-    m_round->addItems(roundingModeTexts());
+    m_round->addItems(SharedRoutines::roundingModeTexts());
 
     auto *patternFrame = new QGroupBox(QStringLiteral("Wzorzec wartości odżywczej"), this);
     auto *patternForm = new QFormLayout(patternFrame);
@@ -74,7 +75,7 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
     QPushButton *cancel =
         buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(saveButton, &QPushButton::clicked, this, &PoprawMDialog::save);
+    connect(saveButton, &QPushButton::clicked, this, &ProductEditorDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -97,25 +98,25 @@ PoprawMDialog::PoprawMDialog(Database &database, Prompter &prompter, int product
     }
     // The stored factor stays as it is until the unit is changed.
     m_factorHint->setText(ProductCatalogue::factorHint(m_unit->currentText()));
-    connect(m_unit, &QComboBox::currentTextChanged, this, &PoprawMDialog::unitChanged);
-    connect(m_name, &QComboBox::textActivated, this, &PoprawMDialog::nameChosen);
+    connect(m_unit, &QComboBox::currentTextChanged, this, &ProductEditorDialog::unitChanged);
+    connect(m_name, &QComboBox::textActivated, this, &ProductEditorDialog::nameChosen);
 }
 
-void PoprawMDialog::unitChanged(const QString &unit)
+void ProductEditorDialog::unitChanged(const QString &unit)
 {
     m_factorHint->setText(ProductCatalogue::factorHint(unit));
     if (ProductCatalogue::unitMeansTen(unit, false))
         m_factor->setText(QStringLiteral("10"));
 }
 
-void PoprawMDialog::nameChosen(const QString &name)
+void ProductEditorDialog::nameChosen(const QString &name)
 {
     if (const std::optional<ProductCatalogue::Product> other =
             ProductCatalogue::productNamed(m_database, name))
         m_unit->setEditText(other->unit);
 }
 
-void PoprawMDialog::save()
+void ProductEditorDialog::save()
 {
     const ProductCatalogue::Edit edit{m_name->currentText(),
                                       m_unit->currentText(),

@@ -63,6 +63,7 @@ private slots:
     void fileTestIgnoresLetterCase();
     void wheelMarker();
     void dataFolderRule();
+    void installedFilesFoundBesideTheProgram();
 };
 
 void TestStartup::firstStartInEmptyFolder()
@@ -233,7 +234,7 @@ void TestStartup::upgradeGoesOnWhenExclusiveOpenFails()
     DatabaseFile file(dir.path());
     ScriptedPrompter prompter;
     Startup startup(db, file, prompter, today);
-    QVERIFY(startup.AktualizujStrukture());
+    QVERIFY(startup.upgradeStructure());
     QCOMPARE(prompter.texts(), QStringList{Schema::upgradeFailedText});
     QVERIFY(other.exec(QStringLiteral("COMMIT")));
     other.close();
@@ -255,7 +256,7 @@ void TestStartup::repairsFixStoredFigures()
     QVERIFY(db.exec(QStringLiteral(
         "INSERT INTO K_WartoscMagazyn (ID, WartoscM) VALUES (1, 1234.5675), (2, NULL)")));
 
-    QVERIFY(DataRepairs::NaprawDane(db));
+    QVERIFY(DataRepairs::repairData(db));
 
     const auto real = [&](const QString &sql) { return float(db.scalar(sql).toDouble()); };
     QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=1")), 0.0f);
@@ -296,10 +297,10 @@ void TestStartup::repairsWriteOnlyChangedRows()
     };
 
     int before = changes();
-    QVERIFY(DataRepairs::NaprawDane(db));
+    QVERIFY(DataRepairs::repairData(db));
     QCOMPARE(changes() - before, 1);
     before = changes();
-    QVERIFY(DataRepairs::NaprawDane(db));
+    QVERIFY(DataRepairs::repairData(db));
     QCOMPARE(changes() - before, 0);
 }
 
@@ -349,8 +350,8 @@ void TestStartup::archiveCopiesEveryDatabaseFile()
     Database db;
     DatabaseFile file(dir.path());
     ScriptedPrompter prompter;
-    QCOMPARE(file.OtworzBaze(db, false, prompter), DatabaseFile::OpenResult::Opened);
-    file.ArchiwizujBazy(db, prompter);
+    QCOMPARE(file.openDatabase(db, false, prompter), DatabaseFile::OpenResult::Opened);
+    file.archiveDatabases(db, prompter);
 
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().first().text,
@@ -372,11 +373,11 @@ void TestStartup::fileTestIgnoresLetterCase()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("karmilon.MDB")), "");
-    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("Karmilon.mdb"))), 12);
-    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("KopiaKarmilon.MDB"))), 0);
-    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("Brak/Karmilon.mdb"))), 0);
+    QCOMPARE(fileNameLength(dir.filePath(QStringLiteral("Karmilon.mdb"))), 12);
+    QCOMPARE(fileNameLength(dir.filePath(QStringLiteral("KopiaKarmilon.MDB"))), 0);
+    QCOMPARE(fileNameLength(dir.filePath(QStringLiteral("Brak/Karmilon.mdb"))), 0);
     QDir(dir.path()).mkdir(QStringLiteral("folder.mdb"));
-    QCOMPARE(JestPlik(dir.filePath(QStringLiteral("folder.mdb"))), 0);
+    QCOMPARE(fileNameLength(dir.filePath(QStringLiteral("folder.mdb"))), 0);
 }
 
 void TestStartup::wheelMarker()
@@ -400,6 +401,22 @@ void TestStartup::dataFolderRule()
     QVERIFY(QDir(program.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                 .isEmpty());
+}
+
+// An installed copy keeps its nutrition table in share/karmilon beside bin; a build tree keeps
+// it beside the program. Both are found from the executable's folder, wherever the tree lies.
+void TestStartup::installedFilesFoundBesideTheProgram()
+{
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("share/karmilon")));
+    writeFile(prefix.filePath(QStringLiteral("share/karmilon/EBTW.psql")), "");
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QStringList folders = DataFolder::programFileFolders(bin);
+    QCOMPARE(folders, QStringList({prefix.filePath(QStringLiteral("share/karmilon")), bin}));
+    QCOMPARE(findFileIgnoringCase(folders.first(), QStringLiteral("EBTW.psql")),
+             prefix.filePath(QStringLiteral("share/karmilon/EBTW.psql")));
+    QVERIFY(findFileIgnoringCase(folders.last(), QStringLiteral("EBTW.psql")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -10,13 +10,14 @@ class QPlainTextEdit;
 
 // `KorektaM` ("Korekta stanów magazynowych"): a change of the current product's
 // quantity and value by hand, with a reason.
-class KorektaDialog : public QDialog
+class StockCorrectionDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    KorektaDialog(Database &database, Prompter &prompter, int productId, const QString &productName,
-                  const QDate &today, QWidget *parent = nullptr);
+    StockCorrectionDialog(Database &database, Prompter &prompter, int productId,
+                          const QString &productName, const QDate &today,
+                          QWidget *parent = nullptr);
 
 private:
     void save();

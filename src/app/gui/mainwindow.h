@@ -25,8 +25,8 @@ class MainWindow : public QMainWindow
 public:
     struct Options
     {
-        QString dataFolder;    // the database and its companions
-        QString programFolder; // the manual KN.pdf
+        QString dataFolder;         // the database and its companions
+        QStringList programFolders; // the nutrition table and the manual KN.pdf
         bool wheelPaging = true;
     };
 

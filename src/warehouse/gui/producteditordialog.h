@@ -10,12 +10,13 @@ class QLineEdit;
 
 // `PoprawM` ("Popraw"): edits the name, unit, nutrition pattern, supplier and
 // issuing step of a product. Its stock is never touched here.
-class PoprawMDialog : public QDialog
+class ProductEditorDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    PoprawMDialog(Database &database, Prompter &prompter, int productId, QWidget *parent = nullptr);
+    ProductEditorDialog(Database &database, Prompter &prompter, int productId,
+                        QWidget *parent = nullptr);
 
 private:
     void unitChanged(const QString &unit);

@@ -1,8 +1,8 @@
 #include "core/database.h"
 #include "core/gui/gridview.h"
 #include "core/texttablemodel.h"
-#include "menus/gui/dodajdok.h"
-#include "menus/gui/nowykarmilon.h"
+#include "menus/gui/menucomposerwindow.h"
+#include "menus/gui/menulinedialog.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
@@ -72,7 +72,7 @@ private:
 };
 
 // Fills in "Dodaj pozycję do karmilonu" and presses "&Dodaj".
-std::function<void(QDialog *)> answerDodajDoK(const QString &quantity, int mealIndex)
+std::function<void(QDialog *)> answerMenuLineDialog(const QString &quantity, int mealIndex)
 {
     return [quantity, mealIndex](QDialog *dialog) {
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("quantityField"));
@@ -91,7 +91,7 @@ std::function<void(QDialog *)> answerDodajDoK(const QString &quantity, int mealI
 
 } // namespace
 
-class TestNowyKarmilon : public QObject
+class TestMenuComposerWindow : public QObject
 {
     Q_OBJECT
 
@@ -128,7 +128,7 @@ private:
     int addLine(int menuId, int productId, const QString &letter, double quantity, double price);
     // An open menu on `day`: 30.00 for the first meal, 100.00 for the second.
     int costedMenu();
-    std::unique_ptr<NowyKarmilon> openComposer(const QString &date);
+    std::unique_ptr<MenuComposerWindow> openComposer(const QString &date);
     template <typename T> static T *field(QWidget *form, const QString &name);
     static void type(QWidget *form, const QString &name, const QString &text);
     QString tableText(const QString &table);
@@ -139,25 +139,25 @@ private:
     ScriptedPrompter m_prompter;
 };
 
-void TestNowyKarmilon::init()
+void TestMenuComposerWindow::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2026, 3, 5)));
+    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=1")));
     m_settings = std::make_unique<SettingsRecord>(db());
     QVERIFY(m_settings->load());
     m_prompter.clear();
 }
 
-void TestNowyKarmilon::cleanup()
+void TestMenuComposerWindow::cleanup()
 {
     m_settings.reset();
     m_fixture.reset();
 }
 
-int TestNowyKarmilon::addProduct(const QString &name, double lastPrice, int round,
-                                 const QVariant &factor, const QVariant &pattern)
+int TestMenuComposerWindow::addProduct(const QString &name, double lastPrice, int round,
+                                       const QVariant &factor, const QVariant &pattern)
 {
     if (!db().exec(
             QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
@@ -167,7 +167,7 @@ int TestNowyKarmilon::addProduct(const QString &name, double lastPrice, int roun
     return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
 
-int TestNowyKarmilon::addMenu(const QString &date, bool open)
+int TestMenuComposerWindow::addMenu(const QString &date, bool open)
 {
     if (!db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, ?)"),
                    {date, open ? -1 : 0}))
@@ -175,8 +175,8 @@ int TestNowyKarmilon::addMenu(const QString &date, bool open)
     return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
 
-int TestNowyKarmilon::addLine(int menuId, int productId, const QString &letter, double quantity,
-                              double price)
+int TestMenuComposerWindow::addLine(int menuId, int productId, const QString &letter,
+                                    double quantity, double price)
 {
     if (!db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, Wydane, "
                                   "Zamowione) VALUES (?, ?, ?, ?, ?, 0, -1)"),
@@ -185,7 +185,7 @@ int TestNowyKarmilon::addLine(int menuId, int productId, const QString &letter, 
     return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
 
-int TestNowyKarmilon::costedMenu()
+int TestMenuComposerWindow::costedMenu()
 {
     const int menu = addMenu(day, true);
     addLine(menu, addProduct(QStringLiteral("Mąka"), 3.0), QStringLiteral("A"), 10, 3.0);
@@ -199,20 +199,20 @@ int TestNowyKarmilon::costedMenu()
     return menu;
 }
 
-std::unique_ptr<NowyKarmilon> TestNowyKarmilon::openComposer(const QString &date)
+std::unique_ptr<MenuComposerWindow> TestMenuComposerWindow::openComposer(const QString &date)
 {
-    auto composer = std::make_unique<NowyKarmilon>(db(), m_prompter, *m_settings, date);
+    auto composer = std::make_unique<MenuComposerWindow>(db(), m_prompter, *m_settings, date);
     if (!showActive(composer.get()))
         return nullptr;
     return composer;
 }
 
-template <typename T> T *TestNowyKarmilon::field(QWidget *form, const QString &name)
+template <typename T> T *TestMenuComposerWindow::field(QWidget *form, const QString &name)
 {
     return form->findChild<T *>(name);
 }
 
-void TestNowyKarmilon::type(QWidget *form, const QString &name, const QString &text)
+void TestMenuComposerWindow::type(QWidget *form, const QString &name, const QString &text)
 {
     auto *edit = form->findChild<QLineEdit *>(name);
     QVERIFY2(edit, qPrintable(name));
@@ -220,12 +220,12 @@ void TestNowyKarmilon::type(QWidget *form, const QString &name, const QString &t
     QTest::keyClicks(edit, text);
 }
 
-QString TestNowyKarmilon::tableText(const QString &table)
+QString TestMenuComposerWindow::tableText(const QString &table)
 {
     return ::tableText(db(), table);
 }
 
-void TestNowyKarmilon::closedDay()
+void TestMenuComposerWindow::closedDay()
 {
     addProduct(QStringLiteral("Mleko"), 2.0);
     QVERIFY(addMenu(day, false));
@@ -246,7 +246,7 @@ void TestNowyKarmilon::closedDay()
     QVERIFY(!field<QTabWidget>(composer.get(), QStringLiteral("composerTabs"))->isTabEnabled(1));
 }
 
-void TestNowyKarmilon::freeDay()
+void TestMenuComposerWindow::freeDay()
 {
     addProduct(QStringLiteral("Mleko"), 2.0);
     QVERIFY(addMenu(QStringLiteral("2026-03-04"), false));
@@ -270,7 +270,7 @@ void TestNowyKarmilon::freeDay()
     QVERIFY(m_prompter.messages().isEmpty());
 }
 
-void TestNowyKarmilon::countsUpdateCosts_data()
+void TestMenuComposerWindow::countsUpdateCosts_data()
 {
     QTest::addColumn<QStringList>("children");
     QTest::addColumn<QStringList>("staff");
@@ -289,7 +289,7 @@ void TestNowyKarmilon::countsUpdateCosts_data()
                                  << QStringList{"0", "0", "0"} << QStringLiteral("0,00");
 }
 
-void TestNowyKarmilon::countsUpdateCosts()
+void TestMenuComposerWindow::countsUpdateCosts()
 {
     QFETCH(QStringList, children);
     QFETCH(QStringList, staff);
@@ -311,7 +311,7 @@ void TestNowyKarmilon::countsUpdateCosts()
              QStringLiteral("130,00"));
 }
 
-void TestNowyKarmilon::countThatIsNoNumber()
+void TestMenuComposerWindow::countThatIsNoNumber()
 {
     costedMenu();
     const auto composer = openComposer(day);
@@ -330,7 +330,7 @@ void TestNowyKarmilon::countThatIsNoNumber()
     QTRY_COMPARE(children->text(), QStringLiteral("0"));
 }
 
-void TestNowyKarmilon::addProduct_data()
+void TestMenuComposerWindow::addProduct_data()
 {
     QTest::addColumn<QStringList>("mealNames");
     QTest::addColumn<int>("round");
@@ -352,7 +352,7 @@ void TestNowyKarmilon::addProduct_data()
         << QStringLiteral("6,00");
 }
 
-void TestNowyKarmilon::addProduct()
+void TestMenuComposerWindow::addProduct()
 {
     QFETCH(QStringList, mealNames);
     QFETCH(int, round);
@@ -377,7 +377,7 @@ void TestNowyKarmilon::addProduct()
                      QStringLiteral("MAS"));
     QCOMPARE(warehouse->textModel()->keyAt(warehouse->currentRowIndex()), butter);
 
-    const ModalDriver driver(answerDodajDoK(quantity, mealIndex));
+    const ModalDriver driver(answerMenuLineDialog(quantity, mealIndex));
     QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("addLineButton")),
                       Qt::LeftButton);
     QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
@@ -401,7 +401,7 @@ void TestNowyKarmilon::addProduct()
     QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("totalCost"))->text(), total);
 }
 
-void TestNowyKarmilon::changeLineKeepsQuantity_data()
+void TestMenuComposerWindow::changeLineKeepsQuantity_data()
 {
     QTest::addColumn<int>("round");
     QTest::addColumn<double>("quantity");
@@ -411,7 +411,7 @@ void TestNowyKarmilon::changeLineKeepsQuantity_data()
 }
 
 // Confirming the change dialog as it opens changes only what was changed in it.
-void TestNowyKarmilon::changeLineKeepsQuantity()
+void TestMenuComposerWindow::changeLineKeepsQuantity()
 {
     QFETCH(int, round);
     QFETCH(double, quantity);
@@ -426,7 +426,7 @@ void TestNowyKarmilon::changeLineKeepsQuantity()
     auto *lines = field<GridView>(composer.get(), QStringLiteral("menuLines"));
     QCOMPARE(lines->model()->rowCount(), 1);
     const QPoint cell = lines->visualRect(lines->model()->index(0, 1)).center();
-    const ModalDriver driver(answerDodajDoK(QString(), 1));
+    const ModalDriver driver(answerMenuLineDialog(QString(), 1));
     // A double click as the mouse gives it: press, release, double click, release.
     QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, cell);
@@ -444,7 +444,7 @@ void TestNowyKarmilon::changeLineKeepsQuantity()
     QCOMPARE(stored->value(3).toInt(), -1);
 }
 
-void TestNowyKarmilon::dodajDoKChecks_data()
+void TestMenuComposerWindow::dodajDoKChecks_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<int>("mealIndex");
@@ -463,14 +463,14 @@ void TestNowyKarmilon::dodajDoKChecks_data()
     QTest::newRow("accepted") << QStringLiteral("2,5") << 1 << QString() << QString();
 }
 
-void TestNowyKarmilon::dodajDoKChecks()
+void TestMenuComposerWindow::dodajDoKChecks()
 {
     QFETCH(QString, quantity);
     QFETCH(int, mealIndex);
     QFETCH(QString, message);
     QFETCH(QString, focus);
 
-    DodajDoK dialog(
+    MenuLineDialog dialog(
         m_prompter,
         {QStringLiteral("Śniadanie"), QStringLiteral("Obiad"), QStringLiteral("Podwieczorek")},
         QStringLiteral("kg"), 2.5f, 7);
@@ -495,7 +495,7 @@ void TestNowyKarmilon::dodajDoKChecks()
     }
 }
 
-void TestNowyKarmilon::lastPrice_data()
+void TestMenuComposerWindow::lastPrice_data()
 {
     QTest::addColumn<float>("price");
     QTest::addColumn<QString>("shown");
@@ -505,17 +505,17 @@ void TestNowyKarmilon::lastPrice_data()
     QTest::newRow("five decimals") << 0.123456f << QStringLiteral("0,12346");
 }
 
-void TestNowyKarmilon::lastPrice()
+void TestMenuComposerWindow::lastPrice()
 {
     QFETCH(float, price);
     QFETCH(QString, shown);
 
-    DodajDoK dialog(m_prompter, {QStringLiteral("Śniadanie"), std::nullopt, std::nullopt},
-                    QStringLiteral("kg"), price, 7);
+    MenuLineDialog dialog(m_prompter, {QStringLiteral("Śniadanie"), std::nullopt, std::nullopt},
+                          QStringLiteral("kg"), price, 7);
     QCOMPARE(field<QLineEdit>(&dialog, QStringLiteral("lastPriceField"))->text(), shown);
 }
 
-void TestNowyKarmilon::saveRefusesMissingDishes()
+void TestMenuComposerWindow::saveRefusesMissingDishes()
 {
     const int menu = costedMenu();
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Karmilony SET IleS=20, IleO=25, IleP=10, "
@@ -541,7 +541,7 @@ void TestNowyKarmilon::saveRefusesMissingDishes()
              field<QWidget>(composer.get(), QStringLiteral("dishes2")));
 }
 
-void TestNowyKarmilon::saveStoresAndAccepts()
+void TestMenuComposerWindow::saveStoresAndAccepts()
 {
     const int menu = costedMenu();
     const auto composer = openComposer(day);
@@ -581,7 +581,7 @@ void TestNowyKarmilon::saveStoresAndAccepts()
     QCOMPARE(stored->value(16).toInt(), -1);
 }
 
-void TestNowyKarmilon::saveAsTemplate_data()
+void TestMenuComposerWindow::saveAsTemplate_data()
 {
     QTest::addColumn<bool>("reply");
 
@@ -589,7 +589,7 @@ void TestNowyKarmilon::saveAsTemplate_data()
     QTest::newRow("NIE") << false;
 }
 
-void TestNowyKarmilon::saveAsTemplate()
+void TestMenuComposerWindow::saveAsTemplate()
 {
     QFETCH(bool, reply);
 
@@ -644,5 +644,5 @@ void TestNowyKarmilon::saveAsTemplate()
     QVERIFY(!body->next());
 }
 
-QTEST_MAIN(TestNowyKarmilon)
-#include "tst_nowykarmilon.moc"
+QTEST_MAIN(TestMenuComposerWindow)
+#include "tst_menucomposerwindow.moc"

@@ -1,4 +1,4 @@
-#include "core/gui/warehousetab.h"
+#include "warehouse/gui/warehousetab.h"
 
 #include "core/gui/buttoncolumn.h"
 #include "core/gui/gridview.h"

@@ -1,22 +1,22 @@
-#include "core/gui/mainwindow.h"
+#include "app/gui/mainwindow.h"
 
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/datarepairs.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
-#include "core/gui/menustab.h"
 #include "core/gui/pictures.h"
-#include "core/gui/settingstab.h"
-#include "core/gui/warehousetab.h"
 #include "core/mainwindowlayout.h"
 #include "core/prompter.h"
 #include "core/twips.h"
 #include "menus/gui/menuspresenter.h"
+#include "menus/gui/menustab.h"
 #include "settings/gui/nutritionpanel.h"
 #include "settings/gui/settingspanel.h"
+#include "settings/gui/settingstab.h"
 #include "settings/gui/supplierspanel.h"
 #include "warehouse/gui/warehousepresenter.h"
+#include "warehouse/gui/warehousetab.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,8 +68,9 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     m_tabs->tabBar()->setFont(tabFont);
     m_menus = new MenusTab(m_tabs);
     m_warehouse = new WarehouseTab(m_tabs);
-    m_settingsTab = new SettingsTab(database, m_settings, prompter,
-                                    {options.programFolder, options.dataFolder}, m_tabs);
+    m_settingsTab =
+        new SettingsTab(database, m_settings, prompter,
+                        options.programFolders + QStringList{options.dataFolder}, m_tabs);
     m_tabs->addTab(m_menus, QStringLiteral("                  Karmilon  "));
     m_tabs->addTab(m_warehouse, QStringLiteral("  Magazyn  "));
     m_tabs->addTab(m_settingsTab, QStringLiteral("  Ustawienia  "));
@@ -239,7 +240,7 @@ void MainWindow::copyToClipboard(const QString &text)
 
 void MainWindow::openManual()
 {
-    for (const QString &folder : {m_options.programFolder, m_options.dataFolder}) {
+    for (const QString &folder : m_options.programFolders + QStringList{m_options.dataFolder}) {
         const QString manual = findFileIgnoringCase(folder, QStringLiteral("KN.pdf"));
         if (!manual.isEmpty()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(manual));

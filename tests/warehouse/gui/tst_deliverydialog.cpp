@@ -1,13 +1,13 @@
+#include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/gui/mainwindow.h"
-#include "core/gui/warehousetab.h"
 #include "core/texttablemodel.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
-#include "warehouse/gui/dostawadialog.h"
+#include "warehouse/gui/deliverydialog.h"
+#include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
 
 #include <QAbstractItemView>
@@ -97,7 +97,7 @@ void add(QWidget &dialog)
 
 } // namespace
 
-class TestDostawaDialog : public QObject
+class TestDeliveryDialog : public QObject
 {
     Q_OBJECT
 
@@ -135,11 +135,11 @@ private:
 
     std::unique_ptr<TestDatabase> m_fixture;
     ScriptedPrompter m_prompter;
-    std::unique_ptr<DostawaDialog> m_dialog;
+    std::unique_ptr<DeliveryDialog> m_dialog;
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestDostawaDialog::init()
+void TestDeliveryDialog::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
@@ -159,7 +159,7 @@ void TestDostawaDialog::init()
         "(2, 3, 'FV 2/2024', '2024-03-05', 30, 1.5, 'P', 45)")));
 }
 
-void TestDostawaDialog::cleanup()
+void TestDeliveryDialog::cleanup()
 {
     // As after exec(): the dialog is hidden before it goes.
     if (m_dialog)
@@ -169,7 +169,7 @@ void TestDostawaDialog::cleanup()
     m_fixture.reset();
 }
 
-QString TestDostawaDialog::productRow(int id)
+QString TestDeliveryDialog::productRow(int id)
 {
     return db()
         .scalar(QStringLiteral("SELECT quote(Nazwa) || ' ' || quote(Jednostka) || ' ' || "
@@ -180,7 +180,7 @@ QString TestDostawaDialog::productRow(int id)
         .toString();
 }
 
-QString TestDostawaDialog::movementsOf(int id)
+QString TestDeliveryDialog::movementsOf(int id)
 {
     return db()
         .scalar(
@@ -192,7 +192,7 @@ QString TestDostawaDialog::movementsOf(int id)
         .toString();
 }
 
-QString TestDostawaDialog::snapshot()
+QString TestDeliveryDialog::snapshot()
 {
     QString all;
     const int last = db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Magazyn")).toInt();
@@ -201,13 +201,13 @@ QString TestDostawaDialog::snapshot()
     return all;
 }
 
-bool TestDostawaDialog::showDialog()
+bool TestDeliveryDialog::showDialog()
 {
-    m_dialog = std::make_unique<DostawaDialog>(db(), m_prompter, QDate(2024, 3, 20));
+    m_dialog = std::make_unique<DeliveryDialog>(db(), m_prompter, QDate(2024, 3, 20));
     return showActive(m_dialog.get());
 }
 
-void TestDostawaDialog::refusals_data()
+void TestDeliveryDialog::refusals_data()
 {
     QTest::addColumn<QString>("supplier");
     QTest::addColumn<QString>("document");
@@ -239,7 +239,7 @@ void TestDostawaDialog::refusals_data()
                                              << "abc" << discountNotNumber << "discountField";
 }
 
-void TestDostawaDialog::refusals()
+void TestDeliveryDialog::refusals()
 {
     QFETCH(QString, supplier);
     QFETCH(QString, document);
@@ -250,7 +250,7 @@ void TestDostawaDialog::refusals()
 
     const QString before = snapshot();
     QVERIFY(showDialog());
-    QSignalSpy recorded(m_dialog.get(), &DostawaDialog::lineRecorded);
+    QSignalSpy recorded(m_dialog.get(), &DeliveryDialog::lineRecorded);
     fill(*m_dialog, {supplier, document, date, QStringLiteral("Jogurt naturalny"),
                      QStringLiteral("szt"), QStringLiteral("10"), QStringLiteral("2,5"), discount});
     add(*m_dialog);
@@ -266,13 +266,13 @@ void TestDostawaDialog::refusals()
     QCOMPARE(text(QStringLiteral("documentField")), document);
 }
 
-void TestDostawaDialog::documentFromSupplier()
+void TestDeliveryDialog::documentFromSupplier()
 {
     QVERIFY(showDialog());
     QCOMPARE(text(QStringLiteral("dateField")), QStringLiteral("2024-03-20"));
     QCOMPARE(text(QStringLiteral("discountField")), QStringLiteral("0,0"));
     QCOMPARE(text(QStringLiteral("supplierField")), QStringLiteral(" "));
-    QSignalSpy recorded(m_dialog.get(), &DostawaDialog::lineRecorded);
+    QSignalSpy recorded(m_dialog.get(), &DeliveryDialog::lineRecorded);
     fill(*m_dialog, {QStringLiteral("Mleczarnia Rolmlecz"), QString(), QStringLiteral("2024-03-20"),
                      QStringLiteral("Jogurt naturalny"), QStringLiteral("szt"),
                      QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("0,0")});
@@ -293,7 +293,7 @@ void TestDostawaDialog::documentFromSupplier()
 
 // After a line only the name and unit are emptied: the next line of the same document needs
 // nothing else typed.
-void TestDostawaDialog::nextLineOfTheDocument()
+void TestDeliveryDialog::nextLineOfTheDocument()
 {
     QVERIFY(showDialog());
     fill(*m_dialog,
@@ -329,7 +329,7 @@ void TestDostawaDialog::nextLineOfTheDocument()
     QCOMPARE(movementsOf(3), QStringLiteral("7 'FV 12/2024' '2024-03-18' 10.0 2.5 'P' 25.0"));
 }
 
-void TestDostawaDialog::unitSetsFactor_data()
+void TestDeliveryDialog::unitSetsFactor_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("factor");
@@ -347,7 +347,7 @@ void TestDostawaDialog::unitSetsFactor_data()
                             << "";
 }
 
-void TestDostawaDialog::unitSetsFactor()
+void TestDeliveryDialog::unitSetsFactor()
 {
     QFETCH(QString, unit);
     QFETCH(QString, factor);
@@ -363,7 +363,7 @@ void TestDostawaDialog::unitSetsFactor()
              QStringLiteral(" * 100 [ml] lub [g] wzorca = 1 [") + unit + QStringLiteral("]"));
 }
 
-void TestDostawaDialog::existingName_data()
+void TestDeliveryDialog::existingName_data()
 {
     QTest::addColumn<bool>("fromList");
 
@@ -373,7 +373,7 @@ void TestDostawaDialog::existingName_data()
 
 // An existing name brings its unit, pattern, factor and supplier, and the line goes to that
 // product.
-void TestDostawaDialog::existingName()
+void TestDeliveryDialog::existingName()
 {
     QFETCH(bool, fromList);
 
@@ -407,7 +407,7 @@ void TestDostawaDialog::existingName()
                                                "7 'WZ7' '2024-03-20' 4.0 2.5 'P' 10.0"));
 }
 
-void TestDostawaDialog::tabFollowsLines_data()
+void TestDeliveryDialog::tabFollowsLines_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<bool>("recorded");
@@ -418,14 +418,14 @@ void TestDostawaDialog::tabFollowsLines_data()
 
 // Behind the dialog the tab follows each line; once the dialog is closed after a recorded line,
 // the stock cards may no longer be cleared.
-void TestDostawaDialog::tabFollowsLines()
+void TestDeliveryDialog::tabFollowsLines()
 {
     QFETCH(QString, document);
     QFETCH(bool, recorded);
 
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2024, 3, 20)));
+    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
     m_window = std::make_unique<MainWindow>(
-        db(), m_prompter, MainWindow::Options{m_fixture->folder(), m_fixture->folder(), true});
+        db(), m_prompter, MainWindow::Options{m_fixture->folder(), {m_fixture->folder()}, true});
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -487,5 +487,5 @@ void TestDostawaDialog::tabFollowsLines()
     QCOMPARE(headersBehind, recorded ? recent : regular);
 }
 
-QTEST_MAIN(TestDostawaDialog)
-#include "tst_dostawadialog.moc"
+QTEST_MAIN(TestDeliveryDialog)
+#include "tst_deliverydialog.moc"

@@ -11,13 +11,13 @@ class QLineEdit;
 
 // `DodajDoK` ("Dodaj pozycję do karmilonu"): how much of a product goes into the
 // menu, and for which meal.
-class DodajDoK : public QDialog
+class MenuLineDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    DodajDoK(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
-             const QString &unit, float lastPrice, int round, QWidget *parent = nullptr);
+    MenuLineDialog(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
+                   const QString &unit, float lastPrice, int round, QWidget *parent = nullptr);
 
     void preset(const QString &quantity, int meal);
     float quantity() const;

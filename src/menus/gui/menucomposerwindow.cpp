@@ -1,16 +1,16 @@
-#include "menus/gui/nowykarmilon.h"
+#include "menus/gui/menucomposerwindow.h"
 
 #include "core/database.h"
+#include "core/gui/datepicker.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
-#include "core/gui/kalendarz.h"
 #include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/texttablemodel.h"
 #include "core/twips.h"
-#include "menus/gui/dodajdok.h"
+#include "menus/gui/menulinedialog.h"
 #include "settings/settingsrecord.h"
 
 #include <QCheckBox>
@@ -48,8 +48,9 @@ const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral
 
 } // namespace
 
-NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const SettingsRecord &settings,
-                           const QString &date, HintBar *hints, QWidget *parent)
+MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
+                                       const SettingsRecord &settings, const QString &date,
+                                       HintBar *hints, QWidget *parent)
     : QDialog(parent), m_database(database),
       m_prompter(prompter), m_names{settings.mealName(1), settings.mealName(2),
                                     settings.mealName(3)},
@@ -164,7 +165,7 @@ NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const Setting
     saveButton->setObjectName(QStringLiteral("saveButton"));
     auto *finish = new QPushButton(QStringLiteral("Z&akończ"), this);
     finish->setObjectName(QStringLiteral("finishButton"));
-    connect(saveButton, &QPushButton::clicked, this, &NowyKarmilon::save);
+    connect(saveButton, &QPushButton::clicked, this, &MenuComposerWindow::save);
     connect(finish, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -181,10 +182,11 @@ NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const Setting
     grid->setColumnStretch(1, 1);
 
     connect(m_calendar, &QToolButton::clicked, this, [this] {
-        if (Kalendarz::pickInto(m_date, m_calendar))
+        if (DatePicker::pickInto(m_date, m_calendar))
             chooseDate(m_date->text());
     });
-    connect(m_lines, &QAbstractItemView::doubleClicked, this, &NowyKarmilon::changeSelectedLine);
+    connect(m_lines, &QAbstractItemView::doubleClicked, this,
+            &MenuComposerWindow::changeSelectedLine);
     if (hints)
         addHints(*hints);
     refreshWarehouse();
@@ -193,7 +195,7 @@ NowyKarmilon::NowyKarmilon(Database &database, Prompter &prompter, const Setting
     chooseDate(date);
 }
 
-void NowyKarmilon::buildDescription(QWidget *page)
+void MenuComposerWindow::buildDescription(QWidget *page)
 {
     auto *layout = new QVBoxLayout(page);
     for (int m = 0; m < 3; ++m) {
@@ -213,7 +215,7 @@ void NowyKarmilon::buildDescription(QWidget *page)
             count->setMaxLength(4);
             count->setAlignment(Qt::AlignRight);
             count->setFixedWidth(50);
-            connect(count, &QLineEdit::textChanged, this, &NowyKarmilon::IleSrednia);
+            connect(count, &QLineEdit::textChanged, this, &MenuComposerWindow::perPortion);
             // A count that is not a whole number reads 0 and shows it once the field is left.
             connect(count, &QLineEdit::editingFinished, this, [count] {
                 if (count->text().trimmed() !=
@@ -237,7 +239,7 @@ void NowyKarmilon::buildDescription(QWidget *page)
     layout->addStretch(1);
 }
 
-void NowyKarmilon::buildWarehouse(QWidget *page)
+void MenuComposerWindow::buildWarehouse(QWidget *page)
 {
     m_warehouseModel = new TextTableModel(MenuComposer::warehouseColumns(), this);
     m_warehouse = new GridView(page);
@@ -265,10 +267,10 @@ void NowyKarmilon::buildWarehouse(QWidget *page)
     layout->addWidget(m_warehouse, 1);
     layout->addLayout(buttons);
 
-    connect(add, &QPushButton::clicked, this, &NowyKarmilon::addSelectedProduct);
-    connect(remove, &QPushButton::clicked, this, &NowyKarmilon::removeSelectedLine);
+    connect(add, &QPushButton::clicked, this, &MenuComposerWindow::addSelectedProduct);
+    connect(remove, &QPushButton::clicked, this, &MenuComposerWindow::removeSelectedLine);
     connect(m_warehouse, &QAbstractItemView::doubleClicked, this,
-            &NowyKarmilon::addSelectedProduct);
+            &MenuComposerWindow::addSelectedProduct);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         QList<TextTableModel::Row> rows;
         for (int i = 0; i < m_warehouseModel->rowCount(); ++i)
@@ -281,14 +283,14 @@ void NowyKarmilon::buildWarehouse(QWidget *page)
     });
 }
 
-void NowyKarmilon::refreshWarehouse()
+void MenuComposerWindow::refreshWarehouse()
 {
     const int remembered = std::max(0, m_warehouse->currentRowIndex());
     m_warehouseModel->setRows(m_composer.warehouseRows());
     m_warehouse->selectRow(std::min(remembered, m_warehouseModel->rowCount() - 1));
 }
 
-void NowyKarmilon::chooseDate(const QString &date)
+void MenuComposerWindow::chooseDate(const QString &date)
 {
     const MenuComposer::Day day = m_composer.setDate(date);
     if (day == MenuComposer::Day::Invalid) {
@@ -307,7 +309,7 @@ void NowyKarmilon::chooseDate(const QString &date)
     refreshLines();
 }
 
-void NowyKarmilon::showEditing(bool visible)
+void MenuComposerWindow::showEditing(bool visible)
 {
     for (int m = 0; m < 3; ++m) {
         m_frames[m]->setVisible(visible && m_names[m].has_value());
@@ -322,17 +324,17 @@ void NowyKarmilon::showEditing(bool visible)
     m_closedLabel->setVisible(!visible);
 }
 
-void NowyKarmilon::refreshLines()
+void MenuComposerWindow::refreshLines()
 {
     const MenuComposer::LineView view = m_composer.lines();
     m_linesModel->setRows(view.rows);
     m_working = view.working;
     if (!view.rows.isEmpty())
         m_lines->selectRow(0);
-    IleSrednia();
+    perPortion();
 }
 
-NutritionCost::Portions NowyKarmilon::portions() const
+NutritionCost::Portions MenuComposerWindow::portions() const
 {
     NutritionCost::Portions portions{};
     for (int m = 0; m < 3; ++m)
@@ -341,9 +343,9 @@ NutritionCost::Portions NowyKarmilon::portions() const
     return portions;
 }
 
-void NowyKarmilon::IleSrednia()
+void MenuComposerWindow::perPortion()
 {
-    m_shown = NutritionCost::IleSrednia(m_working, portions());
+    m_shown = NutritionCost::perPortion(m_working, portions());
     for (int m = 0; m < 3; ++m)
         m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
     m_portion->setText(NutritionCost::dayCostText(m_shown.day));
@@ -360,7 +362,7 @@ void NowyKarmilon::IleSrednia()
     m_nutritionModel->setRows(rows);
 }
 
-void NowyKarmilon::addSelectedProduct()
+void MenuComposerWindow::addSelectedProduct()
 {
     const int row = m_warehouse->currentRowIndex();
     if (row < 0 || m_composer.date().isEmpty())
@@ -370,9 +372,9 @@ void NowyKarmilon::addSelectedProduct()
         QStringLiteral("SELECT Jednostka, LastCena, Round FROM K_Magazyn WHERE ID=?"), {productId});
     if (!product || !product->next())
         return;
-    DodajDoK dialog(m_prompter, m_names, product->value(0).toString(),
-                    static_cast<float>(product->value(1).toDouble()), product->value(2).toInt(),
-                    this);
+    MenuLineDialog dialog(m_prompter, m_names, product->value(0).toString(),
+                          static_cast<float>(product->value(1).toDouble()),
+                          product->value(2).toInt(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const std::optional<Refusal> refusal =
@@ -383,7 +385,7 @@ void NowyKarmilon::addSelectedProduct()
     refreshLines();
 }
 
-void NowyKarmilon::changeSelectedLine()
+void MenuComposerWindow::changeSelectedLine()
 {
     // Changing a line's quantity or meal keeps its price and its ordered mark.
     const int row = m_lines->currentRowIndex();
@@ -396,8 +398,9 @@ void NowyKarmilon::changeSelectedLine()
         {lineId});
     if (!line || !line->next())
         return;
-    DodajDoK dialog(m_prompter, m_names, line->value(0).toString(),
-                    static_cast<float>(line->value(1).toDouble()), line->value(2).toInt(), this);
+    MenuLineDialog dialog(m_prompter, m_names, line->value(0).toString(),
+                          static_cast<float>(line->value(1).toDouble()), line->value(2).toInt(),
+                          this);
     // Ungrouped, so that the quantity reads back as a number.
     dialog.preset(
         Numbers::format(static_cast<float>(line->value(3).toDouble()), Numbers::Format::Plain2),
@@ -409,7 +412,7 @@ void NowyKarmilon::changeSelectedLine()
     refreshLines();
 }
 
-void NowyKarmilon::removeSelectedLine()
+void MenuComposerWindow::removeSelectedLine()
 {
     const int row = m_lines->currentRowIndex();
     if (row < 0)
@@ -422,7 +425,7 @@ void NowyKarmilon::removeSelectedLine()
     refreshLines();
 }
 
-void NowyKarmilon::save()
+void MenuComposerWindow::save()
 {
     m_tabs->setCurrentIndex(0);
     MenuComposer::SaveInput input;
@@ -449,7 +452,7 @@ void NowyKarmilon::save()
     accept();
 }
 
-void NowyKarmilon::addHints(HintBar &hints)
+void MenuComposerWindow::addHints(HintBar &hints)
 {
     hints.add(m_date, QStringLiteral(
                           " Data planowanego posiłku, kliknij na ikonę obok by wskazać inną datę"));
@@ -481,7 +484,7 @@ void NowyKarmilon::addHints(HintBar &hints)
     hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
 }
 
-void NowyKarmilon::reportFailedWrite()
+void MenuComposerWindow::reportFailedWrite()
 {
     m_prompter.notify(QStringLiteral("Nie udało się zapisać zmian - Przerywam !\r") +
                           m_database.lastError(),

@@ -2,7 +2,7 @@
 #include "fieldinput.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
-#include "warehouse/gui/poprawmdialog.h"
+#include "warehouse/gui/producteditordialog.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ void retype(QLineEdit *field, const QString &text)
 
 } // namespace
 
-class TestPoprawMDialog : public QObject
+class TestProductEditorDialog : public QObject
 {
     Q_OBJECT
 
@@ -70,10 +70,10 @@ private:
 
     std::unique_ptr<TestDatabase> m_fixture;
     ScriptedPrompter m_prompter;
-    std::unique_ptr<PoprawMDialog> m_dialog;
+    std::unique_ptr<ProductEditorDialog> m_dialog;
 };
 
-void TestPoprawMDialog::init()
+void TestProductEditorDialog::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
@@ -97,14 +97,14 @@ void TestPoprawMDialog::init()
         "(3, 7, 'FV 1/2024', '2024-03-05', 12, 1.5, 'P', 18)")));
 }
 
-void TestPoprawMDialog::cleanup()
+void TestProductEditorDialog::cleanup()
 {
     close();
     m_fixture.reset();
 }
 
 // The factor is kept in single precision: compared to 5 decimals.
-QString TestPoprawMDialog::productRow(int id)
+QString TestProductEditorDialog::productRow(int id)
 {
     return db()
         .scalar(QStringLiteral("SELECT quote(Nazwa) || quote(Jednostka) || quote(Stan) || "
@@ -116,7 +116,7 @@ QString TestPoprawMDialog::productRow(int id)
 }
 
 // Both warehouse tables, every column of every row.
-QString TestPoprawMDialog::snapshot()
+QString TestProductEditorDialog::snapshot()
 {
     QString products;
     for (int id : {milk, potatoes, yoghurt, bread})
@@ -130,21 +130,21 @@ QString TestPoprawMDialog::snapshot()
 
 // The program destroys its dialogs only after exec() has hidden them; the name field reacts
 // to losing the focus, which must not happen halfway through the destructor.
-void TestPoprawMDialog::close()
+void TestProductEditorDialog::close()
 {
     if (m_dialog)
         m_dialog->hide();
     m_dialog.reset();
 }
 
-bool TestPoprawMDialog::open(int productId)
+bool TestProductEditorDialog::open(int productId)
 {
     close();
-    m_dialog = std::make_unique<PoprawMDialog>(db(), m_prompter, productId);
+    m_dialog = std::make_unique<ProductEditorDialog>(db(), m_prompter, productId);
     return showActive(m_dialog.get());
 }
 
-void TestPoprawMDialog::preset_data()
+void TestProductEditorDialog::preset_data()
 {
     QTest::addColumn<int>("product");
     QTest::addColumn<QString>("name");
@@ -177,7 +177,7 @@ void TestPoprawMDialog::preset_data()
                                << "Warzywa Nowak" << 4;
 }
 
-void TestPoprawMDialog::preset()
+void TestProductEditorDialog::preset()
 {
     QFETCH(int, product);
     QFETCH(QString, name);
@@ -200,7 +200,7 @@ void TestPoprawMDialog::preset()
 }
 
 // Opening the editor and saving without a change must not alter the product.
-void TestPoprawMDialog::untouchedSaveKeepsProduct_data()
+void TestProductEditorDialog::untouchedSaveKeepsProduct_data()
 {
     QTest::addColumn<int>("product");
 
@@ -210,7 +210,7 @@ void TestPoprawMDialog::untouchedSaveKeepsProduct_data()
     QTest::newRow("kilograms") << potatoes;
 }
 
-void TestPoprawMDialog::untouchedSaveKeepsProduct()
+void TestProductEditorDialog::untouchedSaveKeepsProduct()
 {
     QFETCH(int, product);
 
@@ -223,7 +223,7 @@ void TestPoprawMDialog::untouchedSaveKeepsProduct()
     QCOMPARE(snapshot(), before);
 }
 
-void TestPoprawMDialog::refusals_data()
+void TestProductEditorDialog::refusals_data()
 {
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("typed");
@@ -239,7 +239,7 @@ void TestPoprawMDialog::refusals_data()
                                   << "" << noFactor;
 }
 
-void TestPoprawMDialog::refusals()
+void TestProductEditorDialog::refusals()
 {
     QFETCH(QString, fieldName);
     QFETCH(QString, typed);
@@ -259,7 +259,7 @@ void TestPoprawMDialog::refusals()
     QCOMPARE(snapshot(), before);
 }
 
-void TestPoprawMDialog::unitSetsFactor_data()
+void TestProductEditorDialog::unitSetsFactor_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("factor");
@@ -280,7 +280,7 @@ void TestPoprawMDialog::unitSetsFactor_data()
                         << "1,5";
 }
 
-void TestPoprawMDialog::unitSetsFactor()
+void TestProductEditorDialog::unitSetsFactor()
 {
     QFETCH(QString, unit);
     QFETCH(QString, factor);
@@ -298,7 +298,7 @@ void TestPoprawMDialog::unitSetsFactor()
              QStringLiteral("nie wskazano jednostki produktu"));
 }
 
-void TestPoprawMDialog::savesChoicesButNeverStock()
+void TestProductEditorDialog::savesChoicesButNeverStock()
 {
     QVERIFY(open(yoghurt));
     retype(field<QComboBox>(QStringLiteral("productNameField"))->lineEdit(),
@@ -319,7 +319,7 @@ void TestPoprawMDialog::savesChoicesButNeverStock()
 }
 
 // Without a pattern nothing is converted: the factor box is not stored, whatever it holds.
-void TestPoprawMDialog::noPatternStoresNoFactor()
+void TestProductEditorDialog::noPatternStoresNoFactor()
 {
     QVERIFY(open(bread));
     retype(field<QComboBox>(QStringLiteral("unitField"))->lineEdit(), QStringLiteral("kg"));
@@ -331,7 +331,7 @@ void TestPoprawMDialog::noPatternStoresNoFactor()
     QCOMPARE(productRow(bread), QStringLiteral("'Chleb''kg'0.00.0NULLNULLNULL14.2"));
 }
 
-void TestPoprawMDialog::cancelWritesNothing()
+void TestProductEditorDialog::cancelWritesNothing()
 {
     const QString before = snapshot();
     QVERIFY(open(milk));
@@ -345,5 +345,5 @@ void TestPoprawMDialog::cancelWritesNothing()
     QCOMPARE(snapshot(), before);
 }
 
-QTEST_MAIN(TestPoprawMDialog)
-#include "tst_poprawmdialog.moc"
+QTEST_MAIN(TestProductEditorDialog)
+#include "tst_producteditordialog.moc"

@@ -24,13 +24,13 @@ class TextTableModel;
 // `NowyKarmilon` ("Karmilon na dzień "): the planning-mode composer of one day's
 // menu. Lines are written as they are added, changed or removed; "&Zapisz"
 // completes the menu record; cost and nutrition follow every change.
-class NowyKarmilon : public QDialog
+class MenuComposerWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    NowyKarmilon(Database &database, Prompter &prompter, const SettingsRecord &settings,
-                 const QString &date, HintBar *hints = nullptr, QWidget *parent = nullptr);
+    MenuComposerWindow(Database &database, Prompter &prompter, const SettingsRecord &settings,
+                       const QString &date, HintBar *hints = nullptr, QWidget *parent = nullptr);
 
     MenuComposer &composer() { return m_composer; }
     void chooseDate(const QString &date);
@@ -44,7 +44,7 @@ private:
     void buildWarehouse(QWidget *page);
     void refreshWarehouse();
     void refreshLines();
-    void IleSrednia();
+    void perPortion();
     void showEditing(bool visible);
     NutritionCost::Portions portions() const;
     void addHints(HintBar &hints);

@@ -1,8 +1,8 @@
-#include "warehouse/gui/dostawadialog.h"
+#include "warehouse/gui/deliverydialog.h"
 
 #include "core/dates.h"
+#include "core/gui/datepicker.h"
 #include "core/gui/hintbar.h"
-#include "core/gui/kalendarz.h"
 #include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
@@ -57,8 +57,8 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 
 } // namespace
 
-DostawaDialog::DostawaDialog(Database &database, Prompter &prompter, const QDate &today,
-                             HintBar *hints, QWidget *parent)
+DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDate &today,
+                               HintBar *hints, QWidget *parent)
     : QDialog(parent), m_database(database), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Dostawa"));
@@ -135,24 +135,24 @@ DostawaDialog::DostawaDialog(Database &database, Prompter &prompter, const QDate
     layout->addWidget(patternFrame);
     layout->addWidget(buttons);
 
-    connect(add, &QPushButton::clicked, this, &DostawaDialog::record);
+    connect(add, &QPushButton::clicked, this, &DeliveryDialog::record);
     connect(finish, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_calendar, &QToolButton::clicked, this,
-            [this] { Kalendarz::pickInto(m_date, m_calendar); });
-    connect(m_unit, &QComboBox::currentTextChanged, this, &DostawaDialog::unitChanged);
-    connect(m_name, &QComboBox::textActivated, this, &DostawaDialog::nameChosen);
-    connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DostawaDialog::nameLeft);
+            [this] { DatePicker::pickInto(m_date, m_calendar); });
+    connect(m_unit, &QComboBox::currentTextChanged, this, &DeliveryDialog::unitChanged);
+    connect(m_name, &QComboBox::textActivated, this, &DeliveryDialog::nameChosen);
+    connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DeliveryDialog::nameLeft);
     unitChanged(QString());
 }
 
-void DostawaDialog::unitChanged(const QString &unit)
+void DeliveryDialog::unitChanged(const QString &unit)
 {
     m_factorHint->setText(ProductCatalogue::factorHint(unit));
     if (ProductCatalogue::unitMeansTen(unit, true))
         m_factor->setText(QStringLiteral("10"));
 }
 
-void DostawaDialog::nameChosen(const QString &name)
+void DeliveryDialog::nameChosen(const QString &name)
 {
     const std::optional<ProductCatalogue::Product> product =
         ProductCatalogue::productNamed(m_database, name);
@@ -166,7 +166,7 @@ void DostawaDialog::nameChosen(const QString &name)
         PickingLists::choose(m_supplier, product->supplierId);
 }
 
-void DostawaDialog::nameLeft()
+void DeliveryDialog::nameLeft()
 {
     // Typing an existing name exactly counts as choosing it.
     if (m_name->findText(m_name->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0 &&
@@ -174,7 +174,7 @@ void DostawaDialog::nameLeft()
         nameChosen(m_name->currentText());
 }
 
-void DostawaDialog::record()
+void DeliveryDialog::record()
 {
     nameLeft();
     Delivery::Input input;

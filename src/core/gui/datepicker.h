@@ -10,12 +10,12 @@ class QWidget;
 // `Kalendarz`: the month calendar that opens under the small calendar picture
 // beside a date field. Enter or a double-click takes the day, Esc keeps the
 // field as it was.
-class Kalendarz : public QDialog
+class DatePicker : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Kalendarz(QWidget *parent = nullptr);
+    explicit DatePicker(QWidget *parent = nullptr);
 
     void setDate(const QDate &date);
     QDate date() const;

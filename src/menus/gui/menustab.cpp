@@ -1,14 +1,14 @@
-#include "core/gui/menustab.h"
+#include "menus/gui/menustab.h"
 
 #include "core/gui/buttoncolumn.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
-#include "core/gui/mealframe.h"
 #include "core/gui/pictures.h"
 #include "core/gui/tabparts.h"
 #include "core/tabletext.h"
 #include "core/texttablemodel.h"
 #include "core/twips.h"
+#include "menus/gui/mealframe.h"
 #include "menus/menuregister.h"
 
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "core/gui/settingstab.h"
+#include "settings/gui/settingstab.h"
 
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"

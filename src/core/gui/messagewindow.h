@@ -11,7 +11,7 @@ class QPushButton;
 // The program's own message window: a notice with "&OK", or a question with
 // "TAK" and "NIE". It sizes itself to the text, shows one of four pictures and
 // beeps. Esc and the close box answer "NIE".
-class KomUwagaFrm : public QDialog
+class MessageWindow : public QDialog
 {
     Q_OBJECT
 
@@ -22,8 +22,8 @@ public:
         Question
     };
 
-    KomUwagaFrm(Variant variant, const QString &text, Alignment alignment, int kind,
-                const QString &title, QWidget *parent = nullptr);
+    MessageWindow(Variant variant, const QString &text, Alignment alignment, int kind,
+                  const QString &title, QWidget *parent = nullptr);
 
     // True only after the first button was pressed.
     bool answer() const { return m_answer; }
@@ -54,8 +54,8 @@ private:
 };
 
 // `PokazKomunikat`: a notice; kind 0 shows the error picture.
-void PokazKomunikat(const QString &text, Alignment alignment = Alignment::Center,
-                    int kind = MessageKind::Default, const QString &title = QString());
+void showNotice(const QString &text, Alignment alignment = Alignment::Center,
+                int kind = MessageKind::Default, const QString &title = QString());
 // `PytanieTakNie`: a question; kind 0 shows the question picture.
-bool PytanieTakNie(const QString &text, Alignment alignment = Alignment::Center,
-                   int kind = MessageKind::Default, const QString &title = QString());
+bool askYesNo(const QString &text, Alignment alignment = Alignment::Center,
+              int kind = MessageKind::Default, const QString &title = QString());

@@ -1,4 +1,4 @@
-#include "core/gui/kalendarz.h"
+#include "core/gui/datepicker.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -26,10 +26,10 @@ enum class Answer
 };
 
 // The open calendar, if any.
-Kalendarz *openCalendar()
+DatePicker *openCalendar()
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *popup = qobject_cast<Kalendarz *>(top); popup && popup->isVisible())
+        if (auto *popup = qobject_cast<DatePicker *>(top); popup && popup->isVisible())
             return popup;
     }
     return nullptr;
@@ -40,7 +40,7 @@ Kalendarz *openCalendar()
 class CalendarScript : public QObject
 {
 public:
-    explicit CalendarScript(std::function<void(Kalendarz *, QCalendarWidget *)> step)
+    explicit CalendarScript(std::function<void(DatePicker *, QCalendarWidget *)> step)
         : m_step(std::move(step))
     {
         m_clock.start();
@@ -55,7 +55,7 @@ public:
 private:
     void poll()
     {
-        Kalendarz *popup = openCalendar();
+        DatePicker *popup = openCalendar();
         if (popup && !m_ran) {
             m_ran = true;
             m_step(popup, popup->findChild<QCalendarWidget *>(QStringLiteral("calendar")));
@@ -70,7 +70,7 @@ private:
         }
     }
 
-    std::function<void(Kalendarz *, QCalendarWidget *)> m_step;
+    std::function<void(DatePicker *, QCalendarWidget *)> m_step;
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_ran = false;
@@ -81,7 +81,7 @@ private:
 
 Q_DECLARE_METATYPE(Answer)
 
-class TestKalendarz : public QObject
+class TestDatePicker : public QObject
 {
     Q_OBJECT
 
@@ -103,7 +103,7 @@ private:
     QLabel *m_hintPanel = nullptr;
 };
 
-void TestKalendarz::init()
+void TestDatePicker::init()
 {
     m_window = std::make_unique<QMainWindow>();
     auto *form = new QWidget(m_window.get());
@@ -123,12 +123,12 @@ void TestKalendarz::init()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
-void TestKalendarz::cleanup()
+void TestDatePicker::cleanup()
 {
     m_window.reset();
 }
 
-void TestKalendarz::pick_data()
+void TestDatePicker::pick_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("opensOn"); // invalid: today, checked elsewhere
@@ -153,7 +153,7 @@ void TestKalendarz::pick_data()
         << "jutro" << QDate() << QDate(2026, 2, 1) << Answer::Enter << "2026-02-01";
 }
 
-void TestKalendarz::pick()
+void TestDatePicker::pick()
 {
     QFETCH(QString, text);
     QFETCH(QDate, opensOn);
@@ -163,7 +163,7 @@ void TestKalendarz::pick()
 
     m_field->setText(text);
     QDate opened;
-    CalendarScript script([&](Kalendarz *, QCalendarWidget *calendar) {
+    CalendarScript script([&](DatePicker *, QCalendarWidget *calendar) {
         QVERIFY(calendar);
         opened = calendar->selectedDate();
         if (chosen.isValid())
@@ -173,7 +173,7 @@ void TestKalendarz::pick()
                                                        : Qt::Key_Escape;
         QTest::keyClick(calendar, key);
     });
-    const bool taken = Kalendarz::pickInto(m_field, m_picture);
+    const bool taken = DatePicker::pickInto(m_field, m_picture);
 
     QVERIFY(script.ran());
     QVERIFY(!script.forcedClosed());
@@ -184,7 +184,7 @@ void TestKalendarz::pick()
     QVERIFY(!openCalendar());
 }
 
-void TestKalendarz::opensOnToday_data()
+void TestDatePicker::opensOnToday_data()
 {
     QTest::addColumn<QString>("text");
 
@@ -195,18 +195,18 @@ void TestKalendarz::opensOnToday_data()
     QTest::newRow("date and more") << "2026-03-15x";
 }
 
-void TestKalendarz::opensOnToday()
+void TestDatePicker::opensOnToday()
 {
     QFETCH(QString, text);
 
     m_field->setText(text);
     QDate opened;
-    CalendarScript script([&](Kalendarz *, QCalendarWidget *calendar) {
+    CalendarScript script([&](DatePicker *, QCalendarWidget *calendar) {
         opened = calendar->selectedDate();
         QTest::keyClick(calendar, Qt::Key_Enter);
     });
     const QDate before = QDate::currentDate();
-    QVERIFY(Kalendarz::pickInto(m_field, m_picture));
+    QVERIFY(DatePicker::pickInto(m_field, m_picture));
     const QDate after = QDate::currentDate();
 
     QVERIFY(script.ran());
@@ -214,38 +214,38 @@ void TestKalendarz::opensOnToday()
     QCOMPARE(m_field->text(), opened.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-void TestKalendarz::opensUnderThePicture()
+void TestDatePicker::opensUnderThePicture()
 {
     m_field->setText(QStringLiteral("2026-03-15"));
     QPoint at;
-    CalendarScript script([&](Kalendarz *popup, QCalendarWidget *calendar) {
+    CalendarScript script([&](DatePicker *popup, QCalendarWidget *calendar) {
         at = popup->pos();
         QTest::keyClick(calendar, Qt::Key_Escape);
     });
-    Kalendarz::pickInto(m_field, m_picture);
+    DatePicker::pickInto(m_field, m_picture);
 
     QVERIFY(script.ran());
     // 120 twips right of the picture and 450 below its top.
     QCOMPARE(at, m_picture->mapToGlobal(QPoint(0, 0)) + QPoint(8, 30));
 }
 
-void TestKalendarz::hintInTheMainWindow()
+void TestDatePicker::hintInTheMainWindow()
 {
     m_hintPanel->setText(QStringLiteral(" Poprzednia podpowiedź."));
     QString shown;
-    CalendarScript script([&](Kalendarz *, QCalendarWidget *calendar) {
+    CalendarScript script([&](DatePicker *, QCalendarWidget *calendar) {
         const QPointF inside(5, 5);
         QEnterEvent enter(inside, inside, calendar->mapToGlobal(inside));
         QCoreApplication::sendEvent(calendar, &enter);
         shown = m_hintPanel->text();
         QTest::keyClick(calendar, Qt::Key_Escape);
     });
-    Kalendarz::pickInto(m_field, m_picture);
+    DatePicker::pickInto(m_field, m_picture);
 
     QVERIFY(script.ran());
     QCOMPARE(shown, QStringLiteral(" Wskaż datę (kliknij dwa razy lub enter), Naciśnij Esc aby "
                                    "wyjść bez zmiany daty."));
 }
 
-QTEST_MAIN(TestKalendarz)
-#include "tst_kalendarz.moc"
+QTEST_MAIN(TestDatePicker)
+#include "tst_datepicker.moc"

@@ -1,4 +1,4 @@
-#include "core/gui/mainwindow.h"
+#include "app/gui/mainwindow.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "windowfixture.h"
@@ -51,7 +51,7 @@ void TestMainWindow::init()
     m_database = std::make_unique<TestDatabase>();
     QVERIFY(m_database->isValid());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::InicjujUstawienia(m_database->db(), QDate(2026, 1, 5)));
+    QVERIFY(SettingsRecord::initialise(m_database->db(), QDate(2026, 1, 5)));
     m_window = makeMainWindow(*m_database, m_prompter);
 }
 

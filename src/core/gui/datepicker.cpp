@@ -1,4 +1,4 @@
-#include "core/gui/kalendarz.h"
+#include "core/gui/datepicker.h"
 
 #include "core/dates.h"
 #include "core/twips.h"
@@ -13,7 +13,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-Kalendarz::Kalendarz(QWidget *parent)
+DatePicker::DatePicker(QWidget *parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
     setObjectName(QStringLiteral("Kalendarz"));
@@ -39,17 +39,17 @@ Kalendarz::Kalendarz(QWidget *parent)
         child->installEventFilter(this);
 }
 
-void Kalendarz::setDate(const QDate &date)
+void DatePicker::setDate(const QDate &date)
 {
     m_calendar->setSelectedDate(date);
 }
 
-QDate Kalendarz::date() const
+QDate DatePicker::date() const
 {
     return m_calendar->selectedDate();
 }
 
-bool Kalendarz::eventFilter(QObject *watched, QEvent *event)
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -73,9 +73,9 @@ bool Kalendarz::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool Kalendarz::pickInto(QLineEdit *field, QWidget *picture)
+bool DatePicker::pickInto(QLineEdit *field, QWidget *picture)
 {
-    Kalendarz popup(field ? field->window() : nullptr);
+    DatePicker popup(field ? field->window() : nullptr);
     const QDate typed = field ? Dates::fromText(field->text().trimmed()) : QDate();
     popup.setDate(typed.isValid() ? typed : QDate::currentDate());
     if (picture) {

@@ -1,4 +1,4 @@
-#include "core/gui/komuwagafrm.h"
+#include "core/gui/messagewindow.h"
 
 #include "core/twips.h"
 
@@ -61,8 +61,8 @@ QFont messageFont()
 
 } // namespace
 
-KomUwagaFrm::KomUwagaFrm(Variant variant, const QString &text, Alignment alignment, int kind,
-                         const QString &title, QWidget *parent)
+MessageWindow::MessageWindow(Variant variant, const QString &text, Alignment alignment, int kind,
+                             const QString &title, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -104,7 +104,7 @@ KomUwagaFrm::KomUwagaFrm(Variant variant, const QString &text, Alignment alignme
     layOut(variant);
 }
 
-KomUwagaFrm::Picture KomUwagaFrm::pictureFor(Variant variant, int kind)
+MessageWindow::Picture MessageWindow::pictureFor(Variant variant, int kind)
 {
     if (kind == MessageKind::Default)
         kind = variant == Variant::Notice ? MessageKind::Error : MessageKind::Question;
@@ -117,7 +117,7 @@ KomUwagaFrm::Picture KomUwagaFrm::pictureFor(Variant variant, int kind)
     return Picture::Question;
 }
 
-void KomUwagaFrm::layOut(Variant variant)
+void MessageWindow::layOut(Variant variant)
 {
     const int buttonW = Twips::toPixels(buttonWidth);
     const int buttonH = Twips::toPixels(buttonHeight);
@@ -152,14 +152,14 @@ void KomUwagaFrm::layOut(Variant variant)
                  buttonTop + buttonH + Twips::toPixels(bottomMargin));
 }
 
-void KomUwagaFrm::showEvent(QShowEvent *event)
+void MessageWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QPixmap KomUwagaFrm::drawPicture(Picture picture, int size)
+QPixmap MessageWindow::drawPicture(Picture picture, int size)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(size, size) * ratio);
@@ -225,18 +225,18 @@ QPixmap KomUwagaFrm::drawPicture(Picture picture, int size)
     return pixmap;
 }
 
-void PokazKomunikat(const QString &text, Alignment alignment, int kind, const QString &title)
+void showNotice(const QString &text, Alignment alignment, int kind, const QString &title)
 {
-    KomUwagaFrm window(KomUwagaFrm::Variant::Notice, text, alignment, kind, title,
-                       QApplication::activeWindow());
+    MessageWindow window(MessageWindow::Variant::Notice, text, alignment, kind, title,
+                         QApplication::activeWindow());
     QApplication::beep();
     window.exec();
 }
 
-bool PytanieTakNie(const QString &text, Alignment alignment, int kind, const QString &title)
+bool askYesNo(const QString &text, Alignment alignment, int kind, const QString &title)
 {
-    KomUwagaFrm window(KomUwagaFrm::Variant::Question, text, alignment, kind, title,
-                       QApplication::activeWindow());
+    MessageWindow window(MessageWindow::Variant::Question, text, alignment, kind, title,
+                         QApplication::activeWindow());
     QApplication::beep();
     window.exec();
     return window.answer();

@@ -1,5 +1,5 @@
-#include "core/gui/komuwagafrm.h"
 #include "core/gui/messageprompter.h"
+#include "core/gui/messagewindow.h"
 #include "core/twips.h"
 
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-Q_DECLARE_METATYPE(KomUwagaFrm::Variant)
-Q_DECLARE_METATYPE(KomUwagaFrm::Picture)
+Q_DECLARE_METATYPE(MessageWindow::Variant)
+Q_DECLARE_METATYPE(MessageWindow::Picture)
 Q_DECLARE_METATYPE(Alignment)
 
 namespace {
@@ -24,7 +24,7 @@ enum class Action
     CloseBox
 };
 
-void press(KomUwagaFrm *window, Action action)
+void press(MessageWindow *window, Action action)
 {
     switch (action) {
     case Action::FirstButton:
@@ -48,14 +48,14 @@ void press(KomUwagaFrm *window, Action action)
     }
 }
 
-QImage pictureOf(const KomUwagaFrm *window)
+QImage pictureOf(const MessageWindow *window)
 {
     return window->findChild<QLabel *>(QStringLiteral("picture"))->pixmap().toImage();
 }
 
-QImage expectedPicture(KomUwagaFrm::Picture picture)
+QImage expectedPicture(MessageWindow::Picture picture)
 {
-    return KomUwagaFrm::drawPicture(picture, Twips::toPixels(480)).toImage();
+    return MessageWindow::drawPicture(picture, Twips::toPixels(480)).toImage();
 }
 
 // What a modal message window showed before it was answered.
@@ -90,13 +90,13 @@ public:
 private:
     static constexpr qint64 patienceMs = 5000;
 
-    static KomUwagaFrm *openWindow()
+    static MessageWindow *openWindow()
     {
-        if (auto *modal = qobject_cast<KomUwagaFrm *>(QApplication::activeModalWidget()))
+        if (auto *modal = qobject_cast<MessageWindow *>(QApplication::activeModalWidget()))
             return modal;
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *widget : windows) {
-            if (auto *window = qobject_cast<KomUwagaFrm *>(widget); window && window->isVisible())
+            if (auto *window = qobject_cast<MessageWindow *>(widget); window && window->isVisible())
                 return window;
         }
         return nullptr;
@@ -104,7 +104,7 @@ private:
 
     void poll()
     {
-        KomUwagaFrm *window = openWindow();
+        MessageWindow *window = openWindow();
         if (!window && m_seen.found)
             return;
         if (m_clock.elapsed() > patienceMs) {
@@ -121,7 +121,7 @@ private:
         QTimer::singleShot(10, this, &ModalAnswerer::poll);
     }
 
-    void note(KomUwagaFrm *window)
+    void note(MessageWindow *window)
     {
         m_seen.found = true;
         m_seen.modal = QApplication::activeModalWidget() == window;
@@ -147,7 +147,7 @@ private:
 
 Q_DECLARE_METATYPE(Action)
 
-class TestKomUwagaFrm : public QObject
+class TestMessageWindow : public QObject
 {
     Q_OBJECT
 
@@ -182,35 +182,35 @@ private slots:
     void cleanup();
 };
 
-void TestKomUwagaFrm::cleanup()
+void TestMessageWindow::cleanup()
 {
     // A window left open by a failed test must not answer the next one.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *widget : windows) {
-        if (auto *window = qobject_cast<KomUwagaFrm *>(widget))
+        if (auto *window = qobject_cast<MessageWindow *>(widget))
             window->reject();
     }
 }
 
-void TestKomUwagaFrm::buttons_data()
+void TestMessageWindow::buttons_data()
 {
-    QTest::addColumn<KomUwagaFrm::Variant>("variant");
+    QTest::addColumn<MessageWindow::Variant>("variant");
     QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("secondVisible");
     QTest::addColumn<QString>("second");
 
-    QTest::newRow("notice") << KomUwagaFrm::Variant::Notice << "&OK" << false << QString();
-    QTest::newRow("question") << KomUwagaFrm::Variant::Question << "TAK" << true << "NIE";
+    QTest::newRow("notice") << MessageWindow::Variant::Notice << "&OK" << false << QString();
+    QTest::newRow("question") << MessageWindow::Variant::Question << "TAK" << true << "NIE";
 }
 
-void TestKomUwagaFrm::buttons()
+void TestMessageWindow::buttons()
 {
-    QFETCH(KomUwagaFrm::Variant, variant);
+    QFETCH(MessageWindow::Variant, variant);
     QFETCH(QString, first);
     QFETCH(bool, secondVisible);
     QFETCH(QString, second);
 
-    KomUwagaFrm window(variant, QStringLiteral("Czy na pewno?"), Alignment::Center, 0, QString());
+    MessageWindow window(variant, QStringLiteral("Czy na pewno?"), Alignment::Center, 0, QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -228,7 +228,7 @@ void TestKomUwagaFrm::buttons()
         QCOMPARE(secondButton->text(), second);
 }
 
-void TestKomUwagaFrm::title_data()
+void TestMessageWindow::title_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
@@ -238,26 +238,26 @@ void TestKomUwagaFrm::title_data()
                            << "Pytanie ?";
 }
 
-void TestKomUwagaFrm::title()
+void TestMessageWindow::title()
 {
     QFETCH(QString, title);
     QFETCH(QString, expected);
 
-    for (const auto variant : {KomUwagaFrm::Variant::Notice, KomUwagaFrm::Variant::Question}) {
-        KomUwagaFrm window(variant, QStringLiteral("Tekst"), Alignment::Center, 0, title);
+    for (const auto variant : {MessageWindow::Variant::Notice, MessageWindow::Variant::Question}) {
+        MessageWindow window(variant, QStringLiteral("Tekst"), Alignment::Center, 0, title);
         QCOMPARE(window.windowTitle(), expected);
     }
 }
 
-void TestKomUwagaFrm::pictureFor_data()
+void TestMessageWindow::pictureFor_data()
 {
-    QTest::addColumn<KomUwagaFrm::Variant>("variant");
+    QTest::addColumn<MessageWindow::Variant>("variant");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<KomUwagaFrm::Picture>("expected");
+    QTest::addColumn<MessageWindow::Picture>("expected");
 
-    using P = KomUwagaFrm::Picture;
-    const auto notice = KomUwagaFrm::Variant::Notice;
-    const auto question = KomUwagaFrm::Variant::Question;
+    using P = MessageWindow::Picture;
+    const auto notice = MessageWindow::Variant::Notice;
+    const auto question = MessageWindow::Variant::Question;
 
     QTest::newRow("notice, kind 0") << notice << 0 << P::Error;
     QTest::newRow("question, kind 0") << question << 0 << P::Question;
@@ -277,20 +277,20 @@ void TestKomUwagaFrm::pictureFor_data()
     }
 }
 
-void TestKomUwagaFrm::pictureFor()
+void TestMessageWindow::pictureFor()
 {
-    QFETCH(KomUwagaFrm::Variant, variant);
+    QFETCH(MessageWindow::Variant, variant);
     QFETCH(int, kind);
-    QFETCH(KomUwagaFrm::Picture, expected);
-    QCOMPARE(KomUwagaFrm::pictureFor(variant, kind), expected);
+    QFETCH(MessageWindow::Picture, expected);
+    QCOMPARE(MessageWindow::pictureFor(variant, kind), expected);
 }
 
-void TestKomUwagaFrm::picturesDiffer()
+void TestMessageWindow::picturesDiffer()
 {
     // Otherwise the checks of the shown picture below would prove nothing.
-    const QList<KomUwagaFrm::Picture> pictures{
-        KomUwagaFrm::Picture::Error, KomUwagaFrm::Picture::Warning,
-        KomUwagaFrm::Picture::Information, KomUwagaFrm::Picture::Question};
+    const QList<MessageWindow::Picture> pictures{
+        MessageWindow::Picture::Error, MessageWindow::Picture::Warning,
+        MessageWindow::Picture::Information, MessageWindow::Picture::Question};
     for (int i = 0; i < pictures.size(); ++i) {
         const QImage image = expectedPicture(pictures.at(i));
         QVERIFY(!image.isNull());
@@ -300,31 +300,31 @@ void TestKomUwagaFrm::picturesDiffer()
     }
 }
 
-void TestKomUwagaFrm::shownPicture_data()
+void TestMessageWindow::shownPicture_data()
 {
-    QTest::addColumn<KomUwagaFrm::Variant>("variant");
+    QTest::addColumn<MessageWindow::Variant>("variant");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<KomUwagaFrm::Picture>("expected");
+    QTest::addColumn<MessageWindow::Picture>("expected");
 
-    using P = KomUwagaFrm::Picture;
-    QTest::newRow("notice, default") << KomUwagaFrm::Variant::Notice << 0 << P::Error;
-    QTest::newRow("question, default") << KomUwagaFrm::Variant::Question << 0 << P::Question;
-    QTest::newRow("notice, warning") << KomUwagaFrm::Variant::Notice << 48 << P::Warning;
-    QTest::newRow("notice, information") << KomUwagaFrm::Variant::Notice << 64 << P::Information;
-    QTest::newRow("question, error") << KomUwagaFrm::Variant::Question << 16 << P::Error;
+    using P = MessageWindow::Picture;
+    QTest::newRow("notice, default") << MessageWindow::Variant::Notice << 0 << P::Error;
+    QTest::newRow("question, default") << MessageWindow::Variant::Question << 0 << P::Question;
+    QTest::newRow("notice, warning") << MessageWindow::Variant::Notice << 48 << P::Warning;
+    QTest::newRow("notice, information") << MessageWindow::Variant::Notice << 64 << P::Information;
+    QTest::newRow("question, error") << MessageWindow::Variant::Question << 16 << P::Error;
 }
 
-void TestKomUwagaFrm::shownPicture()
+void TestMessageWindow::shownPicture()
 {
-    QFETCH(KomUwagaFrm::Variant, variant);
+    QFETCH(MessageWindow::Variant, variant);
     QFETCH(int, kind);
-    QFETCH(KomUwagaFrm::Picture, expected);
+    QFETCH(MessageWindow::Picture, expected);
 
-    KomUwagaFrm window(variant, QStringLiteral("Tekst"), Alignment::Center, kind, QString());
+    MessageWindow window(variant, QStringLiteral("Tekst"), Alignment::Center, kind, QString());
     QCOMPARE(pictureOf(&window), expectedPicture(expected));
 }
 
-void TestKomUwagaFrm::textAlignment_data()
+void TestMessageWindow::textAlignment_data()
 {
     QTest::addColumn<Alignment>("alignment");
     QTest::addColumn<int>("expected");
@@ -334,24 +334,24 @@ void TestKomUwagaFrm::textAlignment_data()
     QTest::newRow("centre") << Alignment::Center << int(Qt::AlignHCenter);
 }
 
-void TestKomUwagaFrm::textAlignment()
+void TestMessageWindow::textAlignment()
 {
     QFETCH(Alignment, alignment);
     QFETCH(int, expected);
 
-    KomUwagaFrm window(KomUwagaFrm::Variant::Notice, QStringLiteral("Pierwsza linia\rDruga"),
-                       alignment, 0, QString());
+    MessageWindow window(MessageWindow::Variant::Notice, QStringLiteral("Pierwsza linia\rDruga"),
+                         alignment, 0, QString());
     const auto *text = window.findChild<QLabel *>(QStringLiteral("text"));
     QCOMPARE(int(text->alignment() & Qt::AlignHorizontal_Mask), expected);
 }
 
-void TestKomUwagaFrm::layout_data()
+void TestMessageWindow::layout_data()
 {
-    QTest::addColumn<KomUwagaFrm::Variant>("variant");
+    QTest::addColumn<MessageWindow::Variant>("variant");
     QTest::addColumn<QString>("message");
 
-    const auto notice = KomUwagaFrm::Variant::Notice;
-    const auto question = KomUwagaFrm::Variant::Question;
+    const auto notice = MessageWindow::Variant::Notice;
+    const auto question = MessageWindow::Variant::Question;
     QTest::newRow("notice, one line") << notice << "Nie ma takiego produktu w magazynie.";
     QTest::newRow("notice, three lines")
         << notice << "Stan magazynu jest za mały.\rProdukt: Mąka pszenna\rBrakuje 2,50 kg";
@@ -365,12 +365,12 @@ void TestKomUwagaFrm::layout_data()
 }
 
 // Every size in twips at 15 twips to the pixel.
-void TestKomUwagaFrm::layout()
+void TestMessageWindow::layout()
 {
-    QFETCH(KomUwagaFrm::Variant, variant);
+    QFETCH(MessageWindow::Variant, variant);
     QFETCH(QString, message);
 
-    KomUwagaFrm window(variant, message, Alignment::Center, 0, QString());
+    MessageWindow window(variant, message, Alignment::Center, 0, QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -407,7 +407,7 @@ void TestKomUwagaFrm::layout()
     // Centres compared doubled, so that an odd width may be off by half a pixel.
     const int textCentre2 = 2 * text.left() + text.width();
     const QRect window0(QPoint(0, 0), window.size());
-    if (variant == KomUwagaFrm::Variant::Notice) {
+    if (variant == MessageWindow::Variant::Notice) {
         QVERIFY2(qAbs(2 * first.left() + first.width() - textCentre2) <= 1,
                  qPrintable(QStringLiteral("button at %1, text from %2 width %3")
                                 .arg(first.left())
@@ -435,7 +435,7 @@ void TestKomUwagaFrm::layout()
     }
 }
 
-void TestKomUwagaFrm::lineBreaks_data()
+void TestMessageWindow::lineBreaks_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("lines");
@@ -445,15 +445,15 @@ void TestKomUwagaFrm::lineBreaks_data()
     QTest::newRow("CR LF between lines") << "Brak danych\r\ndla dnia\r\n2024-03-01" << 3;
 }
 
-void TestKomUwagaFrm::lineBreaks()
+void TestMessageWindow::lineBreaks()
 {
     QFETCH(QString, message);
     QFETCH(int, lines);
 
-    for (const auto variant : {KomUwagaFrm::Variant::Notice, KomUwagaFrm::Variant::Question}) {
-        KomUwagaFrm oneLine(variant, QStringLiteral("Brak danych"), Alignment::Center, 0,
-                            QString());
-        KomUwagaFrm window(variant, message, Alignment::Center, 0, QString());
+    for (const auto variant : {MessageWindow::Variant::Notice, MessageWindow::Variant::Question}) {
+        MessageWindow oneLine(variant, QStringLiteral("Brak danych"), Alignment::Center, 0,
+                              QString());
+        MessageWindow window(variant, message, Alignment::Center, 0, QString());
         const auto *label = window.findChild<QLabel *>(QStringLiteral("text"));
         const QRect text = label->geometry();
         const QRect first =
@@ -475,7 +475,7 @@ void TestKomUwagaFrm::lineBreaks()
     }
 }
 
-void TestKomUwagaFrm::longTextWraps()
+void TestMessageWindow::longTextWraps()
 {
     // A long message wraps rather than running off the screen.
     QStringList words;
@@ -483,7 +483,7 @@ void TestKomUwagaFrm::longTextWraps()
         words << QStringLiteral("produkt%1").arg(i);
     const QString message = words.join(QLatin1Char(' '));
 
-    KomUwagaFrm window(KomUwagaFrm::Variant::Notice, message, Alignment::Left, 0, QString());
+    MessageWindow window(MessageWindow::Variant::Notice, message, Alignment::Left, 0, QString());
     const auto *label = window.findChild<QLabel *>(QStringLiteral("text"));
     QVERIFY(window.width() <=
             Twips::toPixels(1050) + Twips::toPixels(13500) + Twips::toPixels(750 - 90));
@@ -491,14 +491,14 @@ void TestKomUwagaFrm::longTextWraps()
     QVERIFY(label->height() > 2 * QFontMetrics(label->font()).height());
 }
 
-void TestKomUwagaFrm::answer_data()
+void TestMessageWindow::answer_data()
 {
-    QTest::addColumn<KomUwagaFrm::Variant>("variant");
+    QTest::addColumn<MessageWindow::Variant>("variant");
     QTest::addColumn<Action>("action");
     QTest::addColumn<bool>("expected");
 
-    const auto notice = KomUwagaFrm::Variant::Notice;
-    const auto question = KomUwagaFrm::Variant::Question;
+    const auto notice = MessageWindow::Variant::Notice;
+    const auto question = MessageWindow::Variant::Question;
     QTest::newRow("notice, OK") << notice << Action::FirstButton << true;
     QTest::newRow("notice, Esc") << notice << Action::Escape << false;
     QTest::newRow("notice, close box") << notice << Action::CloseBox << false;
@@ -508,13 +508,13 @@ void TestKomUwagaFrm::answer_data()
     QTest::newRow("question, close box") << question << Action::CloseBox << false;
 }
 
-void TestKomUwagaFrm::answer()
+void TestMessageWindow::answer()
 {
-    QFETCH(KomUwagaFrm::Variant, variant);
+    QFETCH(MessageWindow::Variant, variant);
     QFETCH(Action, action);
     QFETCH(bool, expected);
 
-    KomUwagaFrm window(variant, QStringLiteral("Czy zapisać?"), Alignment::Center, 0, QString());
+    MessageWindow window(variant, QStringLiteral("Czy zapisać?"), Alignment::Center, 0, QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!window.answer());
@@ -524,10 +524,10 @@ void TestKomUwagaFrm::answer()
     QVERIFY(!window.isVisible());
 }
 
-void TestKomUwagaFrm::pokazKomunikat()
+void TestMessageWindow::pokazKomunikat()
 {
     ModalAnswerer answerer(Action::FirstButton);
-    PokazKomunikat(QStringLiteral("Brak produktu."));
+    showNotice(QStringLiteral("Brak produktu."));
 
     const Seen &seen = answerer.seen();
     QVERIFY(seen.found);
@@ -538,10 +538,10 @@ void TestKomUwagaFrm::pokazKomunikat()
     QCOMPARE(int(seen.alignment), int(Qt::AlignHCenter));
     QCOMPARE(seen.firstCaption, QStringLiteral("&OK"));
     QVERIFY(!seen.secondVisible);
-    QCOMPARE(seen.picture, expectedPicture(KomUwagaFrm::Picture::Error));
+    QCOMPARE(seen.picture, expectedPicture(MessageWindow::Picture::Error));
 }
 
-void TestKomUwagaFrm::pytanieTakNie_data()
+void TestMessageWindow::pytanieTakNie_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<bool>("expected");
@@ -552,13 +552,13 @@ void TestKomUwagaFrm::pytanieTakNie_data()
     QTest::newRow("close box") << Action::CloseBox << false;
 }
 
-void TestKomUwagaFrm::pytanieTakNie()
+void TestMessageWindow::pytanieTakNie()
 {
     QFETCH(Action, action);
     QFETCH(bool, expected);
 
     ModalAnswerer answerer(action);
-    const bool answer = PytanieTakNie(QStringLiteral("Czy usunąć?"));
+    const bool answer = askYesNo(QStringLiteral("Czy usunąć?"));
 
     const Seen &seen = answerer.seen();
     QVERIFY(seen.found);
@@ -571,19 +571,19 @@ void TestKomUwagaFrm::pytanieTakNie()
     QCOMPARE(seen.firstCaption, QStringLiteral("TAK"));
     QCOMPARE(seen.secondCaption, QStringLiteral("NIE"));
     QVERIFY(seen.secondVisible);
-    QCOMPARE(seen.picture, expectedPicture(KomUwagaFrm::Picture::Question));
+    QCOMPARE(seen.picture, expectedPicture(MessageWindow::Picture::Question));
 }
 
-void TestKomUwagaFrm::promptNotify_data()
+void TestMessageWindow::promptNotify_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<Alignment>("alignment");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<KomUwagaFrm::Picture>("picture");
+    QTest::addColumn<MessageWindow::Picture>("picture");
     QTest::addColumn<int>("shownAlignment");
     QTest::addColumn<QString>("shownTitle");
 
-    using P = KomUwagaFrm::Picture;
+    using P = MessageWindow::Picture;
     QTest::newRow("defaults") << 0 << Alignment::Center << QString() << P::Error
                               << int(Qt::AlignHCenter) << "UWAGA !!!";
     QTest::newRow("information, left, titled")
@@ -593,12 +593,12 @@ void TestKomUwagaFrm::promptNotify_data()
         << 48 << Alignment::Right << QString() << P::Warning << int(Qt::AlignRight) << "UWAGA !!!";
 }
 
-void TestKomUwagaFrm::promptNotify()
+void TestMessageWindow::promptNotify()
 {
     QFETCH(int, kind);
     QFETCH(Alignment, alignment);
     QFETCH(QString, title);
-    QFETCH(KomUwagaFrm::Picture, picture);
+    QFETCH(MessageWindow::Picture, picture);
     QFETCH(int, shownAlignment);
     QFETCH(QString, shownTitle);
 
@@ -618,18 +618,18 @@ void TestKomUwagaFrm::promptNotify()
     QCOMPARE(seen.title, shownTitle);
 }
 
-void TestKomUwagaFrm::promptAsk_data()
+void TestMessageWindow::promptAsk_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<int>("kind");
     QTest::addColumn<Alignment>("alignment");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("expected");
-    QTest::addColumn<KomUwagaFrm::Picture>("picture");
+    QTest::addColumn<MessageWindow::Picture>("picture");
     QTest::addColumn<int>("shownAlignment");
     QTest::addColumn<QString>("shownTitle");
 
-    using P = KomUwagaFrm::Picture;
+    using P = MessageWindow::Picture;
     QTest::newRow("TAK, defaults") << Action::FirstButton << 0 << Alignment::Center << QString()
                                    << true << P::Question << int(Qt::AlignHCenter) << "UWAGA !!!";
     QTest::newRow("NIE, warning, left, titled")
@@ -641,14 +641,14 @@ void TestKomUwagaFrm::promptAsk_data()
                                << P::Question << int(Qt::AlignHCenter) << "UWAGA !!!";
 }
 
-void TestKomUwagaFrm::promptAsk()
+void TestMessageWindow::promptAsk()
 {
     QFETCH(Action, action);
     QFETCH(int, kind);
     QFETCH(Alignment, alignment);
     QFETCH(QString, title);
     QFETCH(bool, expected);
-    QFETCH(KomUwagaFrm::Picture, picture);
+    QFETCH(MessageWindow::Picture, picture);
     QFETCH(int, shownAlignment);
     QFETCH(QString, shownTitle);
 
@@ -670,5 +670,5 @@ void TestKomUwagaFrm::promptAsk()
     QCOMPARE(seen.title, shownTitle);
 }
 
-QTEST_MAIN(TestKomUwagaFrm)
-#include "tst_komuwagafrm.moc"
+QTEST_MAIN(TestMessageWindow)
+#include "tst_messagewindow.moc"

@@ -1,4 +1,4 @@
-#include "core/gui/mealframe.h"
+#include "menus/gui/mealframe.h"
 
 #include "core/twips.h"
 

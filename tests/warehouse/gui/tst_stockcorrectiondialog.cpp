@@ -1,13 +1,13 @@
+#include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/gui/mainwindow.h"
-#include "core/gui/warehousetab.h"
 #include "core/texttablemodel.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
-#include "warehouse/gui/korektadialog.h"
+#include "warehouse/gui/stockcorrectiondialog.h"
+#include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -50,7 +50,7 @@ void clickRow(GridView *grid, int row, bool twice = false)
 
 } // namespace
 
-class TestKorektaDialog : public QObject
+class TestStockCorrectionDialog : public QObject
 {
     Q_OBJECT
 
@@ -77,16 +77,16 @@ private:
 
     std::unique_ptr<TestDatabase> m_fixture;
     ScriptedPrompter m_prompter;
-    std::unique_ptr<KorektaDialog> m_dialog;
+    std::unique_ptr<StockCorrectionDialog> m_dialog;
     std::unique_ptr<MainWindow> m_window;
 };
 
-void TestKorektaDialog::init()
+void TestStockCorrectionDialog::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::InicjujUstawienia(db(), QDate(2024, 3, 20)));
+    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
     QVERIFY(db().exec(QStringLiteral(
         "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) VALUES "
         "(1, 'Chleb', 'szt', 4, 12, 0, 3), (2, 'Mleko UHT', 'l', 10, 25, 0, 2.5)")));
@@ -96,7 +96,7 @@ void TestKorektaDialog::init()
         "(2, NULL, 'FV 8/2024', '2024-03-05', 10, 2.5, 'P', 25)")));
 }
 
-void TestKorektaDialog::cleanup()
+void TestStockCorrectionDialog::cleanup()
 {
     if (m_dialog)
         m_dialog->hide();
@@ -105,7 +105,7 @@ void TestKorektaDialog::cleanup()
     m_fixture.reset();
 }
 
-QString TestKorektaDialog::totals(int product)
+QString TestStockCorrectionDialog::totals(int product)
 {
     return db()
         .scalar(QStringLiteral("SELECT quote(Stan) || ' ' || quote(Wartosc) FROM K_Magazyn "
@@ -114,7 +114,7 @@ QString TestKorektaDialog::totals(int product)
         .toString();
 }
 
-QString TestKorektaDialog::snapshot()
+QString TestStockCorrectionDialog::snapshot()
 {
     const QVariant products = db().scalar(QStringLiteral(
         "SELECT group_concat(r, '\n') FROM (SELECT quote(ID) || quote(Nazwa) || quote(Stan) || "
@@ -126,20 +126,20 @@ QString TestKorektaDialog::snapshot()
     return products.toString() + QStringLiteral("\n--\n") + movements.toString();
 }
 
-bool TestKorektaDialog::showDialog()
+bool TestStockCorrectionDialog::showDialog()
 {
-    m_dialog = std::make_unique<KorektaDialog>(db(), m_prompter, milk, QStringLiteral("Mleko UHT"),
-                                               QDate(2024, 3, 20));
+    m_dialog = std::make_unique<StockCorrectionDialog>(
+        db(), m_prompter, milk, QStringLiteral("Mleko UHT"), QDate(2024, 3, 20));
     return showActive(m_dialog.get());
 }
 
-bool TestKorektaDialog::openWindow()
+bool TestStockCorrectionDialog::openWindow()
 {
     m_window = makeMainWindow(*m_fixture, m_prompter);
     return showActive(m_window.get());
 }
 
-void TestKorektaDialog::defaults()
+void TestStockCorrectionDialog::defaults()
 {
     QVERIFY(showDialog());
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Korekta stanów magazynowych"));
@@ -150,7 +150,7 @@ void TestKorektaDialog::defaults()
     QCOMPARE(field<QPlainTextEdit>(QStringLiteral("reasonField"))->toPlainText(), QString());
 }
 
-void TestKorektaDialog::refusals_data()
+void TestStockCorrectionDialog::refusals_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("value");
@@ -175,7 +175,7 @@ void TestKorektaDialog::refusals_data()
 
 // A refused correction writes nothing and keeps the dialog; once put right it is saved on the
 // dialog's date.
-void TestKorektaDialog::refusals()
+void TestStockCorrectionDialog::refusals()
 {
     QFETCH(QString, quantity);
     QFETCH(QString, value);
@@ -208,7 +208,7 @@ void TestKorektaDialog::refusals()
              QStringLiteral("'2024-03-20''Korekta''Zbita butelka'"));
 }
 
-void TestKorektaDialog::correctionThroughTab()
+void TestStockCorrectionDialog::correctionThroughTab()
 {
     const QString reason = QStringLiteral("Stłuczone dwa kartony");
     QVERIFY(openWindow());
@@ -271,7 +271,7 @@ void TestKorektaDialog::correctionThroughTab()
     QVERIFY(!note->isVisible());
 }
 
-void TestKorektaDialog::cancelWritesNothing()
+void TestStockCorrectionDialog::cancelWritesNothing()
 {
     const QString before = snapshot();
     QVERIFY(showDialog());
@@ -286,5 +286,5 @@ void TestKorektaDialog::cancelWritesNothing()
     QCOMPARE(snapshot(), before);
 }
 
-QTEST_MAIN(TestKorektaDialog)
-#include "tst_korektadialog.moc"
+QTEST_MAIN(TestStockCorrectionDialog)
+#include "tst_stockcorrectiondialog.moc"

@@ -1,4 +1,4 @@
-#include "warehouse/gui/korektadialog.h"
+#include "warehouse/gui/stockcorrectiondialog.h"
 
 #include "core/gui/refusalview.h"
 #include "warehouse/stockcorrection.h"
@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-KorektaDialog::KorektaDialog(Database &database, Prompter &prompter, int productId,
-                             const QString &productName, const QDate &today, QWidget *parent)
+StockCorrectionDialog::StockCorrectionDialog(Database &database, Prompter &prompter, int productId,
+                                             const QString &productName, const QDate &today,
+                                             QWidget *parent)
     : QDialog(parent), m_database(database), m_prompter(prompter), m_productId(productId),
       m_today(today)
 {
@@ -49,7 +50,7 @@ KorektaDialog::KorektaDialog(Database &database, Prompter &prompter, int product
     QPushButton *cancel =
         buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(save, &QPushButton::clicked, this, &KorektaDialog::save);
+    connect(save, &QPushButton::clicked, this, &StockCorrectionDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -58,7 +59,7 @@ KorektaDialog::KorektaDialog(Database &database, Prompter &prompter, int product
     resize(460, 300);
 }
 
-void KorektaDialog::save()
+void StockCorrectionDialog::save()
 {
     if (const std::optional<Refusal> refusal =
             StockCorrection::save(m_database, m_productId, m_quantity->text(), m_value->text(),
