@@ -159,4 +159,21 @@ bool isNumber(const QString &text)
     return parse(text).has_value();
 }
 
+float fromStored(const QVariant &value)
+{
+    return static_cast<float>(value.toDouble());
+}
+
+QVariant toStored(float value)
+{
+    return QVariant(static_cast<double>(value));
+}
+
+std::optional<float> fromStoredOrNull(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return fromStored(value);
+}
+
 } // namespace Numbers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -43,5 +44,13 @@ QString plainText(float value);
 // outside the single-precision range.
 std::optional<float> parse(const QString &text);
 bool isNumber(const QString &text);
+
+// A single-precision figure as the database keeps it (a REAL holding the float), read back
+// exactly; a Null reads as 0.
+float fromStored(const QVariant &value);
+// A figure bound into SQL as the REAL holding the float, so that it reads back unchanged.
+QVariant toStored(float value);
+// As fromStored, but a Null stays empty.
+std::optional<float> fromStoredOrNull(const QVariant &value);
 
 } // namespace Numbers

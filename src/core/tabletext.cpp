@@ -1,17 +1,17 @@
 #include "core/tabletext.h"
 
-#include "core/texttablemodel.h"
+#include "core/tablemodel.h"
 
-QString tableText(const TextTableModel &model)
+QString tableText(const TableModel &model)
 {
     QString text;
     const int columns = model.columnCount();
     for (int column = 0; column < columns; ++column)
-        text += model.columns().at(column).header + QLatin1Char('\t');
+        text += model.columnHeader(column) + QLatin1Char('\t');
     text += QStringLiteral("\r\n");
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < columns; ++column)
-            text += model.data(model.index(row, column)).toString() + QLatin1Char('\t');
+            text += model.cellText(row, column) + QLatin1Char('\t');
         text += QStringLiteral("\r\n");
     }
     return text;

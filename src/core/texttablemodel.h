@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "core/listlayout.h"
+#include "core/tablemodel.h"
+
 #include <QColor>
 #include <QList>
 #include <QStringList>
@@ -9,7 +11,7 @@
 // record key of each row, per-column header, width (twips) and alignment, and
 // an optional background per row. A list is loaded with one query and handed
 // over whole, so that a refill is one reset and nothing is read per row.
-class TextTableModel : public QAbstractTableModel
+class TextTableModel : public TableModel
 {
     Q_OBJECT
 
@@ -34,24 +36,29 @@ public:
     void setRows(QList<Row> rows);
     // Replaces the headers (and widths) of the same number of columns.
     void setColumns(QList<Column> columns);
-    void setMarker(const QVariant &picture) { m_marker = picture; }
     const QList<Column> &columns() const { return m_columns; }
     const Row &row(int index) const { return m_rows.at(index); }
-    int keyAt(int row) const;
-    // The row holding the key, or -1.
-    int rowOfKey(int key) const;
+    int keyAt(int row) const override;
+    QString columnHeader(int column) const override { return m_columns.at(column).header; }
+    int columnWidthTwips(int column) const override { return m_columns.at(column).widthTwips; }
+    Qt::Alignment columnAlignment(int column) const override
+    {
+        return m_columns.at(column).alignment;
+    }
+    QString cellText(int row, int column) const override
+    {
+        return m_rows.at(row).cells.value(column);
+    }
+    QColor rowBackground(int row) const override { return m_rows.at(row).background; }
+    bool rowMarked(int row) const override { return m_rows.at(row).marked; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 
     // Rows alternate between white and this colour where a grouping value changes.
-    static inline const QColor bandColour = QColor(230, 255, 255);
+    static inline const QColor bandColour = ListColours::band;
 
 private:
     QList<Column> m_columns;
     QList<Row> m_rows;
-    QVariant m_marker;
 };

@@ -1,6 +1,6 @@
 #include "core/gui/gridview.h"
 
-#include "core/texttablemodel.h"
+#include "core/tablemodel.h"
 #include "core/twips.h"
 
 #include <QHeaderView>
@@ -25,12 +25,12 @@ GridView::GridView(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 
-void GridView::setTextModel(TextTableModel *model, int headerHeightTwips)
+void GridView::setTableModel(TableModel *model, int headerHeightTwips)
 {
     m_model = model;
     setModel(model);
-    for (int i = 0; i < model->columns().size(); ++i)
-        setColumnWidth(i, Twips::toPixels(model->columns().at(i).widthTwips));
+    for (int i = 0; i < model->columnCount(); ++i)
+        setColumnWidth(i, Twips::toPixels(model->columnWidthTwips(i)));
     horizontalHeader()->setFixedHeight(Twips::toPixels(headerHeightTwips));
 }
 

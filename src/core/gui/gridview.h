@@ -2,7 +2,7 @@
 
 #include <QTableView>
 
-class TextTableModel;
+class TableModel;
 
 // A grid of the program: whole-row selection, one fixed header row, column
 // widths given in twips, read-only cells. The main window's grids either turn a
@@ -15,8 +15,8 @@ class GridView : public QTableView
 public:
     explicit GridView(QWidget *parent = nullptr);
 
-    void setTextModel(TextTableModel *model, int headerHeightTwips = 600);
-    TextTableModel *textModel() const { return m_model; }
+    void setTableModel(TableModel *model, int headerHeightTwips = 600);
+    TableModel *tableModel() const { return m_model; }
 
     // Rows that fit the viewport whole.
     int visibleRows() const;
@@ -39,6 +39,6 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    TextTableModel *m_model = nullptr;
+    TableModel *m_model = nullptr;
     Wheel m_wheel = Wheel::Scroll;
 };

@@ -110,7 +110,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     m_linesModel = new TextTableModel(MenuComposer::lineColumns(), this);
     m_lines = new GridView(m_rightPane);
     m_lines->setObjectName(QStringLiteral("menuLines"));
-    m_lines->setTextModel(m_linesModel);
+    m_lines->setTableModel(m_linesModel);
     m_total = readOnlyNumber(QStringLiteral("totalCost"), m_rightPane);
     m_total->setFixedWidth(100);
     auto *header = new QLabel(QStringLiteral("Karmilon"), m_rightPane);
@@ -139,7 +139,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
         this);
     m_nutrition = new GridView(this);
     m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
-    m_nutrition->setTextModel(m_nutritionModel, 330);
+    m_nutrition->setTableModel(m_nutritionModel, 330);
     m_nutrition->setSelectionMode(QAbstractItemView::NoSelection);
     m_nutrition->setFixedHeight(Twips::toPixels(330 + 4 * 270) + 8);
     // Wider than 650 twips, so that a day's energy in thousands fits its column.
@@ -244,7 +244,7 @@ void MenuComposerWindow::buildWarehouse(QWidget *page)
     m_warehouseModel = new TextTableModel(MenuComposer::warehouseColumns(), this);
     m_warehouse = new GridView(page);
     m_warehouse->setObjectName(QStringLiteral("warehouseList"));
-    m_warehouse->setTextModel(m_warehouseModel);
+    m_warehouse->setTableModel(m_warehouseModel);
     m_search = new QLineEdit(page);
     m_search->setObjectName(QStringLiteral("searchField"));
     QPalette yellow = m_search->palette();

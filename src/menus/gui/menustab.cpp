@@ -55,13 +55,13 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     m_menuModel = new TextTableModel(MenuRegister::listColumns(), this);
     m_menuList = new GridView(this);
     m_menuList->setObjectName(QStringLiteral("menuList"));
-    m_menuList->setTextModel(m_menuModel);
+    m_menuList->setTableModel(m_menuModel);
 
     m_productsHeader = TabParts::gridHeader(QStringLiteral("Skład (receptura) posiłków"), this);
     m_productsModel = new TextTableModel(MenuRegister::lineColumns(), this);
     m_products = new GridView(this);
     m_products->setObjectName(QStringLiteral("menuProducts"));
-    m_products->setTextModel(m_productsModel);
+    m_products->setTableModel(m_productsModel);
     m_copy = TabParts::copyIcon(this);
     connect(m_copy, &QToolButton::clicked, this, &MenusTab::copyRequested);
 

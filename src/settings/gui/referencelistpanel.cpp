@@ -20,7 +20,7 @@ ReferenceListPanel::ReferenceListPanel(Database &database, Prompter &prompter,
     m_model = new TextTableModel(std::move(columns), this);
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setTextModel(m_model);
+    m_grid->setTableModel(m_model);
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setIcon(Pictures::deleteRow());

@@ -54,14 +54,14 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
     m_stockModel = new TextTableModel(ProductCatalogue::stockColumns(), this);
     m_stockList = new GridView(this);
     m_stockList->setObjectName(QStringLiteral("stockList"));
-    m_stockList->setTextModel(m_stockModel);
+    m_stockList->setTableModel(m_stockModel);
 
     m_cardHeader =
         TabParts::gridHeader(QStringLiteral("Ruchy magazynowe produktu (kartoteka)"), this);
     m_cardModel = new TextTableModel(StockLedger::cardColumns(), this);
     m_stockCard = new GridView(this);
     m_stockCard->setObjectName(QStringLiteral("stockCard"));
-    m_stockCard->setTextModel(m_cardModel);
+    m_stockCard->setTableModel(m_cardModel);
     m_quantityPicture = new QLabel(this);
     m_quantityPicture->setObjectName(QStringLiteral("quantityPicture"));
     m_quantityPicture->setPixmap(Pictures::quantityCaption(Twips::toPixels(captionPictureWidth),

@@ -375,7 +375,7 @@ void TestMenuComposerWindow::addProduct()
     auto *warehouse = field<GridView>(composer.get(), QStringLiteral("warehouseList"));
     QTest::keyClicks(field<QLineEdit>(composer.get(), QStringLiteral("searchField")),
                      QStringLiteral("MAS"));
-    QCOMPARE(warehouse->textModel()->keyAt(warehouse->currentRowIndex()), butter);
+    QCOMPARE(warehouse->tableModel()->keyAt(warehouse->currentRowIndex()), butter);
 
     const ModalDriver driver(answerMenuLineDialog(quantity, mealIndex));
     QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("addLineButton")),

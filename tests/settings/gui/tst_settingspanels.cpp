@@ -836,7 +836,7 @@ void TestSettingsPanels::reselectAfterRefill()
     QCOMPARE(m_prompter.unansweredQuestions(), 0);
     QCOMPARE(grid->currentRowIndex(), selected);
     QVERIFY(grid->selectionModel()->isRowSelected(selected, QModelIndex()));
-    QCOMPARE(panel->currentKey(), grid->textModel()->keyAt(selected));
+    QCOMPARE(panel->currentKey(), grid->tableModel()->keyAt(selected));
 }
 
 void TestSettingsPanels::supplierWithNameOnly()
