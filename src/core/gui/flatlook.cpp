@@ -14,9 +14,14 @@ QString styleSheet(const QColor &borderColor)
                "QPushButton:pressed { background-color: palette(midlight); }"
                "QPushButton:default, QPushButton:focus { border: 1px solid palette(highlight); }"
                "QPushButton:disabled { color: palette(mid); border-color: palette(mid); }"
-               "QComboBox { border: 1px solid %1; background-color: palette(base); "
+               "QComboBox { border: 1px solid %1; "
                "padding: 1px 4px; }"
-               "QComboBox::drop-down { border-left: 1px solid %1; width: 16px; }")
+               // The entry under the cursor in the colours of a selection, so it can be read.
+               "QComboBox QAbstractItemView { selection-background-color: palette(highlight); "
+               "selection-color: palette(highlighted-text); }"
+               "QComboBox QAbstractItemView::item:selected, QComboBox "
+               "QAbstractItemView::item:hover "
+               "{ background-color: palette(highlight); color: palette(highlighted-text); }")
         .arg(border);
 }
 
