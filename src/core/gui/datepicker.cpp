@@ -3,21 +3,27 @@
 #include "core/dates.h"
 #include "core/twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int hintHeight = 16;
+} // namespace
+
 DatePicker::DatePicker(QWidget *parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
     setObjectName(QStringLiteral("Kalendarz"));
-    setFixedSize(Twips::toPixels(2910) + 40, Twips::toPixels(2820) + 30);
+    setFixedSize(Twips::toPixels(2910) + 40, Twips::toPixels(2820) + 30 + hintHeight);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -32,11 +38,29 @@ DatePicker::DatePicker(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_calendar);
+    auto *line = new QLabel(popupHint, this);
+    line->setObjectName(QStringLiteral("popupHint"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setFixedHeight(hintHeight);
+    QFont small = line->font();
+    small.setPointSizeF(7.5);
+    line->setFont(small);
+    layout->addWidget(line);
 
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
     m_calendar->installEventFilter(this);
     for (QWidget *child : m_calendar->findChildren<QWidget *>())
         child->installEventFilter(this);
+}
+
+void DatePicker::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The days' grid takes the keyboard at once: arrows move, Enter takes, Esc leaves.
+    if (auto *days = m_calendar->findChild<QAbstractItemView *>())
+        days->setFocus(Qt::PopupFocusReason);
+    else
+        m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
 void DatePicker::setDate(const QDate &date)

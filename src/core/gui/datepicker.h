@@ -28,8 +28,13 @@ public:
     static inline const QString hint = QStringLiteral(
         " Wskaż datę (kliknij dwa razy lub enter), Naciśnij Esc aby wyjść bez zmiany daty.");
 
+    // The line under the month: how to take a day, since a single click only highlights it.
+    static inline const QString popupHint =
+        QStringLiteral("Enter lub dwuklik - wybór dnia, Esc - bez zmian");
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QCalendarWidget *m_calendar = nullptr;

@@ -1,5 +1,6 @@
 #include "core/gui/datepicker.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QElapsedTimer>
@@ -95,6 +96,9 @@ private slots:
     void opensOnToday();
     void opensUnderThePicture();
     void hintInTheMainWindow();
+    void keyboardWorksAtOnce_data();
+    void keyboardWorksAtOnce();
+    void singleClickOnlyHighlights();
 
 private:
     std::unique_ptr<QMainWindow> m_window;
@@ -245,6 +249,62 @@ void TestDatePicker::hintInTheMainWindow()
     QVERIFY(script.ran());
     QCOMPARE(shown, QStringLiteral(" Wskaż datę (kliknij dwa razy lub enter), Naciśnij Esc aby "
                                    "wyjść bez zmiany daty."));
+}
+
+void TestDatePicker::keyboardWorksAtOnce_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Enter} << "2026-03-15";
+    QTest::newRow("right, Enter") << QList<int>{Qt::Key_Right, Qt::Key_Enter} << "2026-03-16";
+    QTest::newRow("down, Return") << QList<int>{Qt::Key_Down, Qt::Key_Return} << "2026-03-22";
+    QTest::newRow("left, Esc") << QList<int>{Qt::Key_Left, Qt::Key_Escape} << "2026-03-15";
+}
+
+// Keys go wherever the focus is the moment the calendar opens, with no click first.
+void TestDatePicker::keyboardWorksAtOnce()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, result);
+    m_field->setText(QStringLiteral("2026-03-15"));
+    QString hintLine;
+    CalendarScript script([&](DatePicker *popup, QCalendarWidget *) {
+        if (auto *line = popup->findChild<QLabel *>(QStringLiteral("popupHint")))
+            hintLine = line->text();
+        for (int key : keys) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus && popup->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key(key));
+        }
+    });
+    DatePicker::pickInto(m_field, m_picture);
+    QVERIFY(script.ran());
+    QVERIFY(!script.forcedClosed());
+    QCOMPARE(m_field->text(), result);
+    QCOMPARE(hintLine, DatePicker::popupHint);
+}
+
+void TestDatePicker::singleClickOnlyHighlights()
+{
+    m_field->setText(QStringLiteral("2026-03-15"));
+    bool stayedOpen = false;
+    QDate highlighted;
+    CalendarScript script([&](DatePicker *popup, QCalendarWidget *calendar) {
+        auto *days = calendar->findChild<QAbstractItemView *>();
+        QVERIFY(days);
+        // The cell of the 18th: same row as the 15th (a Sunday) is the next row, Wednesday.
+        const QModelIndex current = days->currentIndex();
+        const QModelIndex target = days->model()->index(current.row() + 1, current.column() - 4);
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(target).center());
+        stayedOpen = popup->isVisible();
+        highlighted = calendar->selectedDate();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    });
+    DatePicker::pickInto(m_field, m_picture);
+    QVERIFY(script.ran());
+    QVERIFY(stayedOpen);
+    QCOMPARE(highlighted, QDate(2026, 3, 18));
+    QCOMPARE(m_field->text(), QStringLiteral("2026-03-18"));
 }
 
 QTEST_MAIN(TestDatePicker)
