@@ -1,0 +1,65 @@
+#pragma once
+
+#include "reports/zoom.h"
+
+#include <QDialog>
+#include <QPageSize>
+
+class Prompter;
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class Report;
+class ReportSheet;
+
+// The print preview every report opens in ("Podgląd wydruku"): one page on a white sheet with
+// its shadow, paging, zoom, the printer choice, printing and saving as PDF. Esc closes it. The
+// window's objectName is the report's own preview name (`DrukKarmilonDzien`, ...).
+class PreviewWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Paging
+    {
+        Paged,     // "<<", the page label and ">>"
+        SinglePage // the weekly menu and the monthly summary: no paging controls
+    };
+
+    PreviewWindow(const Report &report, const QString &objectName, Prompter &prompter,
+                  Paging paging = Paging::Paged, QWidget *parent = nullptr);
+
+    int currentPage() const { return m_page; } // 1-based
+    int pageCount() const;
+    float zoomFactor() const { return m_zoom.factor(); }
+    // Prints every page as one job at natural size; false when nothing was printed.
+    bool print();
+    // Writes every page into one PDF; false with a message when it could not be written.
+    bool saveAsPdf(const QString &path);
+
+    static inline const QString noPrinterMessage =
+        QStringLiteral("Nie zainstalowano żadnej drukarki.\rWydruk można zapisać jako plik PDF.");
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QToolButton *addButton(const QString &text, const QString &tip, const QString &name);
+    void showPage(int page);
+    void applyZoom();
+    void chooseAndSavePdf();
+    void choosePrinter();
+
+    const Report &m_report;
+    Prompter &m_prompter;
+    Zoom m_zoom;
+    int m_page = 1;
+    QPageSize m_pageSize{QPageSize::A4};
+    QHBoxLayout *m_toolbarLayout = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QToolButton *m_zoomIn = nullptr;
+    QToolButton *m_zoomOut = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    ReportSheet *m_sheet = nullptr;
+};
