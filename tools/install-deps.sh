@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   fonts-liberation2
   xvfb xauth poppler-utils sqlite3
+  dpkg-dev file
 )
 
 missing=()

@@ -65,6 +65,7 @@ int runCheck(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Karmilon"));
+    app.setApplicationVersion(QString::fromLatin1(Version::text));
     const Options options = parseOptions(app.arguments());
     const QString folder = dataFolderFor(options);
     QTextStream out(stdout);
@@ -76,11 +77,14 @@ int runCheck(int argc, char *argv[])
     return CheckCommand::run(folder, QDate::currentDate(), out, err);
 }
 
-bool wantsCheck(int argc, char *argv[])
+// `check`, `--help` and `--version` run without a window, so they work with no display.
+bool wantsConsole(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "check") == 0)
-            return true;
+        for (const char *word : {"check", "--help", "-h", "--help-all", "--version", "-v"}) {
+            if (qstrcmp(argv[i], word) == 0)
+                return true;
+        }
     }
     return false;
 }
@@ -152,5 +156,5 @@ int runProgram(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    return wantsCheck(argc, argv) ? runCheck(argc, argv) : runProgram(argc, argv);
+    return wantsConsole(argc, argv) ? runCheck(argc, argv) : runProgram(argc, argv);
 }

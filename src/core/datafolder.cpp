@@ -19,9 +19,16 @@ QString choose(const QString &requested, const QString &programFolder, const QSt
 {
     if (!requested.isEmpty())
         return QDir(requested).absolutePath();
-    if (isWritableFolder(programFolder))
+    // An installed copy never keeps data beside its executable, even where it could (a
+    // root user can write to /usr/bin): its data is the user's.
+    if (!isInstalledCopy(programFolder) && isWritableFolder(programFolder))
         return QDir(programFolder).absolutePath();
     return QDir(perUserFolder).absolutePath();
+}
+
+bool isInstalledCopy(const QString &executableFolder)
+{
+    return QFileInfo(programFileFolders(executableFolder).first()).isDir();
 }
 
 QStringList programFileFolders(const QString &executableFolder)

@@ -417,6 +417,11 @@ void TestStartup::installedFilesFoundBesideTheProgram()
     QCOMPARE(findFileIgnoringCase(folders.first(), QStringLiteral("EBTW.psql")),
              prefix.filePath(QStringLiteral("share/karmilon/EBTW.psql")));
     QVERIFY(findFileIgnoringCase(folders.last(), QStringLiteral("EBTW.psql")).isEmpty());
+    // Installed, the data is the user's even where the program's folder could be written.
+    QTemporaryDir user;
+    QVERIFY(DataFolder::isInstalledCopy(bin));
+    QCOMPARE(DataFolder::choose(QString(), bin, user.path()), user.path());
+    QVERIFY(!DataFolder::isInstalledCopy(prefix.path()));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
