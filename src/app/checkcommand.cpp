@@ -136,7 +136,7 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
         const Backup::Check check = Backup::quickCheck(existing);
         if (!check.ok) {
             err << Backup::damagedText(existing).replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                << "\nKontrola pliku (quick_check): " << check.findings << '\n';
+                << '\n';
             return Damaged;
         }
     }

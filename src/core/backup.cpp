@@ -17,8 +17,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 
 namespace Backup {
 namespace {
@@ -104,8 +104,8 @@ std::optional<QDateTime> timeOf(const QString &name)
         return std::nullopt;
     const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
     const QString clock = match.captured(2);
-    const QTime time = QTime::fromString(
-        clock, clock.size() == 4 ? QStringLiteral("HHmm") : QStringLiteral("HHmmss"));
+    const QTime time = QTime::fromString(clock, clock.size() == 4 ? QStringLiteral("HHmm")
+                                                                  : QStringLiteral("HHmmss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);
@@ -223,9 +223,8 @@ Result write(Database &database, const QDateTime &now)
 
     // The temporary name does not match the copies' pattern: a copy cut short by a
     // crash is never taken for a good one.
-    const QString partial =
-        QDir(folder).filePath(QStringLiteral(".") + QFileInfo(target).fileName() +
-                              QStringLiteral(".part"));
+    const QString partial = QDir(folder).filePath(
+        QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
     const auto fail = [&](const QString &why) {
         QFile::remove(partial);
@@ -271,8 +270,8 @@ QString damagedText(const QString &databasePath)
     } else {
         const std::optional<QDateTime> when = timeOf(QFileInfo(copy).fileName());
         text += QStringLiteral("Najnowsza dobra kopia bazy") +
-                (when ? QStringLiteral(" (z ") + when->toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
-                            QLatin1Char(')')
+                (when ? QStringLiteral(" (z ") +
+                            when->toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QLatin1Char(')')
                       : QString()) +
                 QStringLiteral(":\r") + QDir::toNativeSeparators(copy) +
                 QStringLiteral("\rKopie są w folderze ") +

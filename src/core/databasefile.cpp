@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 QString findFileIgnoringCase(const QString &folder, const QString &name)
 {
     const QDir dir(folder);

@@ -32,8 +32,7 @@ bool replaceFile(const QString &from, const QString &target, QString *reason)
 {
 #ifdef Q_OS_UNIX
     // rename(2) replaces the target in one step: the name never stands for nothing.
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) ==
-        0)
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0)
         return true;
     setReason(reason, reasonText(errno));
     return false;
@@ -42,8 +41,8 @@ bool replaceFile(const QString &from, const QString &target, QString *reason)
     QFile::remove(previous);
     const bool hadTarget = QFileInfo::exists(target);
     if (hadTarget && !QFile::rename(target, previous)) {
-        setReason(reason, QStringLiteral("nie można zastąpić pliku ") +
-                              QDir::toNativeSeparators(target));
+        setReason(reason,
+                  QStringLiteral("nie można zastąpić pliku ") + QDir::toNativeSeparators(target));
         return false;
     }
     if (!QFile::rename(from, target)) {
@@ -81,7 +80,8 @@ QString reasonText(int systemError)
     case EIO:
         return QStringLiteral("błąd odczytu lub zapisu dysku");
     default:
-        return QStringLiteral("błąd systemu: ") + QString::fromLocal8Bit(std::strerror(systemError));
+        return QStringLiteral("błąd systemu: ") +
+               QString::fromLocal8Bit(std::strerror(systemError));
     }
 }
 
@@ -181,15 +181,16 @@ bool canWriteIn(const QString &folder, QString *reason)
 {
 #ifdef Q_OS_UNIX
     // A page of bytes, as a lock file holds: a disk that is merely nearly full passes.
-    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".karmilon-probe")));
+    const QByteArray probe =
+        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".karmilon-probe")));
     const int handle = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (handle < 0) {
         setReason(reason, reasonText(errno));
         return false;
     }
     const QByteArray bytes(4096, '\0');
-    const bool written = ::write(handle, bytes.constData(), bytes.size()) == bytes.size() &&
-                         ::fsync(handle) == 0;
+    const bool written =
+        ::write(handle, bytes.constData(), bytes.size()) == bytes.size() && ::fsync(handle) == 0;
     const int error = errno;
     ::close(handle);
     ::unlink(probe.constData());

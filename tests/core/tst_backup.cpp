@@ -93,8 +93,7 @@ void TestBackup::retention_data()
     QTest::newRow("sixteen days") << sixteen << QStringList{name("2026-11-29T07:30")};
 
     QTest::newRow("the newest of a day stays")
-        << QStringList{name("2026-12-12T07:30"), name("2026-12-12T11:00"),
-                       name("2026-12-12T15:45")}
+        << QStringList{name("2026-12-12T07:30"), name("2026-12-12T11:00"), name("2026-12-12T15:45")}
         << QStringList{name("2026-12-12T11:00")};
 
     // 14 days: 1 to 13 December and 30 November; then the first copy of each month
@@ -274,7 +273,8 @@ void TestBackup::fullDiskIsNamed()
         QSKIP("no /dev/full here");
     QTemporaryDir dir;
     // The probe written to a full device fails as on a full disk.
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral(".karmilon-probe"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral(".karmilon-probe"))));
     QString reason;
     QVERIFY(!DurableFile::canWriteIn(dir.path(), &reason));
     QCOMPARE(reason, QStringLiteral("brak miejsca na dysku"));
