@@ -9,6 +9,7 @@
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
 #include "benchdatabase.h"
+#include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/prompter.h"
@@ -218,6 +219,15 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         model.setRows(MenuRegister::lines(database, menuId).rows);
     });
     report(out, QStringLiteral("menu select"), scale, select, selectYardstick);
+
+    // The daily copy: a snapshot through the open connection, flushed and checked.
+    int copyDay = 0;
+    const double backup = medianMs(runs, [&] {
+        const QDateTime when(today.addDays(++copyDay), QTime(8, 15));
+        if (!Backup::write(database, when).ok)
+            err << "Kopia bazy nie powiodła się\n";
+    });
+    report(out, QStringLiteral("backup"), scale, backup, 0);
 
     // A keystroke in a count field of a composer holding 60 lines.
     QList<NutritionCost::Line> lines;

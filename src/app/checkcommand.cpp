@@ -2,6 +2,7 @@
 
 #include "app/consoleprompter.h"
 #include "app/startup.h"
+#include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/numbers.h"
@@ -67,6 +68,38 @@ bool reportLedger(Database &database, QTextStream &out)
     return mismatches.isEmpty();
 }
 
+// Rows that point at a product or menu no longer there: figures nobody can see or
+// correct any more.
+bool reportOrphans(Database &database, QTextStream &out)
+{
+    struct Orphans
+    {
+        const char *label;
+        QString sql;
+    };
+    const Orphans kinds[] = {
+        {"Wiersze kartotek (K_Przyjmie) bez produktu: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie r WHERE r.IDP IS NOT NULL AND NOT "
+                        "EXISTS (SELECT 1 FROM K_Magazyn m WHERE m.ID=r.IDP)")},
+        {"Pozycje jadłospisów (K_Karmilon) bez produktu: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_Karmilon l WHERE l.IDP IS NOT NULL AND NOT "
+                        "EXISTS (SELECT 1 FROM K_Magazyn m WHERE m.ID=l.IDP)")},
+        {"Pozycje jadłospisów (K_Karmilon) bez jadłospisu: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_Karmilon l WHERE l.IDK IS NOT NULL AND NOT "
+                        "EXISTS (SELECT 1 FROM K_Karmilony k WHERE k.ID=l.IDK)")},
+    };
+    bool ok = true;
+    for (const Orphans &kind : kinds) {
+        const QVariant count = database.scalar(kind.sql);
+        out << kind.label
+            << (count.isValid() ? QString::number(count.toInt())
+                                : QStringLiteral("błąd: ") + database.lastError())
+            << '\n';
+        ok = ok && count.isValid() && count.toInt() == 0;
+    }
+    return ok;
+}
+
 } // namespace
 
 int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream &err)
@@ -74,12 +107,16 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
     DatabaseFile file(folder);
     // Without a window nobody can answer the restore question; creating an empty
     // database here would hide the copy from the next start of the program.
-    if (findFileIgnoringCase(folder, DatabaseFile::databaseName).isEmpty() &&
-        !findFileIgnoringCase(folder, DatabaseFile::copyName).isEmpty()) {
-        err << "Brak bazy danych " << QDir::toNativeSeparators(file.databasePath())
-            << ", jest jednak jej kopia " << QDir::toNativeSeparators(file.copyPath())
-            << ".\nNiczego nie utworzono. Uruchom program, aby odtworzyć bazę z kopii.\n";
-        return CannotOpen;
+    if (findFileIgnoringCase(folder, DatabaseFile::databaseName).isEmpty()) {
+        QString copy = findFileIgnoringCase(folder, DatabaseFile::copyName);
+        if (copy.isEmpty())
+            copy = Backup::newest(folder);
+        if (!copy.isEmpty()) {
+            err << "Brak bazy danych " << QDir::toNativeSeparators(file.databasePath())
+                << ", jest jednak jej kopia " << QDir::toNativeSeparators(copy)
+                << ".\nNiczego nie utworzono. Uruchom program, aby odtworzyć bazę z kopii.\n";
+            return CannotOpen;
+        }
     }
 
     SingleInstance instance(folder);
@@ -88,9 +125,20 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
             err << "Program Karmilon pracuje na tym folderze danych ("
                 << QDir::toNativeSeparators(folder) << "). Zamknij go przed sprawdzeniem bazy.\n";
         else
-            err << "Nie można utworzyć pliku blokady w folderze danych "
-                << QDir::toNativeSeparators(folder) << '\n';
+            err << instance.lockProblem().replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
         return CannotOpen;
+    }
+
+    // A damaged file is judged before the start-up's repairs could write into it,
+    // and no figures are read from it: they would be made up.
+    const QString existing = findFileIgnoringCase(folder, DatabaseFile::databaseName);
+    if (!existing.isEmpty() && DatabaseFile::inspect(existing) == DatabaseFile::Kind::Sqlite) {
+        const Backup::Check check = Backup::quickCheck(existing);
+        if (!check.ok) {
+            err << Backup::damagedText(existing).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                << '\n';
+            return Damaged;
+        }
     }
 
     Database database;
@@ -103,8 +151,14 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
     out << "Baza danych: " << QDir::toNativeSeparators(database.path()) << '\n';
     const bool tablesOk = reportTables(database, out);
     const bool integrityOk = reportIntegrity(database, out);
+    if (!integrityOk) {
+        err << Backup::damagedText(database.path()).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            << '\n';
+        return Damaged;
+    }
     const bool ledgerOk = reportLedger(database, out);
-    const bool consistent = tablesOk && integrityOk && ledgerOk;
+    const bool orphansOk = reportOrphans(database, out);
+    const bool consistent = tablesOk && ledgerOk && orphansOk;
     out << (consistent ? "Wynik: baza spójna.\n" : "Wynik: baza NIESPÓJNA.\n");
     out.flush();
     return consistent ? Consistent : Inconsistent;

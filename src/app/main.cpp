@@ -1,6 +1,8 @@
+#include "app/afterstart.h"
 #include "app/checkcommand.h"
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
+#include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/datafolder.h"
@@ -18,8 +20,10 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -117,9 +121,7 @@ int runProgram(int argc, char *argv[])
     SingleInstance instance(folder);
     if (!instance.tryLock()) {
         if (!instance.heldByAnotherCopy()) {
-            showNotice(QStringLiteral("Nie mogę utworzyć pliku blokady w folderze danych:\r") +
-                       QDir::toNativeSeparators(folder) +
-                       QStringLiteral("\rProgram kończy działanie."));
+            showNotice(instance.lockProblem() + QStringLiteral("\rProgram kończy działanie."));
             return 1;
         }
         // Another copy works on this folder: bring it forward and leave it alone.
@@ -128,6 +130,9 @@ int runProgram(int argc, char *argv[])
                        MessageKind::Information);
         return 0;
     }
+    // Listening before anything else is built: a copy started a moment later raises
+    // this one (once its window exists) instead of reporting it running.
+    instance.listen();
 
     Database database;
     DatabaseFile file(folder);
@@ -143,12 +148,14 @@ int runProgram(int argc, char *argv[])
                       {folder,
                        DataFolder::programFileFolders(QCoreApplication::applicationDirPath()),
                        Startup::wheelWanted(folder)});
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                     &MainWindow::bringToFront);
-    instance.listen();
     // Without a window manager "maximised" means nothing: fill the screen anyway.
     window.resize(window.screen()->availableGeometry().size());
     window.showMaximized();
+    instance.setRaiseHandler([&window] { window.bringToFront(); });
+
+    Backup::setEnabled(QSettings().value(AfterStart::backupsKey, true).toBool());
+    AfterStart afterStart(database, prompter, QDateTime::currentDateTime());
+    QTimer::singleShot(0, &afterStart, &AfterStart::start);
     return app.exec();
 }
 

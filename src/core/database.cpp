@@ -1,5 +1,6 @@
 #include "core/database.h"
 
+#include "core/backup.h"
 #include "core/databasefile.h"
 
 #include <QAtomicInt>
@@ -46,6 +47,11 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+bool Database::isDamaged() const
+{
+    return m_lastErrorCode == QLatin1String("11") || m_lastErrorCode == QLatin1String("26");
+}
+
 bool Database::isOpen() const
 {
     return QSqlDatabase::contains(m_connectionName) && connection().isOpen();
@@ -54,6 +60,12 @@ bool Database::isOpen() const
 void Database::setError(const QString &what, const QString &detail, const QString &code)
 {
     m_lastErrorCode = code;
+    // SQLite's "database disk image is malformed" tells a cook nothing: say in her
+    // words that the file is damaged, left alone, and where the copies are.
+    if (isDamaged()) {
+        m_lastError = Backup::damagedText(m_path);
+        return;
+    }
     if (what.isEmpty())
         m_lastError = detail;
     else

@@ -46,6 +46,8 @@ public:
     Mode mode() const { return m_mode; }
     QString lastError() const { return m_lastError; }
     QString lastErrorCode() const { return m_lastErrorCode; }
+    // Whether the last error was SQLite finding the file damaged (or no database).
+    bool isDamaged() const;
     QSqlDatabase connection() const;
 
     // Creates an empty SQLite file; refuses when something is already at the path.

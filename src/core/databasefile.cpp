@@ -1,41 +1,13 @@
 #include "core/databasefile.h"
 
+#include "core/backup.h"
 #include "core/database.h"
+#include "core/durablefile.h"
 #include "core/prompter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-// Copies through a temporary file so that an interrupted copy never leaves a
-// half-written file under the target's name.
-bool copyReplacing(const QString &source, const QString &target)
-{
-    const QString partial = target + QStringLiteral(".part");
-    const QString previous = target + QStringLiteral(".old");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return false;
-    // The replaced file steps aside until the new one is in its place.
-    QFile::remove(previous);
-    const bool hadTarget = QFileInfo::exists(target);
-    if (hadTarget && !QFile::rename(target, previous)) {
-        QFile::remove(partial);
-        return false;
-    }
-    if (!QFile::rename(partial, target)) {
-        if (hadTarget)
-            QFile::rename(previous, target);
-        QFile::remove(partial);
-        return false;
-    }
-    QFile::remove(previous);
-    return true;
-}
-
-} // namespace
 
 QString findFileIgnoringCase(const QString &folder, const QString &name)
 {
@@ -113,11 +85,17 @@ QString DatabaseFile::describe(Kind kind)
     return QString();
 }
 
-bool DatabaseFile::restoreFromCopy(Prompter &prompter)
+DatabaseFile::Restore DatabaseFile::restoreFromCopy(Prompter &prompter)
 {
-    const QString copy = findFileIgnoringCase(m_folder, copyName);
-    if (copy.isEmpty())
-        return false;
+    QString copy = findFileIgnoringCase(m_folder, copyName);
+    QString question = restoreQuestion;
+    if (copy.isEmpty()) {
+        // Without the old copy file the newest automatic copy stands in for it.
+        copy = Backup::newest(m_folder);
+        if (copy.isEmpty())
+            return Restore::NotOffered;
+        question = backupRestoreQuestion(copy);
+    }
     const Kind copyKind = inspect(copy);
     if (copyKind != Kind::Sqlite) {
         prompter.notify(
@@ -125,14 +103,32 @@ bool DatabaseFile::restoreFromCopy(Prompter &prompter)
                 QStringLiteral("\r") + describe(copyKind) +
                 QStringLiteral(".\r\rKopia zostaje nietknięta; tworzę pustą bazę główną."),
             MessageKind::Warning, Alignment::Left);
-        return false;
+        return Restore::NotOffered;
     }
-    if (!prompter.ask(restoreQuestion, MessageKind::Error, Alignment::Center))
-        return false;
-    // The copy file stays where it is; a failed copy leaves an empty database to be created.
+    if (!prompter.ask(question, MessageKind::Error, Alignment::Center))
+        return Restore::Declined;
     const QString existing = findFileIgnoringCase(m_folder, databaseName);
-    return copyReplacing(copy,
-                         existing.isEmpty() ? QDir(m_folder).filePath(databaseName) : existing);
+    const QString target = existing.isEmpty() ? QDir(m_folder).filePath(databaseName) : existing;
+    QString reason;
+    if (DurableFile::copy(copy, target, &reason))
+        return Restore::Restored;
+    // Nothing takes the database's name, so the next start offers the copy again.
+    m_lastProblem = QStringLiteral("Nie udało się odtworzyć bazy danych z kopii:\r") +
+                    QDir::toNativeSeparators(copy) + QStringLiteral("\rPowód: ") + reason +
+                    QStringLiteral(".\r\rNiczego nie utworzono, kopia pozostaje nietknięta. "
+                                   "Przy następnym uruchomieniu program ponownie zaproponuje "
+                                   "odtworzenie bazy z kopii.\rProgram kończy działanie.");
+    return Restore::Failed;
+}
+
+QString DatabaseFile::backupRestoreQuestion(const QString &copy)
+{
+    return QStringLiteral("NIE znaleziono GŁÓWNEJ BAZY programu KARMILON.\r"
+                          "Najnowsza kopia bazy w folderze Archiwum:\r") +
+           QDir::toNativeSeparators(copy) +
+           QStringLiteral("\r\rCzy uczynić z kopii bazy bazę GŁÓWNĄ ?\r\r"
+                          "TAK - kopia bazy = baza główna\r"
+                          "NIE - utwórz pustą bazę główną");
 }
 
 DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exclusive,
@@ -146,7 +142,8 @@ DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exc
     const QString existing = findFileIgnoringCase(m_folder, databaseName);
     if (existing.isEmpty() ||
         (inspect(existing) == Kind::Empty && !findFileIgnoringCase(m_folder, copyName).isEmpty())) {
-        restoreFromCopy(prompter);
+        if (restoreFromCopy(prompter) == Restore::Failed)
+            return OpenResult::RestoreFailed;
         if (findFileIgnoringCase(m_folder, databaseName).isEmpty()) {
             QString error;
             if (!Database::createEmptyFile(QDir(m_folder).filePath(databaseName), &error)) {
@@ -167,6 +164,10 @@ DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exc
         return OpenResult::Foreign;
     }
     if (!database.open(path, exclusive ? Database::Mode::Exclusive : Database::Mode::Shared)) {
+        if (database.isDamaged()) {
+            m_lastProblem = database.lastError() + QStringLiteral("\rProgram kończy działanie.");
+            return OpenResult::Failed;
+        }
         m_lastProblem = QStringLiteral("Nie mogę otworzyć bazy danych:\r") +
                         QDir::toNativeSeparators(path) + QStringLiteral("\r") +
                         database.lastError();
@@ -184,10 +185,11 @@ void DatabaseFile::archiveDatabases(Database &database, Prompter &prompter)
 
     int copied = 0;
     QStringList failed;
+    QString reason;
     const QStringList files =
         folder.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : files) {
-        if (copyReplacing(folder.filePath(name), archive.filePath(name)))
+        if (DurableFile::copy(folder.filePath(name), archive.filePath(name), &reason))
             ++copied;
         else
             failed << name;
@@ -199,7 +201,7 @@ void DatabaseFile::archiveDatabases(Database &database, Prompter &prompter)
                    QString::number(copied) + QLatin1Char('.');
     if (!failed.isEmpty())
         text += QStringLiteral("\rNie udało się skopiować: ") + failed.join(QStringLiteral(", ")) +
-                QLatin1Char('.');
+                QStringLiteral(" (") + reason + QStringLiteral(").");
     if (!reopened)
         text += QStringLiteral("\r\r") + m_lastProblem;
     prompter.notify(text,

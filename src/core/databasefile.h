@@ -24,7 +24,8 @@ public:
     {
         Opened,
         Failed,
-        Foreign
+        Foreign,
+        RestoreFailed
     };
 
     static inline const QString databaseName = QStringLiteral("Karmilon.mdb");
@@ -45,12 +46,14 @@ public:
 
     // `OtworzBaze`: restores the copy (asking first) or creates an empty file when
     // the database is missing, then opens it. A file that is not an SQLite
-    // database is left exactly as it is and gives Foreign.
+    // database is left exactly as it is and gives Foreign. A restore that fails
+    // creates nothing and gives RestoreFailed, so that the next start asks again.
     OpenResult openDatabase(Database &database, bool exclusive, Prompter &prompter);
-    // The message shown to the user when openDatabase gives Foreign or Failed.
+    // The message shown to the user when openDatabase gives anything but Opened.
     QString lastProblem() const { return m_lastProblem; }
 
-    // `ArchiwizujBazy`: copies every *.mdb file of the folder into Archiwum,
+    // `ArchiwizujBazy`: copies every *.mdb file of the folder into Archiwum (each
+    // flushed to disk under a temporary name before it gets its own),
     // reopens the database shared and reports how many were copied.
     void archiveDatabases(Database &database, Prompter &prompter);
 
@@ -61,8 +64,18 @@ public:
                        "TAK - kopia bazy = baza główna\r"
                        "NIE - utwórz pustą bazę główną");
 
+    // Asked when the database is missing and only an automatic copy is there.
+    static QString backupRestoreQuestion(const QString &copy);
+
 private:
-    bool restoreFromCopy(Prompter &prompter);
+    enum class Restore
+    {
+        NotOffered,
+        Declined,
+        Restored,
+        Failed
+    };
+    Restore restoreFromCopy(Prompter &prompter);
 
     QString m_folder;
     QString m_lastProblem;

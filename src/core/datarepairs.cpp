@@ -70,10 +70,12 @@ bool repairData(Database &database)
         return false;
     const bool ok =
         database.exec(QStringLiteral("UPDATE K_Magazyn SET Round=0 WHERE Round IS NULL")) &&
-        database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=0 WHERE Stan<? AND Stan<>0"),
+        // Only a crumb is cleared: a correction or a shortage may leave stock and
+        // value negative, and the ledger then says the same.
+        database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=0 WHERE ABS(Stan)<? AND Stan<>0"),
                       {singleThreshold(0.01f)}) &&
         database.exec(
-            QStringLiteral("UPDATE K_Magazyn SET Wartosc=0 WHERE Wartosc<? AND Wartosc<>0"),
+            QStringLiteral("UPDATE K_Magazyn SET Wartosc=0 WHERE ABS(Wartosc)<? AND Wartosc<>0"),
             {singleThreshold(0.01f)}) &&
         database.exec(QStringLiteral("UPDATE K_Magazyn SET LastCena=0 WHERE LastCena IS NULL")) &&
         roundColumns(database, QStringLiteral("K_Karmilony"),

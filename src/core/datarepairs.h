@@ -8,8 +8,8 @@ class Database;
 namespace DataRepairs {
 
 // `NaprawDane`: missing rounding modes and last prices become 0, stock
-// quantities and values below 0.01 become 0, menu costs are rounded to 5
-// decimals and stock and warehouse values to 3.
+// quantities and values closer to 0 than 0.01 become 0 (negative stock and value
+// stay), menu costs are rounded to 5 decimals and stock and warehouse values to 3.
 bool repairData(Database &database);
 
 // The one-time rounding of stored unit prices to 5 decimals, run while the main

@@ -1,10 +1,14 @@
 #include "core/singleinstance.h"
 
+#include "core/durablefile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cerrno>
 
 namespace {
 
@@ -22,10 +26,39 @@ QString serverNameFor(const QString &folder)
 
 SingleInstance::SingleInstance(const QString &folder, QObject *parent)
     : QObject(parent), m_lock(QDir(folder).filePath(lockFileName)),
-      m_serverName(serverNameFor(folder))
+      m_serverName(serverNameFor(folder)), m_folder(folder)
 {
     // Held for the whole run: never stale by age, only when its process is gone.
     m_lock.setStaleLockTime(0);
+    connect(this, &SingleInstance::activationRequested, this, [this] {
+        if (m_raise)
+            m_raise();
+        else
+            m_raisePending = true;
+    });
+}
+
+void SingleInstance::setRaiseHandler(std::function<void()> raise)
+{
+    m_raise = std::move(raise);
+    if (m_raise && m_raisePending) {
+        m_raisePending = false;
+        m_raise();
+    }
+}
+
+QString SingleInstance::lockProblem() const
+{
+    QString reason;
+    if (!QFileInfo(m_folder).isDir())
+        reason = DurableFile::reasonText(ENOENT);
+    else if (DurableFile::canWriteIn(m_folder, &reason))
+        reason = m_lock.error() == QLockFile::PermissionError
+                     ? QStringLiteral("brak uprawnień do zapisu")
+                     : QStringLiteral("nieznany błąd");
+    return QStringLiteral("Nie mogę utworzyć pliku blokady w folderze danych:\r") +
+           QDir::toNativeSeparators(m_folder) + QStringLiteral("\rPowód: ") + reason +
+           QLatin1Char('.');
 }
 
 SingleInstance::~SingleInstance()

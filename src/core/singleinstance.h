@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLocalServer;
 
 // Keeps one running copy of the program per data folder. The first copy holds a
@@ -25,8 +27,17 @@ public:
     // made (heldByAnotherCopy() tells which).
     bool tryLock();
     bool heldByAnotherCopy() const { return m_lock.error() == QLockFile::LockFailedError; }
-    // After tryLock(): listen for later copies (activationRequested()).
+    // After tryLock(): listen for later copies (activationRequested()). Called
+    // before the main window is built, so that a copy started at the same moment
+    // finds someone to talk to.
     bool listen();
+    // What raises the window. A request that came before the window existed is
+    // kept and carried out as soon as the handler is set.
+    void setRaiseHandler(std::function<void()> raise);
+    bool raisePending() const { return m_raisePending; }
+    // Why the lock file could not be made, in the user's words, when tryLock()
+    // failed without another copy holding it.
+    QString lockProblem() const;
     // In a later copy: asks the running copy to raise its window.
     bool activateRunningCopy(int timeoutMs = 2000);
 
@@ -39,4 +50,7 @@ private:
     QLockFile m_lock;
     QString m_serverName;
     QLocalServer *m_server = nullptr;
+    QString m_folder;
+    std::function<void()> m_raise;
+    bool m_raisePending = false;
 };

@@ -3,6 +3,7 @@
 #include "core/databasefile.h"
 #include "core/schema.h"
 #include "core/singleinstance.h"
+#include "damagedfile.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
@@ -34,7 +35,11 @@ private slots:
     void emptyFolderGivesConsistentNewDatabase();
     void ledgerReplay_data();
     void ledgerReplay();
+    void copyWithoutDatabaseCreatesNothing_data();
     void copyWithoutDatabaseCreatesNothing();
+    void damagedFileIsReportedNotRead();
+    void rowsWithoutTheirProductOrMenu_data();
+    void rowsWithoutTheirProductOrMenu();
     void foreignFileIsReportedAndKept();
     void runningProgramIsNotDisturbed();
     void commandLine();
@@ -116,6 +121,12 @@ void TestCheckCommand::ledgerReplay_data()
     const QList<Movement> zeroDelivery{{"P", 0, 0}, {"K", 0, 5}, {"P", 0, 0}};
     QTest::newRow("correction of value at zero stock") << 0.0f << 0.0f << zeroDelivery << true;
 
+    // A correction may leave stock and value below zero; the start-up repair keeps them.
+    const QList<Movement> shortfall{{"K", -3, -7.5f}};
+    QTest::newRow("negative stock after a correction") << -3.0f << -7.5f << shortfall << true;
+    const QList<Movement> overIssued{{"P", 2, 1.5f}, {"A", -5, 1.5f}};
+    QTest::newRow("negative stock after an issue") << -3.0f << -4.5f << overIssued << true;
+
     QTest::newRow("product without movements") << 0.0f << 0.0f << QList<Movement>{} << true;
     QTest::newRow("stock without movements") << 1.0f << 0.0f << QList<Movement>{} << false;
 }
@@ -133,15 +144,79 @@ void TestCheckCommand::ledgerReplay()
     QCOMPARE(m_out.contains(QStringLiteral("\"Mąka 'Szymanowska'\"")), !consistent);
 }
 
+void TestCheckCommand::copyWithoutDatabaseCreatesNothing_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("the copy file") << "KopiaKarmilon.MDB";
+    QTest::newRow("an automatic copy") << "Archiwum/Karmilon_2026-05-03_0815.mdb";
+}
+
 void TestCheckCommand::copyWithoutDatabaseCreatesNothing()
 {
-    {
-        QVERIFY(Database::createEmptyFile(m_dir->filePath(QStringLiteral("KopiaKarmilon.MDB"))));
-    }
+    QFETCH(QString, copy);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Archiwum")));
+    QVERIFY(Database::createEmptyFile(m_dir->filePath(copy)));
     QCOMPARE(runCheck(), int(CheckCommand::CannotOpen));
-    QVERIFY(m_err.contains(QStringLiteral("KopiaKarmilon.MDB")));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
-             QStringList{QStringLiteral("KopiaKarmilon.MDB")});
+    QVERIFY(m_err.contains(QDir::toNativeSeparators(m_dir->filePath(copy))));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Karmilon.mdb"))));
+}
+
+void TestCheckCommand::damagedFileIsReportedNotRead()
+{
+    QCOMPARE(runCheck(), int(CheckCommand::Consistent));
+    QList<Movement> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({"P", 1, 2});
+    addProduct(300, 600, many);
+    const QString path = m_dir->filePath(QStringLiteral("Karmilon.mdb"));
+    QVERIFY(damageTable(path, QStringLiteral("K_Przyjmie")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    m_out.clear();
+    QCOMPARE(runCheck(), int(CheckCommand::Damaged));
+    QVERIFY2(m_err.contains(QStringLiteral("jest uszkodzony")), qPrintable(m_err));
+    QVERIFY(m_err.contains(QStringLiteral("pozostaje nietknięty")));
+    QVERIFY(!m_err.contains(QStringLiteral("malformed")));
+    // No figures are made up from what could not be read.
+    QVERIFY(!m_out.contains(QStringLiteral("Szymanowska")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+}
+
+void TestCheckCommand::rowsWithoutTheirProductOrMenu_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("finding");
+    QTest::newRow("ledger row") << "INSERT INTO K_Przyjmie (IDP, Indeks, Ilosc, Cena) "
+                                   "VALUES (999, 'P', 1, 1)"
+                                << "Wiersze kartotek (K_Przyjmie) bez produktu: 1";
+    QTest::newRow("menu line without its product")
+        << "INSERT INTO K_Karmilony (ID, Data) VALUES (5, '2026-05-04');"
+           "INSERT INTO K_Karmilon (IDK, IDP, Ilosc) VALUES (5, 999, 1)"
+        << "Pozycje jadłospisów (K_Karmilon) bez produktu: 1";
+    QTest::newRow("menu line without its menu")
+        << "INSERT INTO K_Magazyn (ID, Nazwa) VALUES (7, 'Sól');"
+           "INSERT INTO K_Karmilon (IDK, IDP, Ilosc) VALUES (999, 7, 1)"
+        << "Pozycje jadłospisów (K_Karmilon) bez jadłospisu: 1";
+}
+
+void TestCheckCommand::rowsWithoutTheirProductOrMenu()
+{
+    QFETCH(QString, insert);
+    QFETCH(QString, finding);
+    QCOMPARE(runCheck(), int(CheckCommand::Consistent));
+    {
+        Database db;
+        QVERIFY(db.open(m_dir->filePath(QStringLiteral("Karmilon.mdb")), Database::Mode::Shared));
+        for (const QString &statement : insert.split(QLatin1Char(';')))
+            QVERIFY2(db.exec(statement), qPrintable(db.lastError()));
+    }
+    m_out.clear();
+    QCOMPARE(runCheck(), int(CheckCommand::Inconsistent));
+    QVERIFY2(m_out.contains(finding), qPrintable(m_out));
 }
 
 void TestCheckCommand::foreignFileIsReportedAndKept()

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/datafolder.h"
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -50,6 +54,8 @@ private slots:
     void firstStartInEmptyFolder();
     void restoreFromCopy_data();
     void restoreFromCopy();
+    void failedRestoreCreatesNothingAndAsksAgain();
+    void newestAutomaticCopyOfferedForAMissingDatabase();
     void copyThatIsNotSqliteIsNotOffered();
     void emptyDatabaseFileGivesWayToTheCopy();
     void foreignDatabaseFileIsLeftAlone_data();
@@ -57,6 +63,8 @@ private slots:
     void databaseFoundWhateverItsLetterCase();
     void upgradeGoesOnWhenExclusiveOpenFails();
     void repairsFixStoredFigures();
+    void repairsClearOnlyCrumbs_data();
+    void repairsClearOnlyCrumbs();
     void repairsWriteOnlyChangedRows();
     void priceMigrationRunsOnce();
     void archiveCopiesEveryDatabaseFile();
@@ -131,6 +139,84 @@ void TestStartup::restoreFromCopy()
     QCOMPARE(readFile(copy), copyBytes);
 }
 
+void TestStartup::failedRestoreCreatesNothingAndAsksAgain()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("KopiaKarmilon.MDB"));
+    makeDatabase(copy, QStringLiteral("Hurtownia 'Smak'"));
+    {
+        Database db;
+        QVERIFY(db.open(copy, Database::Mode::Shared));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE Wypelnienie (x)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Wypelnienie VALUES (zeroblob(200000))")));
+    }
+    const QByteArray copyBytes = readFile(copy);
+
+    // A file size limit stands in for a disk too small for the copy.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool started = true;
+    ScriptedPrompter prompter;
+    {
+        Database db;
+        DatabaseFile file(dir.path());
+        prompter.answer(true);
+        started = Startup(db, file, prompter, today).run();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    QVERIFY(!started);
+    QCOMPARE(prompter.messages().size(), 2);
+    const QString message = prompter.messages().last().text;
+    QVERIFY2(message.startsWith(QStringLiteral("Nie udało się odtworzyć bazy danych z kopii:\r") +
+                                QDir::toNativeSeparators(copy)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Powód: plik przekracza dozwoloną wielkość.")),
+             qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("Niczego nie utworzono")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("KopiaKarmilon.MDB")});
+    QCOMPARE(readFile(copy), copyBytes);
+
+    // The next start offers the copy again.
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter next;
+    next.answer(true);
+    QVERIFY(Startup(db, file, next, today).run());
+    QCOMPARE(next.messages().size(), 1);
+    QCOMPARE(next.messages().first().text, DatabaseFile::restoreQuestion);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("Hurtownia 'Smak'"));
+}
+
+void TestStartup::newestAutomaticCopyOfferedForAMissingDatabase()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Archiwum")));
+    const QString older = dir.filePath(QStringLiteral("Archiwum/Karmilon_2026-03-13_0800.mdb"));
+    const QString newer = dir.filePath(QStringLiteral("Archiwum/Karmilon_2026-03-14_0800.mdb"));
+    makeDatabase(older, QStringLiteral("Starsza"));
+    makeDatabase(newer, QStringLiteral("Nowsza"));
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    prompter.answer(true);
+    QVERIFY(Startup(db, file, prompter, today).run());
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(prompter.messages().first().question);
+    QCOMPARE(prompter.messages().first().text, DatabaseFile::backupRestoreQuestion(newer));
+    QVERIFY(prompter.messages().first().text.contains(QDir::toNativeSeparators(newer)));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("Nowsza"));
+    QVERIFY(QFile::exists(newer));
+}
+
 void TestStartup::copyThatIsNotSqliteIsNotOffered()
 {
     QTemporaryDir dir;
@@ -180,7 +266,7 @@ void TestStartup::foreignDatabaseFileIsLeftAlone_data()
                                   << "nie jest bazą danych SQLite";
     QByteArray brokenSqlite("SQLite format 3\0", 16);
     brokenSqlite += QByteArray(4096, '\xff');
-    QTest::newRow("damaged SQLite file") << brokenSqlite << "Nie mogę otworzyć";
+    QTest::newRow("damaged SQLite file") << brokenSqlite << "Plik bazy danych jest uszkodzony";
 }
 
 void TestStartup::foreignDatabaseFileIsLeftAlone()
@@ -259,8 +345,8 @@ void TestStartup::repairsFixStoredFigures()
     QVERIFY(DataRepairs::repairData(db));
 
     const auto real = [&](const QString &sql) { return float(db.scalar(sql).toDouble()); };
-    QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=1")), 0.0f);
-    QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=1")), 0.0f);
+    QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=1")), -0.5f);
+    QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=1")), -2.0f);
     QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=2")), 0.0f);
     QCOMPARE(real(QStringLiteral("SELECT Wartosc FROM K_Magazyn WHERE ID=2")), 0.0f);
     QCOMPARE(real(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=3")), 0.01f);
@@ -277,6 +363,34 @@ void TestStartup::repairsFixStoredFigures()
     QVERIFY(db.scalar(QStringLiteral("SELECT Koszt FROM K_Karmilony")).isNull());
     QCOMPARE(real(QStringLiteral("SELECT WartoscM FROM K_WartoscMagazyn WHERE ID=1")), 1234.568f);
     QVERIFY(db.scalar(QStringLiteral("SELECT WartoscM FROM K_WartoscMagazyn WHERE ID=2")).isNull());
+}
+
+void TestStartup::repairsClearOnlyCrumbs_data()
+{
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<float>("repaired");
+    QTest::newRow("negative stock after a correction") << -3.0f << -3.0f;
+    QTest::newRow("a negative hundredth") << -0.01f << -0.01f;
+    QTest::newRow("a hundredth") << 0.01f << 0.01f;
+    QTest::newRow("a crumb") << 0.004f << 0.0f;
+    QTest::newRow("a negative crumb") << -0.0099f << 0.0f;
+    QTest::newRow("zero") << 0.0f << 0.0f;
+}
+
+// The rule clears what rounding leaves behind, never a real shortfall.
+void TestStartup::repairsClearOnlyCrumbs()
+{
+    QFETCH(float, stored);
+    QFETCH(float, repaired);
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (ID, Stan, Wartosc, Round, LastCena) "
+                                   "VALUES (1, ?, ?, 0, 0)"),
+                    {double(stored), double(stored)}));
+    QVERIFY(DataRepairs::repairData(db));
+    QCOMPARE(float(db.scalar(QStringLiteral("SELECT Stan FROM K_Magazyn")).toDouble()), repaired);
+    QCOMPARE(float(db.scalar(QStringLiteral("SELECT Wartosc FROM K_Magazyn")).toDouble()),
+             repaired);
 }
 
 void TestStartup::repairsWriteOnlyChangedRows()

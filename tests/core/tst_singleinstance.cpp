@@ -15,6 +15,8 @@ class TestSingleInstance : public QObject
 private slots:
     void secondCopyFindsTheFirst();
     void laterCopyRaisesTheRunningOne();
+    void raiseBeforeTheWindowWaitsForIt();
+    void lockProblemSaysWhy();
     void lockOfACrashedCopyIsTakenOver();
     void differentFoldersDoNotMeet();
 };
@@ -41,6 +43,46 @@ void TestSingleInstance::laterCopyRaisesTheRunningOne()
     QVERIFY(later.activateRunningCopy());
     QVERIFY(raised.wait(3000));
     QCOMPARE(raised.count(), 1);
+}
+
+// A copy started while the first is still building its window is heard at once,
+// and the window is raised as soon as it exists.
+void TestSingleInstance::raiseBeforeTheWindowWaitsForIt()
+{
+    QTemporaryDir dir;
+    SingleInstance running(dir.path());
+    QVERIFY(running.tryLock());
+    QVERIFY(running.listen());
+    QSignalSpy heard(&running, &SingleInstance::activationRequested);
+
+    SingleInstance later(dir.path());
+    QVERIFY(!later.tryLock());
+    QVERIFY(later.activateRunningCopy());
+    QVERIFY(heard.wait(3000));
+    QVERIFY(running.raisePending());
+
+    int raised = 0;
+    running.setRaiseHandler([&raised] { ++raised; });
+    QCOMPARE(raised, 1);
+    QVERIFY(!running.raisePending());
+
+    SingleInstance third(dir.path());
+    QVERIFY(third.activateRunningCopy());
+    QVERIFY(heard.wait(3000));
+    QCOMPARE(raised, 2);
+}
+
+void TestSingleInstance::lockProblemSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("brak"));
+    SingleInstance instance(missing);
+    QVERIFY(!instance.tryLock());
+    QVERIFY(!instance.heldByAnotherCopy());
+    QCOMPARE(instance.lockProblem(),
+             QStringLiteral("Nie mogę utworzyć pliku blokady w folderze danych:\r") +
+                 QDir::toNativeSeparators(missing) +
+                 QStringLiteral("\rPowód: folder nie istnieje."));
 }
 
 void TestSingleInstance::lockOfACrashedCopyIsTakenOver()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+
+class Database;
+class Prompter;
+
+// What runs once the main window shows, so that start-up stays quick: SQLite's
+// quick_check of the database on a connection and thread of its own, then the
+// day's first automatic copy. A damaged file is reported and never copied over a
+// good copy.
+class AfterStart : public QObject
+{
+    Q_OBJECT
+
+public:
+    AfterStart(Database &database, Prompter &prompter, const QDateTime &now,
+               QObject *parent = nullptr);
+
+    // The settings key that switches the automatic copies off (true by default).
+    static inline const QString backupsKey = QStringLiteral("kopie/automatyczne");
+
+    void start();
+    bool damaged() const { return m_damaged; }
+
+signals:
+    void finished();
+
+private:
+    void checked(bool ok);
+
+    Database &m_database;
+    Prompter &m_prompter;
+    QDateTime m_now;
+    bool m_damaged = false;
+};
