@@ -56,6 +56,8 @@ private slots:
     void savesChoicesButNeverStock();
     void noPatternStoresNoFactor();
     void cancelWritesNothing();
+    void unreadableChoicesBlockSaving_data();
+    void unreadableChoicesBlockSaving();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -346,6 +348,33 @@ void TestProductEditorDialog::cancelWritesNothing()
 
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(snapshot(), before);
+}
+
+void TestProductEditorDialog::unreadableChoicesBlockSaving_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("nutrition patterns") << "K_WartoscEnerg";
+    QTest::newRow("suppliers") << "K_Dostawcy";
+}
+
+// Saving with a list missing would clear the product's own pattern or supplier: the editor
+// says the list could not be read and does not save.
+void TestProductEditorDialog::unreadableChoicesBlockSaving()
+{
+    QFETCH(QString, table);
+
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Przeniesiona").arg(table)));
+    const QString before = snapshot();
+    QVERIFY(open(milk));
+    QCOMPARE(m_prompter.messages().size(), 1);
+    QVERIFY2(m_prompter.texts().constFirst().startsWith(
+                 QStringLiteral("Nie udało się odczytać list wyboru - Przerywam !\r")),
+             qPrintable(m_prompter.texts().constFirst()));
+    auto *save = field<QPushButton>(QStringLiteral("saveButton"));
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(m_dialog->isVisible());
     QCOMPARE(snapshot(), before);
 }
 
