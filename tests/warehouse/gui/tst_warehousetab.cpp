@@ -68,6 +68,7 @@ private slots:
     void rememberedRowAfterEdit();
     void clipboardText();
     void unreadableStoreIsReported();
+    void unreadableCardIsReported();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -415,6 +416,23 @@ void TestWarehouseTab::unreadableStoreIsReported()
              qPrintable(m_prompter.texts().constFirst()));
     QCOMPARE(m_tab->stockModel()->rowCount(), 0);
     QCOMPARE(m_tab->valueField()->text(), QString());
+    QVERIFY(!m_tab->stockCard()->isVisible());
+}
+
+// A card that cannot be read is said to be so, not shown as a product that never moved.
+void TestWarehouseTab::unreadableCardIsReported()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Przyjmie RENAME TO K_PrzyjmieStare")));
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Mleko 2%")));
+
+    QCOMPARE(currentName(), QStringLiteral("Mleko 2%"));
+    QCOMPARE(m_prompter.messages().size(), 1);
+    QVERIFY2(m_prompter.texts().constFirst().startsWith(
+                 QStringLiteral("Nie udało się odczytać kartoteki produktu - Przerywam !\r")),
+             qPrintable(m_prompter.texts().constFirst()));
+    QCOMPARE(m_tab->cardModel()->rowCount(), 0);
     QVERIFY(!m_tab->stockCard()->isVisible());
 }
 
