@@ -125,8 +125,8 @@ bool build(Database &database, const Size &size, unsigned seed)
                     return false;
                 const std::optional<StockLedger::Totals> totals =
                     StockLedger::totalsOf(database, product.id);
-                product.stan = totals->stan;
-                product.wartosc = totals->wartosc;
+                product.stan = totals->quantity;
+                product.wartosc = totals->value;
             }
             const float price = Numbers::roundTo(product.wartosc / product.stan, 5);
             const QString meal =
@@ -145,8 +145,8 @@ bool build(Database &database, const Size &size, unsigned seed)
                            -quantity, price, meal, QVariant(), double(-quantity * price)});
             if (!after)
                 return false;
-            product.stan = after->stan;
-            product.wartosc = after->wartosc;
+            product.stan = after->quantity;
+            product.wartosc = after->value;
             cost += quantity * price;
         }
         if (dayCount % 60 == 0) {
@@ -157,8 +157,8 @@ bool build(Database &database, const Size &size, unsigned seed)
                 return false;
             const std::optional<StockLedger::Totals> totals =
                 StockLedger::totalsOf(database, product.id);
-            product.stan = totals->stan;
-            product.wartosc = totals->wartosc;
+            product.stan = totals->quantity;
+            product.wartosc = totals->value;
         }
         const float koszt = Numbers::roundTo(static_cast<float>(cost), 5);
         if (!database.exec(QStringLiteral("UPDATE K_Karmilony SET Koszt=?, SKoszt=? WHERE ID=?"),

@@ -13,6 +13,7 @@
 #include "core/database.h"
 #include "core/databasefile.h"
 #include "core/prompter.h"
+#include "core/recordtablemodel.h"
 #include "core/schema.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
@@ -128,8 +129,9 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                     "SELECT ID, Nazwa, Jednostka, Stan, Wartosc FROM K_Magazyn ORDER BY Nazwa"));
     });
     const double list = medianMs(runs, [&] {
-        TextTableModel model(ProductCatalogue::stockColumns());
-        model.setRows(ProductCatalogue::stockList(database).rows);
+        RecordTableModel<ProductCatalogue::StockItem> model(ProductCatalogue::stockLayout());
+        model.setRecords(
+            ProductCatalogue::stockList(database).value_or(ProductCatalogue::StockList()).items);
     });
     report(out, QStringLiteral("stock list"), scale, list, listYardstick);
 
@@ -146,8 +148,9 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                 {busiest});
     });
     const double card = medianMs(runs, [&] {
-        TextTableModel model(StockLedger::cardColumns());
-        model.setRows(StockLedger::stockCard(database, busiest));
+        RecordTableModel<StockLedger::CardLine> model(StockLedger::cardLayout());
+        model.setRecords(
+            StockLedger::stockCard(database, busiest).value_or(QList<StockLedger::CardLine>()));
     });
     report(out, QStringLiteral("stock card"), scale, card, cardYardstick);
 

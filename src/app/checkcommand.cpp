@@ -61,9 +61,9 @@ bool reportLedger(Database &database, QTextStream &out)
     }
     out << "Produkty niezgodne z kartoteką magazynową: " << mismatches.size() << '\n';
     for (const LedgerConsistency::Mismatch &row : mismatches) {
-        out << "  ID " << row.productId << " \"" << row.name << "\": Stan " << figure(row.stan)
-            << " (kartoteka " << figure(row.ledgerStan) << "), Wartosc " << figure(row.wartosc)
-            << " (kartoteka " << figure(row.ledgerWartosc) << ")\n";
+        out << "  ID " << row.productId << " \"" << row.name << "\": Stan " << figure(row.quantity)
+            << " (kartoteka " << figure(row.ledgerQuantity) << "), Wartosc " << figure(row.value)
+            << " (kartoteka " << figure(row.ledgerValue) << ")\n";
     }
     return mismatches.isEmpty();
 }

@@ -94,7 +94,7 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         const std::optional<float> parsed = Numbers::parse(input.factor);
         if (!parsed)
             return refuse("PRZELICZNIK nie jest liczbą - Popraw !", factorField);
-        factor = static_cast<double>(*parsed);
+        factor = Numbers::toStored(*parsed);
     }
 
     // The discount lowers whichever of price and value was typed; the other follows.
@@ -110,9 +110,7 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
 
     Database::Transaction transaction(database);
     if (!transaction.isActive())
-        return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
-                           database.lastError(),
-                       QString()};
+        return failure(QStringLiteral("zapisać dostawy"), database);
     if (existing) {
         line.productId = existing->id;
     } else {
@@ -121,9 +119,7 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
                     "INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) "
                     "VALUES (?, ?, 0, 0, 0, 0)"),
                 {input.name, input.unit}))
-            return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
-                               database.lastError(),
-                           QString()};
+            return failure(QStringLiteral("zapisać dostawy"), database);
         line.productId = database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
         line.newProduct = true;
     }
@@ -132,16 +128,14 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
             QStringLiteral("UPDATE K_Magazyn SET IDE=?, Przelicznik=?, IDD=?, Round=0, LastCena=? "
                            "WHERE ID=?"),
             {nullable(input.patternId), factor, nullable(input.supplierId),
-             static_cast<double>(line.price), line.productId}) &&
+             Numbers::toStored(line.price), line.productId}) &&
         StockLedger::record(database,
                             {line.productId, nullable(input.supplierId), QVariant(), line.document,
                              line.date, line.quantity, line.price, StockLedger::delivery,
-                             QVariant(), static_cast<double>(line.value)})
+                             QVariant(), Numbers::toStored(line.value)})
             .has_value();
     if (!written || !transaction.commit())
-        return Refusal{QStringLiteral("Nie udało się zapisać dostawy - Przerywam !\r") +
-                           database.lastError(),
-                       QString()};
+        return failure(QStringLiteral("zapisać dostawy"), database);
     return line;
 }
 

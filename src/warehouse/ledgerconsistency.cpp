@@ -1,6 +1,7 @@
 #include "warehouse/ledgerconsistency.h"
 
 #include "core/database.h"
+#include "core/numbers.h"
 #include "warehouse/stockledger.h"
 
 #include <QHash>
@@ -31,8 +32,8 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
     while (movements->next()) {
         Replay &replay = replays[movements->value(0).toInt()];
         const QString kind = movements->value(1).toString();
-        const float quantity = static_cast<float>(movements->value(2).toDouble());
-        const float price = static_cast<float>(movements->value(3).toDouble());
+        const float quantity = Numbers::fromStored(movements->value(2));
+        const float price = Numbers::fromStored(movements->value(3));
         replay.quantitySum += quantity;
         replay.totals = StockLedger::apply(replay.totals, kind, quantity, price);
     }
@@ -50,9 +51,9 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
                      products->value(2).toDouble(),
                      replay.quantitySum,
                      products->value(3).toDouble(),
-                     static_cast<double>(replay.totals.wartosc)};
-        if (std::fabs(row.stan - row.ledgerStan) > tolerance ||
-            std::fabs(row.wartosc - row.ledgerWartosc) > tolerance)
+                     static_cast<double>(replay.totals.value)};
+        if (std::fabs(row.quantity - row.ledgerQuantity) > tolerance ||
+            std::fabs(row.value - row.ledgerValue) > tolerance)
             mismatches << row;
     }
     if (ok)

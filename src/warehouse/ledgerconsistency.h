@@ -12,10 +12,10 @@ struct Mismatch
 {
     int productId = 0;
     QString name;
-    double stan = 0;          // `Stan` of the product
-    double ledgerStan = 0;    // sum of its movements' `Ilosc`
-    double wartosc = 0;       // `Wartosc` of the product
-    double ledgerWartosc = 0; // its movements replayed in the order they were written
+    double quantity = 0;       // `Stan` of the product
+    double ledgerQuantity = 0; // sum of its movements' `Ilosc`
+    double value = 0;          // `Wartosc` of the product
+    double ledgerValue = 0;    // its movements replayed in the order they were written
 };
 
 inline constexpr double tolerance = 0.01;

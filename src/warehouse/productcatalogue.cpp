@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "core/polishorder.h"
+#include "core/refusal.h"
 
 #include <algorithm>
 
@@ -12,6 +13,12 @@ namespace {
 QString money(float value)
 {
     return Numbers::format(value, Numbers::Format::Grouped2);
+}
+
+std::optional<int> productScalar(Database &database, const QString &sql, const QVariantList &params)
+{
+    const QVariant value = database.scalar(sql, params);
+    return value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt;
 }
 
 std::optional<int> optionalInt(const QVariant &value)
@@ -24,11 +31,13 @@ QVariant nullable(const std::optional<int> &value)
     return value ? QVariant(*value) : QVariant();
 }
 
-QStringList distinctSorted(Database &database, const QString &sql)
+std::optional<QStringList> distinctSorted(Database &database, const QString &sql)
 {
-    QStringList values;
     std::optional<QSqlQuery> rows = database.select(sql);
-    while (rows && rows->next()) {
+    if (!rows)
+        return std::nullopt;
+    QStringList values;
+    while (rows->next()) {
         if (!rows->value(0).isNull())
             values << rows->value(0).toString();
     }
@@ -42,15 +51,13 @@ Product productFrom(QSqlQuery &row)
     p.id = row.value(0).toInt();
     p.name = row.value(1).toString();
     p.unit = row.value(2).toString();
-    p.stan = static_cast<float>(row.value(3).toDouble());
-    p.wartosc = static_cast<float>(row.value(4).toDouble());
+    p.quantity = Numbers::fromStored(row.value(3));
+    p.value = Numbers::fromStored(row.value(4));
     p.patternId = optionalInt(row.value(5));
-    p.factor = row.value(6).isNull()
-                   ? std::nullopt
-                   : std::optional<float>(static_cast<float>(row.value(6).toDouble()));
+    p.factor = Numbers::fromStoredOrNull(row.value(6));
     p.supplierId = optionalInt(row.value(7));
     p.round = row.value(8).toInt();
-    p.lastPrice = static_cast<float>(row.value(9).toDouble());
+    p.lastPrice = Numbers::fromStored(row.value(9));
     return p;
 }
 
@@ -59,51 +66,59 @@ const QString productColumns =
 
 } // namespace
 
-QList<TextTableModel::Column> stockColumns()
+ListLayout<StockItem> stockLayout()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Lp"), 500, right},
-            {QStringLiteral("Nazwa produktu"), 3500},
-            {QStringLiteral("J.m."), 1100},
-            {QStringLiteral("Stan magazynu"), 1000, right},
-            {QStringLiteral("Wartość magazynu"), 1000, right}};
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    ListLayout<StockItem> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, right, {}},
+        {QStringLiteral("Nazwa produktu"), 3500, left, [](const StockItem &i) { return i.name; }},
+        {QStringLiteral("J.m."), 1100, left, [](const StockItem &i) { return i.unit; }},
+        {QStringLiteral("Stan magazynu"), 1000, right,
+         [](const StockItem &i) { return money(i.quantity); }},
+        {QStringLiteral("Wartość magazynu"), 1000, right,
+         [](const StockItem &i) { return money(i.value); }}};
+    layout.key = [](const StockItem &i) { return i.id; };
+    return layout;
 }
 
-StockList stockList(Database &database)
+std::optional<StockList> stockList(Database &database)
 {
-    StockList list;
     std::optional<QSqlQuery> rows = database.select(
         QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan, Wartosc FROM K_Magazyn"));
-    while (rows && rows->next()) {
-        const float stan = static_cast<float>(rows->value(3).toDouble());
-        const float wartosc = static_cast<float>(rows->value(4).toDouble());
-        list.totalValue += wartosc;
-        list.rows.append({rows->value(0).toInt(),
-                          {QString(), rows->value(1).toString(), rows->value(2).toString(),
-                           money(stan), money(wartosc)},
-                          QColor()});
+    if (!rows)
+        return std::nullopt;
+    StockList list;
+    while (rows->next()) {
+        StockItem item{rows->value(0).toInt(), rows->value(1).toString(), rows->value(2).toString(),
+                       Numbers::fromStored(rows->value(3)), Numbers::fromStored(rows->value(4))};
+        list.totalValue += item.value;
+        list.items << item;
     }
-    PolishOrder::orderByName(list.rows);
+    std::stable_sort(
+        list.items.begin(), list.items.end(),
+        [](const StockItem &a, const StockItem &b) { return PolishOrder::less(a.name, b.name); });
     return list;
 }
 
-int findFirstContaining(const QList<TextTableModel::Row> &rows, const QString &text)
+int findFirstContaining(const QList<StockItem> &items, const QString &text)
 {
     if (text.isEmpty())
-        return rows.isEmpty() ? -1 : 0;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).cells.value(1).contains(text, Qt::CaseSensitive))
+        return items.isEmpty() ? -1 : 0;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).name.contains(text, Qt::CaseSensitive))
             return i;
     }
     return -1;
 }
 
-QStringList productNames(Database &database)
+std::optional<QStringList> productNames(Database &database)
 {
     return distinctSorted(database, QStringLiteral("SELECT DISTINCT Nazwa FROM K_Magazyn"));
 }
 
-QStringList units(Database &database)
+std::optional<QStringList> units(Database &database)
 {
     return distinctSorted(database, QStringLiteral("SELECT DISTINCT Jednostka FROM K_Magazyn"));
 }
@@ -156,7 +171,7 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
         const std::optional<float> value = Numbers::parse(edit.factor);
         if (!value)
             return Refusal{QStringLiteral("Nie wprowadzono PRZELICZNIKA - Popraw !"), factorField};
-        factor = static_cast<double>(*value);
+        factor = Numbers::toStored(*value);
     }
     if (!database.exec(
             QStringLiteral(
@@ -164,9 +179,7 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
                 "Round=? WHERE ID=?"),
             {edit.name.left(50), edit.unit.left(10), nullable(edit.patternId), factor,
              nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}))
-        return Refusal{QStringLiteral("Nie udało się zapisać produktu - Przerywam !\r") +
-                           database.lastError(),
-                       QString()};
+        return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
 }
 
@@ -175,43 +188,44 @@ std::optional<QString> deletionRefusal(Database &database, int productId, bool p
     const std::optional<Product> p = product(database, productId);
     if (!p)
         return std::nullopt;
-    const bool hasMovements =
-        database
-            .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_Przyjmie WHERE IDP=?)"),
-                    {productId})
-            .toInt();
-    if (hasMovements && p->stan != 0.0f)
+    // A check that could not be read refuses: a product is never deleted on a guess.
+    const std::optional<int> hasMovements = productScalar(
+        database, QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_Przyjmie WHERE IDP=?)"),
+        {productId});
+    if (!hasMovements)
+        return failureMessage(QStringLiteral("sprawdzić produktu"), database);
+    if (*hasMovements && p->quantity != 0.0f)
         return QStringLiteral(
             "Nie można usunąć z magazynu pozycji o niezerowym stanie - Przerywam !");
     if (planning) {
-        const int open =
-            database
-                .scalar(QStringLiteral(
-                            "SELECT COUNT(*) FROM K_Karmilon l JOIN K_Karmilony m ON m.ID=l.IDK "
-                            "WHERE l.IDP=? AND m.CzyEdit=-1"),
-                        {productId})
-                .toInt();
-        if (open > 0)
+        const std::optional<int> open = productScalar(
+            database,
+            QStringLiteral("SELECT COUNT(*) FROM K_Karmilon l JOIN K_Karmilony m ON m.ID=l.IDK "
+                           "WHERE l.IDP=? AND m.CzyEdit=-1"),
+            {productId});
+        if (!open)
+            return failureMessage(QStringLiteral("sprawdzić produktu"), database);
+        if (*open > 0)
             return QStringLiteral("Nie można usunąć z magazynu pozycji, która jest częścią "
                                   "zaplanowanego karmilonu - Przerywam !");
-        const bool inTemplate =
-            database
-                .scalar(
-                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_WzorDoP1 WHERE IDM=? UNION ALL "
-                                   "SELECT 1 FROM K_WzorDoP2 WHERE IDM=? UNION ALL "
-                                   "SELECT 1 FROM K_WzorDoP3 WHERE IDM=?)"),
-                    {productId, productId, productId})
-                .toInt();
-        if (inTemplate)
+        const std::optional<int> inTemplate = productScalar(
+            database,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_WzorDoP1 WHERE IDM=? UNION ALL "
+                           "SELECT 1 FROM K_WzorDoP2 WHERE IDM=? UNION ALL "
+                           "SELECT 1 FROM K_WzorDoP3 WHERE IDM=?)"),
+            {productId, productId, productId});
+        if (!inTemplate)
+            return failureMessage(QStringLiteral("sprawdzić produktu"), database);
+        if (*inTemplate)
             return QStringLiteral("Nie można usunąć z magazynu pozycji, która jest składnikiem "
                                   "karmilonu wzorcowego - Przerywam !");
     }
-    const bool inMenu =
-        database
-            .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_Karmilon WHERE IDP=?)"),
-                    {productId})
-            .toInt();
-    if (inMenu)
+    const std::optional<int> inMenu = productScalar(
+        database, QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_Karmilon WHERE IDP=?)"),
+        {productId});
+    if (!inMenu)
+        return failureMessage(QStringLiteral("sprawdzić produktu"), database);
+    if (*inMenu)
         return QStringLiteral(
             "Nie można usunąć z magazynu pozycji, która jest składnikiem karmilonu - Przerywam !");
     return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/refusal.h"
-#include "core/texttablemodel.h"
 
 #include <QStringList>
 
@@ -13,24 +13,34 @@ class Database;
 // `PoprawM` and the deletion of a product.
 namespace ProductCatalogue {
 
-QList<TextTableModel::Column> stockColumns();
+// One product on the stock list.
+struct StockItem
+{
+    int id = 0;
+    QString name;
+    QString unit;
+    float quantity = 0;
+    float value = 0;
+};
+// Lp, name, unit, stock, value.
+ListLayout<StockItem> stockLayout();
 
 struct StockList
 {
-    QList<TextTableModel::Row> rows; // Lp, name, unit, stock, value; in name order
+    QList<StockItem> items; // in Polish name order
     double totalValue = 0;
 };
-// `WypMagazyn`'s rows, read with one query.
-StockList stockList(Database &database);
+// `WypMagazyn`'s rows, read with one query; nothing when the store could not be read.
+std::optional<StockList> stockList(Database &database);
 
-// The search box: the first row whose name contains `text` (case-sensitive),
+// The search box: the first item whose name contains `text` (case-sensitive),
 // row 0 for an empty text, -1 when nothing matches.
-int findFirstContaining(const QList<TextTableModel::Row> &rows, const QString &text);
+int findFirstContaining(const QList<StockItem> &items, const QString &text);
 
 // Names of all products, distinct units: the editable lists of the product
-// editor and the delivery dialog.
-QStringList productNames(Database &database);
-QStringList units(Database &database);
+// editor and the delivery dialog; nothing when they could not be read.
+std::optional<QStringList> productNames(Database &database);
+std::optional<QStringList> units(Database &database);
 
 // A unit that means ten portions of 100 g or 100 ml of the nutrition pattern.
 bool unitMeansTen(const QString &unit, bool kiloToo);
@@ -42,8 +52,8 @@ struct Product
     int id = 0;
     QString name;
     QString unit;
-    float stan = 0;
-    float wartosc = 0;
+    float quantity = 0;
+    float value = 0;
     std::optional<int> patternId;
     std::optional<float> factor;
     std::optional<int> supplierId;

@@ -32,9 +32,7 @@ std::optional<Refusal> save(Database &database, int productId, const QString &qu
                                            reason,
                                            QVariant()};
     if (!StockLedger::record(database, correction))
-        return Refusal{QStringLiteral("Nie udało się zapisać korekty - Przerywam !\r") +
-                           database.lastError(),
-                       QString()};
+        return failure(QStringLiteral("zapisać korekty"), database);
     return std::nullopt;
 }
 

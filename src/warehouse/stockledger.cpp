@@ -14,11 +14,6 @@ float movementValue(const QString &kind, float quantity, float price);
 
 namespace {
 
-float storedFloat(const QVariant &value)
-{
-    return static_cast<float>(value.toDouble());
-}
-
 QString money(float value)
 {
     return Numbers::format(value, Numbers::Format::Grouped2);
@@ -33,15 +28,18 @@ std::pair<QString, QString> monthRange(const QDate &day)
 }
 
 // The month's movements of one kind, their values added up and rounded to 2 decimals.
-double monthSum(Database &database, const QString &kind, const QDate &day)
+std::optional<double> monthSum(Database &database, const QString &kind, const QDate &day)
 {
     const auto [first, last] = monthRange(day);
     std::optional<QSqlQuery> rows = database.select(
         QStringLiteral("SELECT Ilosc, Cena FROM K_Przyjmie WHERE Data>=? AND Data<=? AND Indeks=?"),
         {first, last, kind});
+    if (!rows)
+        return std::nullopt;
     double sum = 0;
-    while (rows && rows->next())
-        sum += movementValue(kind, storedFloat(rows->value(0)), storedFloat(rows->value(1)));
+    while (rows->next())
+        sum += movementValue(kind, Numbers::fromStored(rows->value(0)),
+                             Numbers::fromStored(rows->value(1)));
     return static_cast<double>(Numbers::roundTo(static_cast<float>(sum), 2));
 }
 
@@ -54,10 +52,10 @@ float movementValue(const QString &kind, float quantity, float price)
 
 Totals apply(Totals totals, const QString &kind, float quantity, float price)
 {
-    totals.stan = Numbers::roundTo(totals.stan + quantity, 3);
-    totals.wartosc = Numbers::roundTo(totals.wartosc + movementValue(kind, quantity, price), 3);
-    if (kind != delivery && kind != carriedOver && Numbers::roundTo(totals.stan, 2) == 0.0f)
-        totals.wartosc = 0;
+    totals.quantity = Numbers::roundTo(totals.quantity + quantity, 3);
+    totals.value = Numbers::roundTo(totals.value + movementValue(kind, quantity, price), 3);
+    if (kind != delivery && kind != carriedOver && Numbers::roundTo(totals.quantity, 2) == 0.0f)
+        totals.value = 0;
     return totals;
 }
 
@@ -67,7 +65,7 @@ std::optional<Totals> totalsOf(Database &database, int productId)
         QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {productId});
     if (!row || !row->next())
         return std::nullopt;
-    return Totals{storedFloat(row->value(0)), storedFloat(row->value(1))};
+    return Totals{Numbers::fromStored(row->value(0)), Numbers::fromStored(row->value(1))};
 }
 
 std::optional<Totals> record(Database &database, const Movement &movement)
@@ -84,173 +82,183 @@ std::optional<Totals> record(Database &database, const Movement &movement)
     const QVariant value =
         movement.value.isNull()
             ? QVariant()
-            : QVariant(static_cast<double>(Numbers::roundTo(storedFloat(movement.value), 3)));
+            : Numbers::toStored(Numbers::roundTo(Numbers::fromStored(movement.value), 3));
     const bool written =
         database.exec(
             QStringLiteral(
                 "INSERT INTO K_Przyjmie (IDP, IDD, IDK, Dokument, Data, Ilosc, Cena, Indeks, "
                 "Uwagi, Wartosc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {movement.productId, movement.supplierId, movement.menuId, movement.document,
-             movement.date, static_cast<double>(quantity), static_cast<double>(price),
-             movement.kind, movement.remarks, value}) &&
+             movement.date, Numbers::toStored(quantity), Numbers::toStored(price), movement.kind,
+             movement.remarks, value}) &&
         database.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=?, Wartosc=? WHERE ID=?"),
-                      {static_cast<double>(after.stan), static_cast<double>(after.wartosc),
+                      {Numbers::toStored(after.quantity), Numbers::toStored(after.value),
                        movement.productId});
     if (!written || !transaction.commit())
         return std::nullopt;
     return after;
 }
 
-QList<TextTableModel::Column> cardColumns()
-{
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Cena jednostki"), 1000, right},
-            {QStringLiteral(" "), 30},
-            {QStringLiteral("\nPrzychód"), 1000, right},
-            {QStringLiteral("\nRozchód"), 1000, right},
-            {QStringLiteral("\nStan"), 1000, right},
-            {QStringLiteral(" "), 30},
-            {QStringLiteral("\nPrzychód"), 1000, right},
-            {QStringLiteral("\nRozchód"), 1000, right},
-            {QStringLiteral("\nWartość"), 1000, right},
-            {QStringLiteral(" "), 30},
-            {QStringLiteral("Data"), 1100},
-            {QStringLiteral("Dokument"), 2000}};
-}
-
 namespace {
 
+// Deliveries (and, on the full card, carried-over states) are receipts; every other movement
+// is an issue, except a correction on the full card, which shows its change as such.
 enum class CardStyle
 {
     Full,
     Recent
 };
 
-// A movement with the product's quantity and value right after it.
-struct CardMovement
+bool isReceipt(const CardLine &m, CardStyle style)
 {
-    int id = 0;
-    QString kind;
-    float quantity = 0;
-    float price = 0;
-    QString date;
-    QString document;
-    Totals after;
-};
+    return m.kind == delivery || (style == CardStyle::Full && m.kind == carriedOver);
+}
+
+bool isShownAsCorrection(const CardLine &m, CardStyle style)
+{
+    return style == CardStyle::Full && m.kind == correction;
+}
+
+ListLayout<CardLine> cardLayout(CardStyle style)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const QString korekta = QStringLiteral("Korekta");
+    const QString by = QStringLiteral("o:");
+    auto blank = [](const CardLine &) { return QString(); };
+    // A cell that a correction row fills with its own words, and other rows with a figure.
+    auto cell = [style](QString correctionText, std::function<QString(const CardLine &)> text) {
+        return [style, correctionText, text](const CardLine &m) {
+            return isShownAsCorrection(m, style) ? correctionText : text(m);
+        };
+    };
+    // A correction row shows its change where other rows show the totals they left behind.
+    ListLayout<CardLine> layout;
+    layout.columns = {
+        {QStringLiteral("Cena jednostki"), 1000, right,
+         cell(korekta, [](const CardLine &m) { return money(m.price); })},
+        {QStringLiteral(" "), 30, left, blank},
+        {QStringLiteral("\nPrzychód"), 1000, right,
+         cell(korekta,
+              [style](const CardLine &m) {
+                  return isReceipt(m, style) ? money(m.quantity) : QString();
+              })},
+        {QStringLiteral("\nRozchód"), 1000, right,
+         cell(by,
+              [style](const CardLine &m) {
+                  return isReceipt(m, style) ? QString() : money(std::fabs(m.quantity));
+              })},
+        {QStringLiteral("\nStan"), 1000, right,
+         [style](const CardLine &m) {
+             return money(isShownAsCorrection(m, style) ? m.quantity : m.after.quantity);
+         }},
+        {QStringLiteral(" "), 30, left, blank},
+        {QStringLiteral("\nPrzychód"), 1000, right,
+         cell(korekta,
+              [style](const CardLine &m) {
+                  return isReceipt(m, style) ? money(m.quantity * m.price) : QString();
+              })},
+        {QStringLiteral("\nRozchód"), 1000, right,
+         cell(by,
+              [style](const CardLine &m) {
+                  return isReceipt(m, style) ? QString() : money(m.quantity * m.price);
+              })},
+        {QStringLiteral("\nWartość"), 1000, right,
+         [style](const CardLine &m) {
+             return money(isShownAsCorrection(m, style) ? m.price : m.after.value);
+         }},
+        {QStringLiteral(" "), 30, left, blank},
+        {QStringLiteral("Data"), 1100, left, [](const CardLine &m) { return m.date; }},
+        {QStringLiteral("Dokument"), 2000, left, [](const CardLine &m) { return m.document; }}};
+    layout.key = [](const CardLine &m) { return m.id; };
+    layout.background = [style](const CardLine &m) {
+        return isShownAsCorrection(m, style) ? correctionColour : QColor();
+    };
+    return layout;
+}
 
 // The product's movements in date order (the order of writing within a day),
 // each with the quantity and value it left behind: replayed with the stock
 // operations' own arithmetic, so that emptying the stock takes the value to 0
 // on the card as it did on the product, then anchored so that the newest
 // movement shows what the product holds now.
-QList<CardMovement> replayedMovements(Database &database, int productId)
+std::optional<QList<CardLine>> replayedMovements(Database &database, int productId)
 {
-    QList<CardMovement> movements;
-    const std::optional<Totals> current = totalsOf(database, productId);
+    std::optional<QSqlQuery> product = database.select(
+        QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {productId});
     std::optional<QSqlQuery> rows = database.select(
         QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
                        "ORDER BY Data, ID"),
         {productId});
-    if (!current || !rows)
+    if (!product || !rows)
+        return std::nullopt;
+    QList<CardLine> movements;
+    if (!product->next())
         return movements;
+    const Totals current{Numbers::fromStored(product->value(0)),
+                         Numbers::fromStored(product->value(1))};
     Totals totals;
     while (rows->next()) {
-        CardMovement movement{rows->value(0).toInt(),
-                              rows->value(1).toString(),
-                              storedFloat(rows->value(2)),
-                              storedFloat(rows->value(3)),
-                              rows->value(4).toString(),
-                              rows->value(5).toString(),
-                              {}};
+        CardLine movement{rows->value(0).toInt(),
+                          rows->value(1).toString(),
+                          Numbers::fromStored(rows->value(2)),
+                          Numbers::fromStored(rows->value(3)),
+                          rows->value(4).toString(),
+                          rows->value(5).toString(),
+                          {}};
         totals = apply(totals, movement.kind, movement.quantity, movement.price);
         movement.after = totals;
         movements << movement;
     }
     // Stock the product held apart from its ledger (taken over, or repaired at start).
-    const float stanOffset = current->stan - totals.stan;
-    const float valueOffset = current->wartosc - totals.wartosc;
-    if (stanOffset != 0 || valueOffset != 0) {
-        for (CardMovement &movement : movements) {
-            movement.after.stan += stanOffset;
-            movement.after.wartosc += valueOffset;
+    const float quantityOffset = current.quantity - totals.quantity;
+    const float valueOffset = current.value - totals.value;
+    if (quantityOffset != 0 || valueOffset != 0) {
+        for (CardLine &movement : movements) {
+            movement.after.quantity += quantityOffset;
+            movement.after.value += valueOffset;
         }
     }
     return movements;
 }
 
-TextTableModel::Row cardRow(const CardMovement &m, CardStyle style)
-{
-    const bool receipt = m.kind == delivery || (style == CardStyle::Full && m.kind == carriedOver);
-    TextTableModel::Row row;
-    row.key = m.id;
-    if (receipt) {
-        row.cells = {money(m.price),
-                     QString(),
-                     money(m.quantity),
-                     QString(),
-                     money(m.after.stan),
-                     QString(),
-                     money(m.quantity * m.price),
-                     QString(),
-                     money(m.after.wartosc),
-                     QString(),
-                     m.date,
-                     m.document};
-    } else if (style == CardStyle::Full && m.kind == correction) {
-        row.cells = {QStringLiteral("Korekta"),
-                     QString(),
-                     QStringLiteral("Korekta"),
-                     QStringLiteral("o:"),
-                     money(m.quantity),
-                     QString(),
-                     QStringLiteral("Korekta"),
-                     QStringLiteral("o:"),
-                     money(m.price),
-                     QString(),
-                     m.date,
-                     m.document};
-        row.background = correctionColour;
-    } else {
-        row.cells = {money(m.price),         QString(), QString(), money(std::fabs(m.quantity)),
-                     money(m.after.stan),    QString(), QString(), money(m.quantity * m.price),
-                     money(m.after.wartosc), QString(), m.date,    m.document};
-    }
-    return row;
-}
-
 } // namespace
 
-QList<TextTableModel::Row> stockCard(Database &database, int productId)
+ListLayout<CardLine> cardLayout()
 {
-    const QList<CardMovement> movements = replayedMovements(database, productId);
-    QList<TextTableModel::Row> rows;
-    rows.reserve(movements.size());
-    for (auto movement = movements.crbegin(); movement != movements.crend(); ++movement)
-        rows << cardRow(*movement, CardStyle::Full);
-    return rows;
+    return cardLayout(CardStyle::Full);
 }
 
-QList<TextTableModel::Column> recentCardColumns()
+std::optional<QList<CardLine>> stockCard(Database &database, int productId)
 {
-    QList<TextTableModel::Column> columns = cardColumns();
-    columns[2].header = QStringLiteral("Przuchód Przychód");
-    columns[3].header = QStringLiteral("Rozchód Rozchód");
-    columns[4].header = QStringLiteral("Ilość         Stan");
-    columns[6].header = QStringLiteral("Przuchód Przychód");
-    columns[7].header = QStringLiteral("Rozchód Rozchód");
-    columns[8].header = QStringLiteral("Wartość Wartość");
-    return columns;
+    std::optional<QList<CardLine>> movements = replayedMovements(database, productId);
+    if (movements)
+        std::reverse(movements->begin(), movements->end());
+    return movements;
 }
 
-QList<TextTableModel::Row> recentCard(Database &database, int productId)
+ListLayout<CardLine> recentCardLayout()
 {
-    QList<CardMovement> movements = replayedMovements(database, productId);
-    std::sort(movements.begin(), movements.end(),
-              [](const CardMovement &a, const CardMovement &b) { return a.id > b.id; });
-    QList<TextTableModel::Row> rows;
-    for (qsizetype i = 0; i < movements.size() && i < 20; ++i)
-        rows << cardRow(movements.at(i), CardStyle::Recent);
-    return rows;
+    ListLayout<CardLine> layout = cardLayout(CardStyle::Recent);
+    layout.columns[2].header = QStringLiteral("Przuchód Przychód");
+    layout.columns[3].header = QStringLiteral("Rozchód Rozchód");
+    layout.columns[4].header = QStringLiteral("Ilość         Stan");
+    layout.columns[6].header = QStringLiteral("Przuchód Przychód");
+    layout.columns[7].header = QStringLiteral("Rozchód Rozchód");
+    layout.columns[8].header = QStringLiteral("Wartość Wartość");
+    return layout;
+}
+
+std::optional<QList<CardLine>> recentCard(Database &database, int productId)
+{
+    std::optional<QList<CardLine>> movements = replayedMovements(database, productId);
+    if (!movements)
+        return std::nullopt;
+    std::sort(movements->begin(), movements->end(),
+              [](const CardLine &a, const CardLine &b) { return a.id > b.id; });
+    if (movements->size() > 20)
+        movements->resize(20);
+    return movements;
 }
 
 QString remarksOf(Database &database, int movementId)
@@ -261,12 +269,12 @@ QString remarksOf(Database &database, int movementId)
         .toString();
 }
 
-double monthDeliveryValue(Database &database, const QDate &dayOfMonth)
+std::optional<double> monthDeliveryValue(Database &database, const QDate &dayOfMonth)
 {
     return monthSum(database, delivery, dayOfMonth);
 }
 
-double monthCorrectionValue(Database &database, const QDate &dayOfMonth)
+std::optional<double> monthCorrectionValue(Database &database, const QDate &dayOfMonth)
 {
     return monthSum(database, correction, dayOfMonth);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/texttablemodel.h"
+#include "core/listlayout.h"
 
 #include <QDate>
 #include <QString>
@@ -24,8 +24,8 @@ float movementValue(const QString &kind, float quantity, float price);
 
 struct Totals
 {
-    float stan = 0;
-    float wartosc = 0;
+    float quantity = 0;
+    float value = 0;
 };
 
 // The product after one movement: quantity and value each rounded to 3
@@ -54,22 +54,35 @@ std::optional<Totals> record(Database &database, const Movement &movement);
 
 std::optional<Totals> totalsOf(Database &database, int productId);
 
-// `WypDoMagazyn`: the stock card of a product, newest first, with the quantity
-// and value each movement left behind; corrections on a yellow band.
-QList<TextTableModel::Column> cardColumns();
-QList<TextTableModel::Row> stockCard(Database &database, int productId);
+// One movement on a stock card, with the quantity and value the product held right after it.
+struct CardLine
+{
+    int id = 0; // the ledger row
+    QString kind;
+    float quantity = 0;
+    float price = 0;
+    QString date; // "yyyy-mm-dd"
+    QString document;
+    Totals after;
+};
+
+// `WypDoMagazyn`: the stock card of a product, newest first; corrections on a yellow band.
+// Nothing when the ledger could not be read; an unknown product has an empty card.
+ListLayout<CardLine> cardLayout();
+std::optional<QList<CardLine>> stockCard(Database &database, int productId);
 // The card drawn behind the delivery dialog after a line: the 20 newest
 // movements by creation, deliveries as receipts and everything else as issues.
-QList<TextTableModel::Column> recentCardColumns();
-QList<TextTableModel::Row> recentCard(Database &database, int productId);
+ListLayout<CardLine> recentCardLayout();
+std::optional<QList<CardLine>> recentCard(Database &database, int productId);
 inline const QColor correctionColour = QColor(255, 255, 0);
 // The reason of a correction, for the note shown over the card.
 QString remarksOf(Database &database, int movementId);
 
 // `WartoscDostawMiesiaca`, `WartoscKorektMiesiaca`: the month's deliveries
-// (sum of `Ilosc` x `Cena`) and corrections (sum of `Cena`), rounded to 2 decimals.
-double monthDeliveryValue(Database &database, const QDate &dayOfMonth);
-double monthCorrectionValue(Database &database, const QDate &dayOfMonth);
+// (sum of `Ilosc` x `Cena`) and corrections (sum of `Cena`), rounded to 2 decimals;
+// nothing when the ledger could not be read.
+std::optional<double> monthDeliveryValue(Database &database, const QDate &dayOfMonth);
+std::optional<double> monthCorrectionValue(Database &database, const QDate &dayOfMonth);
 
 // `UstawDatyWydan`: the issue rows of a menu's lines take the menu's date.
 bool setIssueDates(Database &database, int menuId);

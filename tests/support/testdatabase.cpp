@@ -1,6 +1,7 @@
 #include "testdatabase.h"
 
 #include "core/databasefile.h"
+#include "core/numbers.h"
 #include "core/schema.h"
 #include "scriptedprompter.h"
 
@@ -17,4 +18,15 @@ TestDatabase::TestDatabase()
 QString TestDatabase::path() const
 {
     return QDir(m_dir.path()).filePath(DatabaseFile::databaseName);
+}
+
+int TestDatabase::addProduct(const QString &name, const QString &unit, float quantity, float value,
+                             float lastPrice)
+{
+    if (!m_database.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, "
+                                        "Round, LastCena) VALUES (?, ?, ?, ?, 0, ?)"),
+                         {name, unit, Numbers::toStored(quantity), Numbers::toStored(value),
+                          Numbers::toStored(lastPrice)}))
+        return -1;
+    return m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }

@@ -13,6 +13,10 @@ public:
     QString path() const;
     Database &db() { return m_database; }
     bool isValid() const { return m_valid; }
+    // A product of the store (`K_Magazyn`) holding the quantity and value, no pattern or
+    // supplier, rounding mode 0; its key, or -1 when it could not be written.
+    int addProduct(const QString &name, const QString &unit = QStringLiteral("kg"),
+                   float quantity = 0, float value = 0, float lastPrice = 0);
 
 private:
     QTemporaryDir m_dir;

@@ -614,8 +614,8 @@ void TestDelivery::newProductAndLedgerRow()
     QVERIFY(product);
     QCOMPARE(product->name, QStringLiteral("Mleko"));
     QCOMPARE(product->unit, QStringLiteral("l"));
-    QCOMPARE(product->stan, 10.0f);
-    QCOMPARE(product->wartosc, 25.0f);
+    QCOMPARE(product->quantity, 10.0f);
+    QCOMPARE(product->value, 25.0f);
     QCOMPARE(product->lastPrice, 2.5f);
     QCOMPARE(product->round, 0);
     QVERIFY(!product->patternId);
@@ -654,8 +654,8 @@ void TestDelivery::secondDelivery()
     QVERIFY(!recorded(second)->newProduct);
     std::optional<ProductCatalogue::Product> product = ProductCatalogue::product(db(), id);
     QVERIFY(product);
-    QCOMPARE(product->stan, 14.0f);
-    QCOMPARE(product->wartosc, 37.0f);
+    QCOMPARE(product->quantity, 14.0f);
+    QCOMPARE(product->value, 37.0f);
     QCOMPARE(product->lastPrice, 3.0f);
     QCOMPARE(product->round, 0);
     QVERIFY(!product->patternId);
@@ -674,8 +674,8 @@ void TestDelivery::secondDelivery()
     QVERIFY2(recorded(third), qPrintable(refusalText(third)));
     product = ProductCatalogue::product(db(), id);
     QVERIFY(product);
-    QCOMPARE(product->stan, 15.5f);
-    QCOMPARE(product->wartosc, 41.8f);
+    QCOMPARE(product->quantity, 15.5f);
+    QCOMPARE(product->value, 41.8f);
     QCOMPARE(product->lastPrice, 3.2f);
     QCOMPARE(product->patternId, std::optional<int>(12));
     QCOMPARE(product->factor, std::optional<float>(0.5f));

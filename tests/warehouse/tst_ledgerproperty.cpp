@@ -27,8 +27,8 @@ private:
         QString name;
         QString unit;
         int id = 0; // 0 until the first delivery creates it
-        float stan = 0;
-        float wartosc = 0;
+        float quantity = 0;
+        float value = 0;
     };
 
     QString deliver(Product &product);
@@ -128,8 +128,8 @@ QString TestLedgerProperty::deliver(Product &product)
         const float value = Numbers::roundTo(Numbers::roundTo(parsed(input.value), 3) * keep, 3);
         price = Numbers::roundTo(value / quantity, 5);
     }
-    product.stan = Numbers::roundTo(product.stan + quantity, 3);
-    product.wartosc = Numbers::roundTo(product.wartosc + quantity * price, 3);
+    product.quantity = Numbers::roundTo(product.quantity + quantity, 3);
+    product.value = Numbers::roundTo(product.value + quantity * price, 3);
 
     const float lastPrice = float(
         m_db->scalar(QStringLiteral("SELECT LastCena FROM K_Magazyn WHERE ID=?"), {product.id})
@@ -146,7 +146,7 @@ QString TestLedgerProperty::correct(Product &product)
     QString quantity;
     const int quantityCase = int(m_random.bounded(10));
     if (quantityCase < 2)
-        quantity = QString::number(double(-product.stan), 'f', 3); // empties the stock exactly
+        quantity = QString::number(double(-product.quantity), 'f', 3); // empties the stock exactly
     else if (quantityCase < 3)
         quantity = QStringLiteral("0");
     else
@@ -155,7 +155,7 @@ QString TestLedgerProperty::correct(Product &product)
     QString value;
     const int valueCase = int(m_random.bounded(10));
     if (valueCase < 2)
-        value = QString::number(double(-product.wartosc), 'f', 3);
+        value = QString::number(double(-product.value), 'f', 3);
     else if (valueCase < 4)
         value = QStringLiteral("0");
     else
@@ -168,10 +168,11 @@ QString TestLedgerProperty::correct(Product &product)
         return QStringLiteral("correction %1 / %2 refused: %3")
             .arg(quantity, value, refusal->message);
 
-    product.stan = Numbers::roundTo(product.stan + Numbers::roundTo(parsed(quantity), 3), 3);
-    product.wartosc = Numbers::roundTo(product.wartosc + Numbers::roundTo(parsed(value), 5), 3);
-    if (Numbers::roundTo(product.stan, 2) == 0.0f)
-        product.wartosc = 0;
+    product.quantity =
+        Numbers::roundTo(product.quantity + Numbers::roundTo(parsed(quantity), 3), 3);
+    product.value = Numbers::roundTo(product.value + Numbers::roundTo(parsed(value), 5), 3);
+    if (Numbers::roundTo(product.quantity, 2) == 0.0f)
+        product.value = 0;
     return QString();
 }
 
@@ -226,16 +227,16 @@ QString TestLedgerProperty::checkProduct(const Product &product)
         QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {product.id});
     if (!row || !row->next())
         return QStringLiteral("product %1 missing").arg(product.id);
-    const float stan = float(row->value(0).toDouble());
-    const float wartosc = float(row->value(1).toDouble());
-    if (std::fabs(stan - product.stan) > tolerance ||
-        std::fabs(wartosc - product.wartosc) > tolerance)
+    const float storedQuantity = Numbers::fromStored(row->value(0));
+    const float storedValue = Numbers::fromStored(row->value(1));
+    if (std::fabs(storedQuantity - product.quantity) > tolerance ||
+        std::fabs(storedValue - product.value) > tolerance)
         return QStringLiteral("%1: Stan %2 Wartosc %3, expected %4 and %5")
             .arg(product.name)
-            .arg(double(stan), 0, 'f', 4)
-            .arg(double(wartosc), 0, 'f', 4)
-            .arg(double(product.stan), 0, 'f', 4)
-            .arg(double(product.wartosc), 0, 'f', 4);
+            .arg(double(storedQuantity), 0, 'f', 4)
+            .arg(double(storedValue), 0, 'f', 4)
+            .arg(double(product.quantity), 0, 'f', 4)
+            .arg(double(product.value), 0, 'f', 4);
     return QString();
 }
 

@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/recordtablemodel.h"
 #include "testdatabase.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
@@ -19,6 +20,7 @@ private slots:
 
     void stockList();
     void stockListOfEmptyStore();
+    void unreadableStoreIsAFailure();
     void findFirstContaining_data();
     void findFirstContaining();
 
@@ -35,12 +37,13 @@ private slots:
 
     void deletionRefusal_data();
     void deletionRefusal();
+    void deletionRefusedWhenAUseCannotBeChecked_data();
+    void deletionRefusedWhenAUseCannotBeChecked();
     void removeTakesMovementsAlong();
     void failedRemoveKeepsEverything();
 
 private:
     Database &db() { return m_fixture->db(); }
-    int addProduct(const QString &name, const QString &unit, float stan, float wartosc);
     int rowCount(const QString &table);
     QString productRow(int id);
 
@@ -56,16 +59,6 @@ void TestProductCatalogue::init()
 void TestProductCatalogue::cleanup()
 {
     m_fixture.reset();
-}
-
-int TestProductCatalogue::addProduct(const QString &name, const QString &unit, float stan,
-                                     float wartosc)
-{
-    if (!db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
-                                  "LastCena) VALUES (?, ?, ?, ?, 0, 0)"),
-                   {name, unit, double(stan), double(wartosc)}))
-        return -1;
-    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
 
 int TestProductCatalogue::rowCount(const QString &table)
@@ -88,19 +81,43 @@ QString TestProductCatalogue::productRow(int id)
 
 void TestProductCatalogue::stockList()
 {
-    addProduct(QStringLiteral("Żurek"), QStringLiteral("l"), 3, 12.6f);
-    addProduct(QStringLiteral("Masło"), QStringLiteral("kg"), 1234.5f, 1000000);
-    addProduct(QStringLiteral("Łosoś"), QStringLiteral("kg"), -2, -50.25f);
-    addProduct(QStringLiteral("mąka"), QStringLiteral("kg"), 0, 0);
-    addProduct(QStringLiteral("Ananas"), QStringLiteral("szt."), 0.005f, 0.125f);
-    addProduct(QStringLiteral("Lody"), QStringLiteral("opak."), 7, 14);
-    addProduct(QStringLiteral("Ziemniaki"), QStringLiteral("kg"), 100, 150);
+    m_fixture->addProduct(QStringLiteral("Żurek"), QStringLiteral("l"), 3, 12.6f);
+    m_fixture->addProduct(QStringLiteral("Masło"), QStringLiteral("kg"), 1234.5f, 1000000);
+    m_fixture->addProduct(QStringLiteral("Łosoś"), QStringLiteral("kg"), -2, -50.25f);
+    m_fixture->addProduct(QStringLiteral("mąka"), QStringLiteral("kg"), 0, 0);
+    m_fixture->addProduct(QStringLiteral("Ananas"), QStringLiteral("szt."), 0.005f, 0.125f);
+    m_fixture->addProduct(QStringLiteral("Lody"), QStringLiteral("opak."), 7, 14);
+    m_fixture->addProduct(QStringLiteral("Ziemniaki"), QStringLiteral("kg"), 100, 150);
 
-    const ProductCatalogue::StockList list = ProductCatalogue::stockList(db());
+    const std::optional<ProductCatalogue::StockList> list = ProductCatalogue::stockList(db());
+    QVERIFY(list);
+    // Polish order: Ł after L, ą after a, Ż after Z, letter case aside; figures as stored.
+    QStringList names;
+    for (const ProductCatalogue::StockItem &item : list->items)
+        names << item.name;
+    QCOMPARE(names,
+             QStringList({"Ananas", "Lody", "Łosoś", "Masło", "mąka", "Ziemniaki", "Żurek"}));
+    const ProductCatalogue::StockItem &butter = list->items.at(3);
+    const int masło =
+        db().scalar(QStringLiteral("SELECT ID FROM K_Magazyn WHERE Nazwa='Masło'")).toInt();
+    QCOMPARE(butter.id, masło);
+    QCOMPARE(butter.unit, QStringLiteral("kg"));
+    QCOMPARE(butter.quantity, 1234.5f);
+    QCOMPARE(butter.value, 1000000.0f);
+    QCOMPARE(list->items.at(0).quantity, 0.005f);
+    QVERIFY2(qAbs(list->totalValue - 1000126.475) < 0.001,
+             qPrintable(QString::number(list->totalValue, 'f', 4)));
+
+    // As the grid shows them: numbered, halves away from zero, grouped thousands.
+    RecordTableModel<ProductCatalogue::StockItem> model(ProductCatalogue::stockLayout());
+    model.setRecords(list->items);
     QList<QStringList> cells;
-    for (const TextTableModel::Row &row : list.rows)
-        cells << row.cells;
-    // Polish order: Ł after L, ą after a, Ż after Z, letter case aside.
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < model.columnCount(); ++column)
+            texts << model.cellText(row, column);
+        cells << texts;
+    }
     QCOMPARE(cells, QList<QStringList>({{"1", "Ananas", "szt.", "0,01", "0,13"},
                                         {"2", "Lody", "opak.", "7,00", "14,00"},
                                         {"3", "Łosoś", "kg", "-2,00", "-50,25"},
@@ -108,20 +125,26 @@ void TestProductCatalogue::stockList()
                                         {"5", "mąka", "kg", "0,00", "0,00"},
                                         {"6", "Ziemniaki", "kg", "100,00", "150,00"},
                                         {"7", "Żurek", "l", "3,00", "12,60"}}));
-    const int masło =
-        db().scalar(QStringLiteral("SELECT ID FROM K_Magazyn WHERE Nazwa='Masło'")).toInt();
-    QCOMPARE(list.rows.at(3).key, masło);
-    QVERIFY2(qAbs(list.totalValue - 1000126.475) < 0.001,
-             qPrintable(QString::number(list.totalValue, 'f', 4)));
-    QCOMPARE(ProductCatalogue::stockColumns().size(), 5);
+    QCOMPARE(model.keyAt(3), masło);
 }
 
 void TestProductCatalogue::stockListOfEmptyStore()
 {
-    const ProductCatalogue::StockList list = ProductCatalogue::stockList(db());
-    QVERIFY(list.rows.isEmpty());
-    QCOMPARE(list.totalValue, 0.0);
-    QCOMPARE(ProductCatalogue::findFirstContaining(list.rows, QStringLiteral("a")), -1);
+    const std::optional<ProductCatalogue::StockList> list = ProductCatalogue::stockList(db());
+    QVERIFY(list);
+    QVERIFY(list->items.isEmpty());
+    QCOMPARE(list->totalValue, 0.0);
+    QCOMPARE(ProductCatalogue::findFirstContaining(list->items, QStringLiteral("a")), -1);
+}
+
+// A store that cannot be read is not an empty store worth 0,00.
+void TestProductCatalogue::unreadableStoreIsAFailure()
+{
+    m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Magazyn RENAME TO K_MagazynStary")));
+    QVERIFY(!ProductCatalogue::stockList(db()));
+    QVERIFY(!ProductCatalogue::productNames(db()));
+    QVERIFY(!ProductCatalogue::units(db()));
 }
 
 void TestProductCatalogue::findFirstContaining_data()
@@ -146,13 +169,13 @@ void TestProductCatalogue::findFirstContaining()
     QFETCH(QString, text);
     QFETCH(int, expected);
 
-    const QList<TextTableModel::Row> rows{
-        {1, {"1", "Chleb", "szt"}, QColor()},
-        {2, {"2", "Kefir 400 ml", "szt"}, QColor()},
-        {3, {"3", "Mleko 2% ml", "l"}, QColor()},
-        {4, {"4", "Śmietana 18%", "szt"}, QColor()},
+    const QList<ProductCatalogue::StockItem> items{
+        {1, "Chleb", "szt", 0, 0},
+        {2, "Kefir 400 ml", "szt", 0, 0},
+        {3, "Mleko 2% ml", "l", 0, 0},
+        {4, "Śmietana 18%", "szt", 0, 0},
     };
-    QCOMPARE(ProductCatalogue::findFirstContaining(rows, text), expected);
+    QCOMPARE(ProductCatalogue::findFirstContaining(items, text), expected);
 }
 
 void TestProductCatalogue::unitMeansTen_data()
@@ -254,7 +277,8 @@ void TestProductCatalogue::saveRefusals()
     QFETCH(QString, message);
     QFETCH(QString, field);
 
-    const int id = addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 4, 10);
+    const int id =
+        m_fixture->addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 4, 10);
     const QString before = productRow(id);
     const Edit edit{name, unit, pattern ? std::optional<int>(3) : std::nullopt, factor, 2, 1};
     const std::optional<Refusal> refusal = ProductCatalogue::save(db(), id, edit);
@@ -266,8 +290,8 @@ void TestProductCatalogue::saveRefusals()
 
 void TestProductCatalogue::saveWithPattern()
 {
-    const int id = addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
-    const int other = addProduct(QStringLiteral("Cukier"), QStringLiteral("kg"), 1, 2);
+    const int id = m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
+    const int other = m_fixture->addProduct(QStringLiteral("Cukier"), QStringLiteral("kg"), 1, 2);
     const QString otherBefore = productRow(other);
     QVERIFY(StockLedger::record(db(), {id, QVariant(), QVariant(), QStringLiteral("FV"),
                                        QStringLiteral("2024-03-01"), 1, 2, QStringLiteral("P"),
@@ -291,8 +315,8 @@ void TestProductCatalogue::saveWithPattern()
     QCOMPARE(saved->supplierId, std::optional<int>(7));
     QCOMPARE(saved->round, 3);
     // The stock is the ledger's business, never the editor's.
-    QCOMPARE(saved->stan, 5.0f);
-    QCOMPARE(saved->wartosc, 12.0f);
+    QCOMPARE(saved->quantity, 5.0f);
+    QCOMPARE(saved->value, 12.0f);
     QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 1);
     QCOMPARE(productRow(other), otherBefore);
 }
@@ -309,7 +333,7 @@ void TestProductCatalogue::saveWithoutPatternStoresNoFactor()
 {
     QFETCH(QString, factor);
 
-    const int id = addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
+    const int id = m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 4, 10);
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET IDE=5, Przelicznik=3, IDD=9 WHERE ID=?"),
                       {id}));
     const Edit edit{
@@ -374,7 +398,8 @@ void TestProductCatalogue::deletionRefusal()
     // Keys of other tables apart from the product's, so that a mixed-up column shows.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc) "
                                      "VALUES (500, 'Inny', 'kg', 0, 0)")));
-    const int id = addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), stan, stan * 2);
+    const int id =
+        m_fixture->addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), stan, stan * 2);
     const int other = 500;
     if (movements) {
         QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, "
@@ -411,10 +436,36 @@ void TestProductCatalogue::deletionRefusal()
     QCOMPARE(refusal.value_or(QString()), expected);
 }
 
+void TestProductCatalogue::deletionRefusedWhenAUseCannotBeChecked_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("planning");
+    QTest::newRow("ledger") << "K_Przyjmie" << false;
+    QTest::newRow("menu lines") << "K_Karmilon" << false;
+    QTest::newRow("planned menus") << "K_Karmilony" << true;
+    QTest::newRow("template lines") << "K_WzorDoP2" << true;
+}
+
+// A check that cannot be read must not pass for "not used": the product stays.
+void TestProductCatalogue::deletionRefusedWhenAUseCannotBeChecked()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, planning);
+
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
+    QVERIFY(!ProductCatalogue::deletionRefusal(db(), id, planning));
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Przeniesiona").arg(table)));
+    const std::optional<QString> refusal = ProductCatalogue::deletionRefusal(db(), id, planning);
+    QVERIFY(refusal);
+    QVERIFY2(
+        refusal->startsWith(QStringLiteral("Nie udało się sprawdzić produktu - Przerywam !\r")),
+        qPrintable(*refusal));
+}
+
 void TestProductCatalogue::removeTakesMovementsAlong()
 {
-    const int id = addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
-    const int other = addProduct(QStringLiteral("Ryż"), QStringLiteral("kg"), 0, 0);
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
+    const int other = m_fixture->addProduct(QStringLiteral("Ryż"), QStringLiteral("kg"), 0, 0);
     const auto deliver = [&](int product) {
         return StockLedger::record(db(), {product, QVariant(), QVariant(), QStringLiteral("FV"),
                                           QStringLiteral("2024-03-01"), 2, 3, QStringLiteral("P"),
@@ -438,7 +489,7 @@ void TestProductCatalogue::removeTakesMovementsAlong()
 
 void TestProductCatalogue::failedRemoveKeepsEverything()
 {
-    const int id = addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"), QStringLiteral("kg"), 0, 0);
     QVERIFY(StockLedger::record(db(), {id, QVariant(), QVariant(), QStringLiteral("FV"),
                                        QStringLiteral("2024-03-01"), 2, 3, QStringLiteral("P"),
                                        QVariant(), QVariant()}));

@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/recordtablemodel.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
@@ -142,8 +143,8 @@ void TestStockCorrection::correctionRow()
 
     const std::optional<StockLedger::Totals> totals = StockLedger::totalsOf(db(), id);
     QVERIFY(totals);
-    QCOMPARE(totals->stan, 8.0f);
-    QCOMPARE(totals->wartosc, 20.0f);
+    QCOMPARE(totals->quantity, 8.0f);
+    QCOMPARE(totals->value, 20.0f);
 
     std::optional<QSqlQuery> row =
         db().select(QStringLiteral("SELECT ID, IDP, IDD, IDK IS NULL, Dokument, Data, Ilosc, Cena, "
@@ -162,10 +163,11 @@ void TestStockCorrection::correctionRow()
     QCOMPARE(row->value(9).toString(), QStringLiteral("Worek rozdarty przy rozładunku"));
 
     // On the card: the yellow band with its reason behind it.
-    const QList<TextTableModel::Row> card = StockLedger::stockCard(db(), id);
-    QCOMPARE(card.size(), 2);
-    QCOMPARE(card.first().key, movementId);
-    QCOMPARE(card.first().background, StockLedger::correctionColour);
+    RecordTableModel<StockLedger::CardLine> card(StockLedger::cardLayout());
+    card.setRecords(StockLedger::stockCard(db(), id).value_or(QList<StockLedger::CardLine>()));
+    QCOMPARE(card.rowCount(), 2);
+    QCOMPARE(card.record(0).id, movementId);
+    QCOMPARE(card.rowBackground(0), StockLedger::correctionColour);
     QCOMPARE(StockLedger::remarksOf(db(), movementId),
              QStringLiteral("Worek rozdarty przy rozładunku"));
     QVERIFY(LedgerConsistency::findMismatches(db()).isEmpty());
@@ -217,8 +219,8 @@ void TestStockCorrection::newTotals()
     QVERIFY2(!refusal, refusal ? qPrintable(refusal->message) : "");
     const std::optional<StockLedger::Totals> totals = StockLedger::totalsOf(db(), id);
     QVERIFY(totals);
-    QCOMPARE(totals->stan, stan);
-    QCOMPARE(totals->wartosc, wartosc);
+    QCOMPARE(totals->quantity, stan);
+    QCOMPARE(totals->value, wartosc);
     QVERIFY(LedgerConsistency::findMismatches(db()).isEmpty());
 }
 
@@ -230,10 +232,10 @@ void TestStockCorrection::valueOnlyCountsInTheMonth()
                                    QStringLiteral("przecena"), m_today));
     QVERIFY(!StockCorrection::save(db(), id, QStringLiteral("-1"), QStringLiteral("-1"),
                                    QStringLiteral("następny miesiąc"), QDate(2024, 4, 1)));
-    QCOMPARE(StockLedger::monthCorrectionValue(db(), m_today), 3.5);
-    QCOMPARE(StockLedger::monthCorrectionValue(db(), QDate(2024, 4, 20)), -1.0);
+    QCOMPARE(StockLedger::monthCorrectionValue(db(), m_today).value_or(0), 3.5);
+    QCOMPARE(StockLedger::monthCorrectionValue(db(), QDate(2024, 4, 20)).value_or(0), -1.0);
     // A correction is no delivery.
-    QCOMPARE(StockLedger::monthDeliveryValue(db(), m_today), 25.0);
+    QCOMPARE(StockLedger::monthDeliveryValue(db(), m_today).value_or(0), 25.0);
 }
 
 void TestStockCorrection::unknownProductWritesNothing()

@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/recordtablemodel.h"
 #include "testdatabase.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/stockledger.h"
@@ -7,8 +8,26 @@
 
 #include <memory>
 
+using StockLedger::CardLine;
 using StockLedger::Movement;
 using StockLedger::Totals;
+
+namespace {
+
+// The cells of every row as the grid shows them.
+QList<QStringList> texts(const RecordTableModel<CardLine> &model)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.cellText(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
 
 class TestStockLedger : public QObject
 {
@@ -35,6 +54,8 @@ private slots:
     void stockCardOfEmptiedStock_data();
     void stockCardOfEmptiedStock();
     void stockCardOfUnknownProduct();
+    void recentCard();
+    void unreadableLedgerIsAFailure();
     void remarks();
 
     void monthSums_data();
@@ -49,7 +70,6 @@ private slots:
 
 private:
     Database &db() { return m_fixture->db(); }
-    int addProduct(const QString &name, float stan = 0, float wartosc = 0);
     int addMovement(int productId, const QString &kind, const QString &date, float quantity,
                     float price, const QString &document = QStringLiteral("D"));
     int rowCount(const QString &table);
@@ -66,15 +86,6 @@ void TestStockLedger::init()
 void TestStockLedger::cleanup()
 {
     m_fixture.reset();
-}
-
-int TestStockLedger::addProduct(const QString &name, float stan, float wartosc)
-{
-    if (!db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
-                                  "LastCena) VALUES (?, 'kg', ?, ?, 0, 0)"),
-                   {name, double(stan), double(wartosc)}))
-        return -1;
-    return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
 
 int TestStockLedger::addMovement(int productId, const QString &kind, const QString &date,
@@ -179,14 +190,14 @@ void TestStockLedger::apply()
     QFETCH(float, expectedWartosc);
 
     const Totals after = StockLedger::apply(Totals{stan, wartosc}, kind, quantity, price);
-    QCOMPARE(after.stan, expectedStan);
-    QCOMPARE(after.wartosc, expectedWartosc);
+    QCOMPARE(after.quantity, expectedStan);
+    QCOMPARE(after.value, expectedWartosc);
 }
 
 void TestStockLedger::recordWritesRowAndProduct()
 {
-    const int id = addProduct(QStringLiteral("Mąka"), 2, 5);
-    const int other = addProduct(QStringLiteral("Cukier"), 1, 3);
+    const int id = m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 2, 5);
+    const int other = m_fixture->addProduct(QStringLiteral("Cukier"), QStringLiteral("kg"), 1, 3);
     const Movement movement{id,
                             4,
                             17,
@@ -199,17 +210,17 @@ void TestStockLedger::recordWritesRowAndProduct()
                             25.0};
     const std::optional<Totals> after = StockLedger::record(db(), movement);
     QVERIFY(after);
-    QCOMPARE(after->stan, 12.0f);
-    QCOMPARE(after->wartosc, 30.0f);
+    QCOMPARE(after->quantity, 12.0f);
+    QCOMPARE(after->value, 30.0f);
 
     const std::optional<Totals> stored = StockLedger::totalsOf(db(), id);
     QVERIFY(stored);
-    QCOMPARE(stored->stan, 12.0f);
-    QCOMPARE(stored->wartosc, 30.0f);
+    QCOMPARE(stored->quantity, 12.0f);
+    QCOMPARE(stored->value, 30.0f);
     const std::optional<Totals> untouched = StockLedger::totalsOf(db(), other);
     QVERIFY(untouched);
-    QCOMPARE(untouched->stan, 1.0f);
-    QCOMPARE(untouched->wartosc, 3.0f);
+    QCOMPARE(untouched->quantity, 1.0f);
+    QCOMPARE(untouched->value, 3.0f);
 
     std::optional<QSqlQuery> row = db().select(
         QStringLiteral("SELECT IDP, IDD, IDK, Dokument, Data, Ilosc, Cena, Indeks, Uwagi, Wartosc "
@@ -230,7 +241,7 @@ void TestStockLedger::recordWritesRowAndProduct()
 
 void TestStockLedger::recordRoundsStoredFigures()
 {
-    const int id = addProduct(QStringLiteral("Mąka"));
+    const int id = m_fixture->addProduct(QStringLiteral("Mąka"));
     const Movement movement{id,
                             QVariant(),
                             QVariant(),
@@ -255,13 +266,13 @@ void TestStockLedger::recordRoundsStoredFigures()
     // The product takes the stored figures: 1.235 x 2.12346 = 2.6224731.
     const std::optional<Totals> totals = StockLedger::totalsOf(db(), id);
     QVERIFY(totals);
-    QCOMPARE(totals->stan, 1.235f);
-    QCOMPARE(totals->wartosc, 2.622f);
+    QCOMPARE(totals->quantity, 1.235f);
+    QCOMPARE(totals->value, 2.622f);
 }
 
 void TestStockLedger::recordUnknownProductWritesNothing()
 {
-    const int id = addProduct(QStringLiteral("Mąka"));
+    const int id = m_fixture->addProduct(QStringLiteral("Mąka"));
     QVERIFY(
         !StockLedger::record(db(), Movement{id + 100, QVariant(), QVariant(), QStringLiteral("FV"),
                                             QStringLiteral("2024-03-05"), 1, 1, QStringLiteral("P"),
@@ -271,7 +282,7 @@ void TestStockLedger::recordUnknownProductWritesNothing()
 
 void TestStockLedger::recordFailingUpdateWritesNothing()
 {
-    const int id = addProduct(QStringLiteral("Mąka"), 3, 6);
+    const int id = m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 3, 6);
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1, 1) > 0);
     // The product can no longer be written: the ledger row written before must go too.
     QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON K_Magazyn "
@@ -282,15 +293,15 @@ void TestStockLedger::recordFailingUpdateWritesNothing()
     QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 1);
     const std::optional<Totals> totals = StockLedger::totalsOf(db(), id);
     QVERIFY(totals);
-    QCOMPARE(totals->stan, 4.0f);
-    QCOMPARE(totals->wartosc, 7.0f);
+    QCOMPARE(totals->quantity, 4.0f);
+    QCOMPARE(totals->value, 7.0f);
     QCOMPARE(db().transactionDepth(), 0);
 }
 
 void TestStockLedger::stockCard()
 {
-    const int id = addProduct(QStringLiteral("Masło"));
-    const int other = addProduct(QStringLiteral("Cukier"));
+    const int id = m_fixture->addProduct(QStringLiteral("Masło"));
+    const int other = m_fixture->addProduct(QStringLiteral("Cukier"));
     // Written out of date order; the card goes by date, then by the order of writing.
     const int carried = addMovement(id, QStringLiteral("R"), QStringLiteral("2024-03-01"), 10, 2.5f,
                                     QStringLiteral("Bilans otwarcia"));
@@ -302,26 +313,32 @@ void TestStockLedger::stockCard()
     const int correction = addMovement(id, QStringLiteral("K"), QStringLiteral("2024-03-10"), -1,
                                        -2, QStringLiteral("Korekta"));
 
-    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(0).key, correction);
-    QCOMPARE(rows.at(0).cells, QStringList({"Korekta", "", "Korekta", "o:", "-1,00", "", "Korekta",
-                                            "o:", "-2,00", "", "2024-03-10", "Korekta"}));
-    QCOMPARE(rows.at(0).background, QColor(255, 255, 0));
+    const std::optional<QList<CardLine>> lines = StockLedger::stockCard(db(), id);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 4);
+    QCOMPARE(lines->at(1).quantity, -2.0f);
+    QCOMPARE(lines->at(1).after.quantity, 10.0f);
+    QCOMPARE(lines->at(1).after.value, 1254.5f);
 
-    QCOMPARE(rows.at(1).key, issue);
-    QCOMPARE(rows.at(1).cells, QStringList({"2,50", "", "", "2,00", "10,00", "", "", "-5,00",
-                                            "1 254,50", "", "2024-03-10", "A1523"}));
-    QCOMPARE(rows.at(2).key, delivery);
-    QCOMPARE(rows.at(2).cells, QStringList({"617,25", "", "2,00", "", "12,00", "", "1 234,50", "",
-                                            "1 259,50", "", "2024-03-05", "FV 2"}));
-    QCOMPARE(rows.at(3).key, carried);
-    QCOMPARE(rows.at(3).cells, QStringList({"2,50", "", "10,00", "", "10,00", "", "25,00", "",
-                                            "25,00", "", "2024-03-01", "Bilans otwarcia"}));
+    RecordTableModel<CardLine> model(StockLedger::cardLayout());
+    model.setRecords(*lines);
+    const QList<QStringList> rows = texts(model);
+    QCOMPARE(model.keyAt(0), correction);
+    QCOMPARE(rows.at(0), QStringList({"Korekta", "", "Korekta", "o:", "-1,00", "", "Korekta",
+                                      "o:", "-2,00", "", "2024-03-10", "Korekta"}));
+    QCOMPARE(model.rowBackground(0), QColor(255, 255, 0));
+
+    QCOMPARE(model.keyAt(1), issue);
+    QCOMPARE(rows.at(1), QStringList({"2,50", "", "", "2,00", "10,00", "", "", "-5,00", "1 254,50",
+                                      "", "2024-03-10", "A1523"}));
+    QCOMPARE(model.keyAt(2), delivery);
+    QCOMPARE(rows.at(2), QStringList({"617,25", "", "2,00", "", "12,00", "", "1 234,50", "",
+                                      "1 259,50", "", "2024-03-05", "FV 2"}));
+    QCOMPARE(model.keyAt(3), carried);
+    QCOMPARE(rows.at(3), QStringList({"2,50", "", "10,00", "", "10,00", "", "25,00", "", "25,00",
+                                      "", "2024-03-01", "Bilans otwarcia"}));
     for (int i = 1; i < rows.size(); ++i)
-        QVERIFY2(!rows.at(i).background.isValid(), qPrintable(QString::number(i)));
-
-    QCOMPARE(StockLedger::cardColumns().size(), rows.at(0).cells.size());
+        QVERIFY2(!model.rowBackground(i).isValid(), qPrintable(QString::number(i)));
 }
 
 void TestStockLedger::stockCardIssueKinds_data()
@@ -335,32 +352,34 @@ void TestStockLedger::stockCardIssueKinds_data()
 void TestStockLedger::stockCardIssueKinds()
 {
     QFETCH(QString, kind);
-    const int id = addProduct(QStringLiteral("Jaja"));
+    const int id = m_fixture->addProduct(QStringLiteral("Jaja"));
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1500, 0.8f) > 0);
     QVERIFY(addMovement(id, kind, QStringLiteral("2024-03-02"), -1234.5f, 0.8f,
                         kind + QStringLiteral("77")) > 0);
 
-    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
+    RecordTableModel<CardLine> model(StockLedger::cardLayout());
+    model.setRecords(StockLedger::stockCard(db(), id).value_or(QList<CardLine>()));
+    const QList<QStringList> rows = texts(model);
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0).cells, QStringList({"0,80", "", "", "1 234,50", "265,50", "", "", "-987,60",
-                                            "212,40", "", "2024-03-02", kind + "77"}));
-    QCOMPARE(rows.at(1).cells, QStringList({"0,80", "", "1 500,00", "", "1 500,00", "", "1 200,00",
-                                            "", "1 200,00", "", "2024-03-01", "D"}));
+    QCOMPARE(rows.at(0), QStringList({"0,80", "", "", "1 234,50", "265,50", "", "", "-987,60",
+                                      "212,40", "", "2024-03-02", kind + "77"}));
+    QCOMPARE(rows.at(1), QStringList({"0,80", "", "1 500,00", "", "1 500,00", "", "1 200,00", "",
+                                      "1 200,00", "", "2024-03-01", "D"}));
 }
 
 void TestStockLedger::stockCardStartsFromCurrentTotals()
 {
     // Stock taken over from before the ledger: the card walks back from what the product holds.
-    const int id = addProduct(QStringLiteral("Ryż"), 5, 12);
+    const int id = m_fixture->addProduct(QStringLiteral("Ryż"), QStringLiteral("kg"), 5, 12);
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
     QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-02"), -3, 2.5f) > 0);
 
-    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0).cells.at(4), QStringLiteral("12,00"));
-    QCOMPARE(rows.at(0).cells.at(8), QStringLiteral("29,50"));
-    QCOMPARE(rows.at(1).cells.at(4), QStringLiteral("15,00"));
-    QCOMPARE(rows.at(1).cells.at(8), QStringLiteral("37,00"));
+    const QList<CardLine> lines = StockLedger::stockCard(db(), id).value_or(QList<CardLine>());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).after.quantity, 12.0f);
+    QCOMPARE(lines.at(0).after.value, 29.5f);
+    QCOMPARE(lines.at(1).after.quantity, 15.0f);
+    QCOMPARE(lines.at(1).after.value, 37.0f);
 }
 
 void TestStockLedger::stockCardOfEmptiedStock_data()
@@ -381,30 +400,76 @@ void TestStockLedger::stockCardOfEmptiedStock()
 
     // The last movement left no stock and so no value, yet the delivery before it
     // still shows the stock it made: 10 at 2,50.
-    const int id = addProduct(QStringLiteral("Kasza"));
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"));
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
     QVERIFY(addMovement(id, kind, QStringLiteral("2024-03-02"), quantity, price) > 0);
     const std::optional<Totals> totals = StockLedger::totalsOf(db(), id);
     QVERIFY(totals);
-    QCOMPARE(totals->wartosc, 0.0f);
+    QCOMPARE(totals->value, 0.0f);
 
-    const QList<TextTableModel::Row> rows = StockLedger::stockCard(db(), id);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(1).cells.at(4), QStringLiteral("10,00"));
-    QCOMPARE(rows.at(1).cells.at(8), QStringLiteral("25,00"));
+    const QList<CardLine> lines = StockLedger::stockCard(db(), id).value_or(QList<CardLine>());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).after.quantity, 10.0f);
+    QCOMPARE(lines.at(1).after.value, 25.0f);
 }
 
 void TestStockLedger::stockCardOfUnknownProduct()
 {
-    const int id = addProduct(QStringLiteral("Kasza"));
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"));
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
-    QVERIFY(StockLedger::stockCard(db(), id + 1).isEmpty());
-    QVERIFY(StockLedger::stockCard(db(), addProduct(QStringLiteral("Pusty"))).isEmpty());
+    const std::optional<QList<CardLine>> unknown = StockLedger::stockCard(db(), id + 1);
+    QVERIFY(unknown);
+    QVERIFY(unknown->isEmpty());
+    const std::optional<QList<CardLine>> none =
+        StockLedger::stockCard(db(), m_fixture->addProduct(QStringLiteral("Pusty")));
+    QVERIFY(none);
+    QVERIFY(none->isEmpty());
+}
+
+void TestStockLedger::recentCard()
+{
+    const int id = m_fixture->addProduct(QStringLiteral("Masło"));
+    QVERIFY(addMovement(id, QStringLiteral("R"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    const int correction =
+        addMovement(id, QStringLiteral("K"), QStringLiteral("2024-03-02"), -1, -2);
+    // Behind the delivery dialog every movement but a delivery is an issue, on no colour.
+    RecordTableModel<CardLine> model(StockLedger::recentCardLayout());
+    model.setRecords(StockLedger::recentCard(db(), id).value_or(QList<CardLine>()));
+    const QList<QStringList> rows = texts(model);
+    QCOMPARE(model.keyAt(0), correction);
+    QCOMPARE(
+        rows,
+        QList<QStringList>(
+            {{"-2,00", "", "", "1,00", "9,00", "", "", "2,00", "23,00", "", "2024-03-02", "D"},
+             {"2,50", "", "", "10,00", "10,00", "", "", "25,00", "25,00", "", "2024-03-01", "D"}}));
+    QVERIFY(!model.rowBackground(0).isValid());
+    QCOMPARE(model.columnHeader(4), QStringLiteral("Ilość         Stan"));
+
+    for (int i = 0; i < 25; ++i)
+        QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-01-01"), 1, 1) > 0);
+    const QList<CardLine> recent = StockLedger::recentCard(db(), id).value_or(QList<CardLine>());
+    QCOMPARE(recent.size(), 20);
+    QVERIFY(recent.first().id > recent.last().id);
+}
+
+// A ledger that cannot be read is told apart from a product without movements, and a month's
+// sums from a month without deliveries.
+void TestStockLedger::unreadableLedgerIsAFailure()
+{
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"));
+    QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
+    QCOMPARE(StockLedger::monthDeliveryValue(db(), QDate(2024, 3, 1)).value_or(-1), 25.0);
+    QCOMPARE(StockLedger::monthCorrectionValue(db(), QDate(2024, 3, 1)).value_or(-1), 0.0);
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Przyjmie RENAME TO K_PrzyjmieStare")));
+    QVERIFY(!StockLedger::monthDeliveryValue(db(), QDate(2024, 3, 1)));
+    QVERIFY(!StockLedger::monthCorrectionValue(db(), QDate(2024, 3, 1)));
+    QVERIFY(!StockLedger::stockCard(db(), id));
+    QVERIFY(!StockLedger::recentCard(db(), id));
 }
 
 void TestStockLedger::remarks()
 {
-    const int id = addProduct(QStringLiteral("Olej"));
+    const int id = m_fixture->addProduct(QStringLiteral("Olej"));
     const int delivery = addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1, 1);
     QVERIFY(
         StockLedger::record(db(), Movement{id, 0, QVariant(), QStringLiteral("Korekta"),
@@ -438,7 +503,7 @@ void TestStockLedger::monthSums()
     QFETCH(double, deliveries);
     QFETCH(double, corrections);
 
-    const int id = addProduct(QStringLiteral("Mleko"));
+    const int id = m_fixture->addProduct(QStringLiteral("Mleko"));
     const auto add = [&](const char *kind, const char *date, float quantity, float price) {
         return addMovement(id, QString::fromLatin1(kind), QString::fromLatin1(date), quantity,
                            price) > 0;
@@ -455,13 +520,13 @@ void TestStockLedger::monthSums()
     QVERIFY(add("A", "2024-03-20", -3, 2));
     QVERIFY(add("P", "2024-04-01", 50, 2));
 
-    QCOMPARE(float(StockLedger::monthDeliveryValue(db(), day)), float(deliveries));
-    QCOMPARE(float(StockLedger::monthCorrectionValue(db(), day)), float(corrections));
+    QCOMPARE(float(StockLedger::monthDeliveryValue(db(), day).value_or(-1)), float(deliveries));
+    QCOMPARE(float(StockLedger::monthCorrectionValue(db(), day).value_or(-1)), float(corrections));
 }
 
 void TestStockLedger::issueDatesFollowMenu()
 {
-    const int id = addProduct(QStringLiteral("Ziemniaki"));
+    const int id = m_fixture->addProduct(QStringLiteral("Ziemniaki"));
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (ID, Data, CzyEdit) VALUES "
                                      "(40, '2024-03-04', 0), (41, '2024-03-05', 0)")));
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (ID, IDK, IDP, Indeks) VALUES "
@@ -487,9 +552,9 @@ void TestStockLedger::issueDatesFollowMenu()
 
 void TestStockLedger::consistentLedgerHasNoMismatch()
 {
-    const int first = addProduct(QStringLiteral("Mleko"));
-    const int second = addProduct(QStringLiteral("Chleb"));
-    addProduct(QStringLiteral("Bez ruchów"));
+    const int first = m_fixture->addProduct(QStringLiteral("Mleko"));
+    const int second = m_fixture->addProduct(QStringLiteral("Chleb"));
+    m_fixture->addProduct(QStringLiteral("Bez ruchów"));
     QVERIFY(addMovement(first, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
     QVERIFY(addMovement(first, QStringLiteral("A"), QStringLiteral("2024-03-02"), -10, 2.4f) > 0);
     QVERIFY(addMovement(first, QStringLiteral("R"), QStringLiteral("2024-03-03"), 3, 1.1f) > 0);
@@ -519,8 +584,8 @@ void TestStockLedger::mismatches()
     QFETCH(double, wartoscChange);
     QFETCH(bool, reported);
 
-    const int id = addProduct(QStringLiteral("Mleko"));
-    const int other = addProduct(QStringLiteral("Chleb"));
+    const int id = m_fixture->addProduct(QStringLiteral("Mleko"));
+    const int other = m_fixture->addProduct(QStringLiteral("Chleb"));
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
     QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-02"), -4, 2.5f) > 0);
     QVERIFY(addMovement(other, QStringLiteral("P"), QStringLiteral("2024-03-01"), 1, 1) > 0);
@@ -539,28 +604,28 @@ void TestStockLedger::mismatches()
     const LedgerConsistency::Mismatch &m = found.first();
     QCOMPARE(m.productId, id);
     QCOMPARE(m.name, QStringLiteral("Mleko"));
-    QCOMPARE(float(m.stan), float(6 + stanChange));
-    QCOMPARE(float(m.ledgerStan), 6.0f);
-    QCOMPARE(float(m.wartosc), float(15 + wartoscChange));
-    QCOMPARE(float(m.ledgerWartosc), 15.0f);
+    QCOMPARE(float(m.quantity), float(6 + stanChange));
+    QCOMPARE(float(m.ledgerQuantity), 6.0f);
+    QCOMPARE(float(m.value), float(15 + wartoscChange));
+    QCOMPARE(float(m.ledgerValue), 15.0f);
 }
 
 void TestStockLedger::replayFollowsWritingOrder()
 {
     // An issue dated before the delivery but written after it emptied the stock
     // and wiped the value left over; replayed by date it would leave 1,00.
-    const int id = addProduct(QStringLiteral("Mleko"));
+    const int id = m_fixture->addProduct(QStringLiteral("Mleko"));
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-10"), 10, 2.5f) > 0);
     QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -10, 2.4f) > 0);
     QVERIFY(LedgerConsistency::findMismatches(db()).isEmpty());
 
     // A product with stock but no ledger at all is out of step.
-    const int orphan = addProduct(QStringLiteral("Sól"), 2, 3);
+    const int orphan = m_fixture->addProduct(QStringLiteral("Sól"), QStringLiteral("kg"), 2, 3);
     const QList<LedgerConsistency::Mismatch> found = LedgerConsistency::findMismatches(db());
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().productId, orphan);
-    QCOMPARE(found.first().ledgerStan, 0.0);
-    QCOMPARE(found.first().ledgerWartosc, 0.0);
+    QCOMPARE(found.first().ledgerQuantity, 0.0);
+    QCOMPARE(found.first().ledgerValue, 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestStockLedger)

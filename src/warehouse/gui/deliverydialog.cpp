@@ -6,6 +6,8 @@
 #include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/refusal.h"
 #include "warehouse/delivery.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
@@ -66,7 +68,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
 
     m_supplier = new QComboBox(this);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
-    PickingLists::fillSuppliers(m_supplier, database, true);
+    bool listsRead = PickingLists::fillSuppliers(m_supplier, database, true);
     m_document = new QLineEdit(this);
     m_document->setObjectName(Delivery::documentField);
     m_document->setMaxLength(20);
@@ -78,9 +80,12 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_calendar->setObjectName(QStringLiteral("calendarButton"));
     m_calendar->setIcon(Pictures::calendar());
     m_calendar->setAutoRaise(true);
-    m_name = editableList(Delivery::nameField, ProductCatalogue::productNames(database), 50, this);
+    const std::optional<QStringList> names = ProductCatalogue::productNames(database);
+    const std::optional<QStringList> units = ProductCatalogue::units(database);
+    listsRead = listsRead && names && units;
+    m_name = editableList(Delivery::nameField, names.value_or(QStringList()), 50, this);
     m_name->setMinimumWidth(320);
-    m_unit = editableList(Delivery::unitField, ProductCatalogue::units(database), 10, this);
+    m_unit = editableList(Delivery::unitField, units.value_or(QStringList()), 10, this);
     // No inline completion: "k" must not turn into "kg" and set the factor behind the cook's back.
     m_unit->setCompleter(nullptr);
     m_quantity = numberField(Delivery::quantityField, this);
@@ -91,7 +96,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_discount->setFixedWidth(60);
     m_pattern = new QComboBox(this);
     m_pattern->setObjectName(QStringLiteral("patternField"));
-    PickingLists::fillPatterns(m_pattern, database);
+    listsRead = PickingLists::fillPatterns(m_pattern, database) && listsRead;
     m_factor = numberField(Delivery::factorField, this);
     m_factorHint = new QLabel(this);
     m_factorHint->setObjectName(QStringLiteral("factorHint"));
@@ -143,6 +148,9 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     connect(m_name, &QComboBox::textActivated, this, &DeliveryDialog::nameChosen);
     connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DeliveryDialog::nameLeft);
     unitChanged(QString());
+    // The dialog still opens: a line can be typed in full even without the lists to pick from.
+    if (!listsRead)
+        m_prompter.notify(failureMessage(QStringLiteral("odczytać list wyboru"), database));
 }
 
 void DeliveryDialog::unitChanged(const QString &unit)

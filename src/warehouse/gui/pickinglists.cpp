@@ -1,38 +1,39 @@
 #include "warehouse/gui/pickinglists.h"
 
-#include "core/texttablemodel.h"
-#include "settings/nutritiontable.h"
-#include "settings/suppliers.h"
+#include "warehouse/pickingchoices.h"
 
 #include <QComboBox>
 
 namespace PickingLists {
 namespace {
 
-void fill(QComboBox *combo, const QList<TextTableModel::Row> &rows)
+bool fill(QComboBox *combo, const std::optional<QList<PickingChoices::Choice>> &choices)
 {
-    for (const TextTableModel::Row &row : rows) {
-        if (!row.cells.value(1).isEmpty())
-            combo->addItem(row.cells.value(1), row.key);
-    }
+    if (!choices)
+        return false;
+    for (const PickingChoices::Choice &choice : *choices)
+        combo->addItem(choice.name, choice.id);
+    return true;
 }
 
 } // namespace
 
-void fillPatterns(QComboBox *combo, Database &database)
+bool fillPatterns(QComboBox *combo, Database &database)
 {
     combo->clear();
-    fill(combo, NutritionTable::rows(database));
+    const bool read = fill(combo, PickingChoices::patterns(database));
     combo->setCurrentIndex(-1);
+    return read;
 }
 
-void fillSuppliers(QComboBox *combo, Database &database, bool blankFirst)
+bool fillSuppliers(QComboBox *combo, Database &database, bool blankFirst)
 {
     combo->clear();
     if (blankFirst)
         combo->addItem(QStringLiteral(" "));
-    fill(combo, Suppliers::rows(database));
+    const bool read = fill(combo, PickingChoices::suppliers(database));
     combo->setCurrentIndex(blankFirst ? 0 : -1);
+    return read;
 }
 
 std::optional<int> chosenKey(const QComboBox *combo)

@@ -2,6 +2,8 @@
 
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/refusal.h"
 #include "core/sharedroutines.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
@@ -27,20 +29,23 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     m_name->setObjectName(ProductCatalogue::nameField);
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->addItems(ProductCatalogue::productNames(database));
+    const std::optional<QStringList> names = ProductCatalogue::productNames(database);
+    const std::optional<QStringList> units = ProductCatalogue::units(database);
+    bool listsRead = names && units;
+    m_name->addItems(names.value_or(QStringList()));
     m_name->lineEdit()->setMaxLength(50);
     m_unit = new QComboBox(this);
     m_unit->setObjectName(ProductCatalogue::unitField);
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
-    m_unit->addItems(ProductCatalogue::units(database));
+    m_unit->addItems(units.value_or(QStringList()));
     m_unit->lineEdit()->setMaxLength(10);
     // No inline completion: "k" must not turn into "kg" and set the factor behind the cook's back.
     m_unit->setCompleter(nullptr);
 
     m_pattern = new QComboBox(this);
     m_pattern->setObjectName(QStringLiteral("patternField"));
-    PickingLists::fillPatterns(m_pattern, database);
+    listsRead = PickingLists::fillPatterns(m_pattern, database) && listsRead;
     m_factor = new QLineEdit(this);
     m_factor->setObjectName(ProductCatalogue::factorField);
     m_factor->setAlignment(Qt::AlignRight);
@@ -48,7 +53,7 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     m_factorHint->setObjectName(QStringLiteral("factorHint"));
     m_supplier = new QComboBox(this);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
-    PickingLists::fillSuppliers(m_supplier, database, false);
+    listsRead = PickingLists::fillSuppliers(m_supplier, database, false) && listsRead;
     m_round = new QComboBox(this);
     m_round->setObjectName(QStringLiteral("roundField"));
     m_round->addItems(SharedRoutines::roundingModeTexts());
@@ -100,6 +105,11 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     m_factorHint->setText(ProductCatalogue::factorHint(m_unit->currentText()));
     connect(m_unit, &QComboBox::currentTextChanged, this, &ProductEditorDialog::unitChanged);
     connect(m_name, &QComboBox::textActivated, this, &ProductEditorDialog::nameChosen);
+    // Saving without the pattern and supplier lists would clear the product's own.
+    if (!listsRead) {
+        saveButton->setEnabled(false);
+        m_prompter.notify(failureMessage(QStringLiteral("odczytać list wyboru"), database));
+    }
 }
 
 void ProductEditorDialog::unitChanged(const QString &unit)

@@ -2,9 +2,10 @@
 
 #include "core/database.h"
 #include "core/gui/gridview.h"
+#include "core/gui/readonlyfield.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
-#include "core/texttablemodel.h"
+#include "core/refusal.h"
 #include "settings/settingsrecord.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/gui/producteditordialog.h"
@@ -27,9 +28,7 @@ WarehousePresenter::WarehousePresenter(Database &database, Prompter &prompter,
     m_note = new QLabel(tab->stockCard());
     m_note->setObjectName(QStringLiteral("correctionNote"));
     m_note->setAutoFillBackground(true);
-    QPalette yellow = m_note->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 192));
-    m_note->setPalette(yellow);
+    ReadOnlyField::paint(m_note);
     m_note->setFrameShape(QFrame::Box);
     m_note->setMargin(3);
     m_note->hide();
@@ -69,19 +68,31 @@ std::optional<int> WarehousePresenter::currentProduct() const
     return m_tab->stockModel()->keyAt(row);
 }
 
+bool WarehousePresenter::showStockList()
+{
+    const std::optional<ProductCatalogue::StockList> list = ProductCatalogue::stockList(m_database);
+    if (!list) {
+        // An empty grid and a total of 0,00 would pass for an empty store.
+        m_tab->stockModel()->setRecords({});
+        m_tab->valueField()->clear();
+        m_prompter.notify(
+            failureMessage(QStringLiteral("odczytać stanów magazynowych"), m_database));
+        return false;
+    }
+    m_tab->stockModel()->setRecords(list->items);
+    m_tab->valueField()->setText(Numbers::format(list->totalValue, Numbers::Format::Grouped2));
+    return true;
+}
+
 void WarehousePresenter::refill()
 {
-    const ProductCatalogue::StockList list = ProductCatalogue::stockList(m_database);
-    m_tab->stockModel()->setRows(list.rows);
-    m_tab->valueField()->setText(Numbers::format(list.totalValue, Numbers::Format::Grouped2));
-    if (list.rows.isEmpty()) {
-        m_tab->cardModel()->setRows({});
+    if (!showStockList() || m_tab->stockModel()->rowCount() == 0) {
+        m_tab->cardModel()->setRecords({});
         m_tab->applyModes();
         return;
     }
     // Selecting the row after the reset shows its card (the current row always changes).
-    m_tab->stockList()->selectRow(
-        std::min(m_rememberedRow, static_cast<int>(list.rows.size()) - 1));
+    m_tab->stockList()->selectRow(std::min(m_rememberedRow, m_tab->stockModel()->rowCount() - 1));
 }
 
 void WarehousePresenter::rowChanged(int row)
@@ -95,9 +106,13 @@ void WarehousePresenter::showCard()
     m_note->hide();
     m_note->clear();
     const std::optional<int> product = currentProduct();
-    m_tab->cardModel()->setRows(product ? StockLedger::stockCard(m_database, *product)
-                                        : QList<TextTableModel::Row>());
+    std::optional<QList<StockLedger::CardLine>> card =
+        product ? StockLedger::stockCard(m_database, *product) : QList<StockLedger::CardLine>();
+    m_tab->cardModel()->setRecords(card.value_or(QList<StockLedger::CardLine>()));
     m_tab->applyModes();
+    if (!card)
+        m_prompter.notify(
+            failureMessage(QStringLiteral("odczytać kartoteki produktu"), m_database));
     if (m_tab->cardModel()->rowCount() > 0) {
         m_tab->stockCard()->selectRow(0);
         cardClicked(0);
@@ -106,10 +121,7 @@ void WarehousePresenter::showCard()
 
 void WarehousePresenter::search(const QString &text)
 {
-    QList<TextTableModel::Row> rows;
-    for (int i = 0; i < m_tab->stockModel()->rowCount(); ++i)
-        rows << m_tab->stockModel()->row(i);
-    const int row = ProductCatalogue::findFirstContaining(rows, text);
+    const int row = ProductCatalogue::findFirstContaining(m_tab->stockModel()->records(), text);
     if (row < 0)
         return;
     m_tab->stockList()->selectRow(row);
@@ -120,8 +132,9 @@ void WarehousePresenter::search(const QString &text)
 void WarehousePresenter::cardClicked(int row)
 {
     m_note->hide();
-    m_note->setText(row >= 0 ? StockLedger::remarksOf(m_database, m_tab->cardModel()->keyAt(row))
-                             : QString());
+    m_note->setText(row >= 0 && row < m_tab->cardModel()->rowCount()
+                        ? StockLedger::remarksOf(m_database, m_tab->cardModel()->record(row).id)
+                        : QString());
 }
 
 void WarehousePresenter::selectProduct(int productId)
@@ -135,17 +148,20 @@ void WarehousePresenter::receiveDelivery()
 {
     DeliveryDialog dialog(m_database, m_prompter, QDate::currentDate(), m_hints, m_tab->window());
     connect(&dialog, &DeliveryDialog::lineRecorded, this, [this](int productId) {
-        const ProductCatalogue::StockList list = ProductCatalogue::stockList(m_database);
-        m_tab->stockModel()->setRows(list.rows);
-        m_tab->valueField()->setText(Numbers::format(list.totalValue, Numbers::Format::Grouped2));
+        showStockList();
         selectProduct(productId);
         // Behind the dialog the card shows the newest movements by creation, under its own headers.
-        m_tab->cardModel()->setColumns(StockLedger::recentCardColumns());
-        m_tab->cardModel()->setRows(StockLedger::recentCard(m_database, productId));
+        const std::optional<QList<StockLedger::CardLine>> card =
+            StockLedger::recentCard(m_database, productId);
+        m_tab->cardModel()->setLayout(StockLedger::recentCardLayout());
+        m_tab->cardModel()->setRecords(card.value_or(QList<StockLedger::CardLine>()));
         m_tab->applyModes();
+        if (!card)
+            m_prompter.notify(
+                failureMessage(QStringLiteral("odczytać kartoteki produktu"), m_database));
     });
     dialog.exec();
-    m_tab->cardModel()->setColumns(StockLedger::cardColumns());
+    m_tab->cardModel()->setLayout(StockLedger::cardLayout());
     if (dialog.anyLineRecorded())
         emit stockChanged();
     refill();
@@ -175,8 +191,7 @@ void WarehousePresenter::deleteProduct()
                         QStringLiteral("UWAGA !!!")))
         return;
     if (!ProductCatalogue::remove(m_database, *product))
-        m_prompter.notify(QStringLiteral("Nie udało się usunąć produktu - Przerywam !\r") +
-                              m_database.lastError(),
+        m_prompter.notify(failureMessage(QStringLiteral("usunąć produktu"), m_database),
                           MessageKind::Default, Alignment::Center);
     refill();
 }

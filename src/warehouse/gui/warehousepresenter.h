@@ -37,6 +37,8 @@ signals:
     void stockChanged();
 
 private:
+    // Fills the list and the store's value; false (and the user told) when it could not be read.
+    bool showStockList();
     void rowChanged(int row);
     void search(const QString &text);
     void cardClicked(int row);

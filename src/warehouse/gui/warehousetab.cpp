@@ -7,7 +7,6 @@
 #include "core/gui/tabparts.h"
 #include "core/numbers.h"
 #include "core/tabletext.h"
-#include "core/texttablemodel.h"
 #include "core/twips.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
@@ -51,14 +50,15 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
     m_column->finish();
 
     m_listHeader = TabParts::gridHeader(QStringLiteral("Stany magazynowe"), this);
-    m_stockModel = new TextTableModel(ProductCatalogue::stockColumns(), this);
+    m_stockModel =
+        new RecordTableModel<ProductCatalogue::StockItem>(ProductCatalogue::stockLayout(), this);
     m_stockList = new GridView(this);
     m_stockList->setObjectName(QStringLiteral("stockList"));
     m_stockList->setTableModel(m_stockModel);
 
     m_cardHeader =
         TabParts::gridHeader(QStringLiteral("Ruchy magazynowe produktu (kartoteka)"), this);
-    m_cardModel = new TextTableModel(StockLedger::cardColumns(), this);
+    m_cardModel = new RecordTableModel<StockLedger::CardLine>(StockLedger::cardLayout(), this);
     m_stockCard = new GridView(this);
     m_stockCard->setObjectName(QStringLiteral("stockCard"));
     m_stockCard->setTableModel(m_cardModel);
@@ -162,10 +162,12 @@ QString WarehouseTab::clipboardText() const
 {
     QString text;
     const int row = m_stockList->currentRowIndex();
-    if (row >= 0) {
-        const QStringList cells = m_stockModel->row(row).cells;
-        text += cells.value(1) + QLatin1Char('\t') + cells.value(3) + QStringLiteral(" [") +
-                cells.value(2) + QStringLiteral("]\t") + cells.value(4) + QStringLiteral(" [PLN]");
+    if (row >= 0 && row < m_stockModel->rowCount()) {
+        const ProductCatalogue::StockItem &item = m_stockModel->record(row);
+        text += item.name + QLatin1Char('\t') +
+                Numbers::format(item.quantity, Numbers::Format::Grouped2) + QStringLiteral(" [") +
+                item.unit + QStringLiteral("]\t") +
+                Numbers::format(item.value, Numbers::Format::Grouped2) + QStringLiteral(" [PLN]");
     }
     return text + QStringLiteral("\r\n\r\n") + tableText(*m_cardModel);
 }

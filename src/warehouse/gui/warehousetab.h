@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/mainwindowlayout.h"
+#include "core/recordtablemodel.h"
+#include "warehouse/productcatalogue.h"
+#include "warehouse/stockledger.h"
 
 #include <QWidget>
 
@@ -11,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TextTableModel;
 
 // The warehouse tab ("Magazyn"): the stock list, the stock card of the current
 // product, the warehouse buttons, the search box and the value of the store.
@@ -34,8 +36,8 @@ public:
 
     GridView *stockList() const { return m_stockList; }
     GridView *stockCard() const { return m_stockCard; }
-    TextTableModel *stockModel() const { return m_stockModel; }
-    TextTableModel *cardModel() const { return m_cardModel; }
+    RecordTableModel<ProductCatalogue::StockItem> *stockModel() const { return m_stockModel; }
+    RecordTableModel<StockLedger::CardLine> *cardModel() const { return m_cardModel; }
     QLineEdit *searchField() const { return m_search; }
     QLineEdit *valueField() const { return m_value; }
     QToolButton *copyIcon() const { return m_copy; }
@@ -50,10 +52,10 @@ private:
     QLabel *m_title = nullptr;
     ButtonColumn *m_column = nullptr;
     QLabel *m_listHeader = nullptr;
-    TextTableModel *m_stockModel = nullptr;
+    RecordTableModel<ProductCatalogue::StockItem> *m_stockModel = nullptr;
     GridView *m_stockList = nullptr;
     QLabel *m_cardHeader = nullptr;
-    TextTableModel *m_cardModel = nullptr;
+    RecordTableModel<StockLedger::CardLine> *m_cardModel = nullptr;
     GridView *m_stockCard = nullptr;
     QLabel *m_quantityPicture = nullptr;
     QLabel *m_valuePicture = nullptr;

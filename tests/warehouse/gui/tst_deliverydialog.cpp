@@ -1,7 +1,7 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/texttablemodel.h"
+#include "core/recordtablemodel.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
@@ -95,6 +95,15 @@ void add(QWidget &dialog)
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
 }
 
+// A grid row as it is shown.
+template <typename Record> QStringList cellTexts(const RecordTableModel<Record> &model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.cellText(row, column);
+    return cells;
+}
+
 } // namespace
 
 class TestDeliveryDialog : public QObject
@@ -149,10 +158,14 @@ void TestDeliveryDialog::init()
     QVERIFY(db().exec(
         QStringLiteral("INSERT INTO K_WartoscEnerg (ID, Nazwa, E, B, T, W) VALUES "
                        "(4, 'Mleko 2%', 51, 3.4, 2, 4.9), (6, 'Jogurt', 61, 3.5, 3.3, 4.7)")));
-    QVERIFY(db().exec(QStringLiteral(
-        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, IDE, Przelicznik, IDD, "
-        "Round, LastCena) VALUES (1, 'Mleko UHT', 'l', 10, 25, 4, 10.3, 7, 2, 2.5), "
-        "(2, 'Ziemniaki', 'kg', 30, 45, NULL, NULL, 3, 0, 1.5)")));
+    // Keys 1 and 2: the ledger rows below refer to them.
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Mleko UHT"), QStringLiteral("l"), 10, 25, 2.5f),
+             1);
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Ziemniaki"), QStringLiteral("kg"), 30, 45, 1.5f),
+             2);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET IDE=4, Przelicznik=10.3, IDD=7, "
+                                     "Round=2 WHERE ID=1")));
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET IDD=3 WHERE ID=2")));
     QVERIFY(db().exec(QStringLiteral(
         "INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
         "(1, 7, 'WZ7', '2024-03-05', 10, 2.5, 'P', 25), "
@@ -449,11 +462,13 @@ void TestDeliveryDialog::tabFollowsLines()
                 QCOMPARE(tab->stockModel()->rowCount(), 3);
                 const int row = tab->stockList()->currentRowIndex();
                 QCOMPARE(row, 1);
-                QCOMPARE(tab->stockModel()->row(row).cells,
-                         (QStringList{"2", "Sól", "kg", "2,00", "2,40"}));
+                const ProductCatalogue::StockItem &item = tab->stockModel()->record(row);
+                QCOMPARE(item.name, QStringLiteral("Sól"));
+                QCOMPARE(item.quantity, 2.0f);
+                QCOMPARE(item.value, 2.4f);
                 QCOMPARE(tab->valueField()->text(), QStringLiteral("72,40"));
                 QCOMPARE(tab->cardModel()->rowCount(), 1);
-                QCOMPARE(tab->cardModel()->row(0).cells,
+                QCOMPARE(cellTexts(*tab->cardModel(), 0),
                          (QStringList{"1,20", "", "2,00", "", "2,00", "", "2,40", "", "2,40", "",
                                       "2024-03-20", "FV 12/2024"}));
             } else {
@@ -472,9 +487,9 @@ void TestDeliveryDialog::tabFollowsLines()
     QCOMPARE(tab->stockModel()->rowCount(), recorded ? 3 : 2);
     const int row = tab->stockList()->currentRowIndex();
     QCOMPARE(row, recorded ? 1 : 0);
-    QCOMPARE(tab->stockModel()->row(row).cells.value(1),
+    QCOMPARE(tab->stockModel()->record(row).name,
              recorded ? QStringLiteral("Sól") : QStringLiteral("Mleko UHT"));
-    QCOMPARE(tab->cardModel()->row(0).cells.value(11),
+    QCOMPARE(tab->cardModel()->record(0).document,
              recorded ? QStringLiteral("FV 12/2024") : QStringLiteral("WZ7"));
 
     // The card drawn behind the dialog after a line has headers of its own; the regular card

@@ -56,6 +56,8 @@ private slots:
     void savesChoicesButNeverStock();
     void noPatternStoresNoFactor();
     void cancelWritesNothing();
+    void unreadableChoicesBlockSaving_data();
+    void unreadableChoicesBlockSaving();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -83,13 +85,17 @@ void TestProductEditorDialog::init()
         "(4, 'Mleko 2%', 51, 3.4, 2, 4.9), (9, 'Ziemniaki gotowane', 77, 1.9, 0.1, 17.5)")));
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Dostawcy (ID, Nazwa) VALUES "
                                      "(3, 'Warzywa Nowak'), (7, 'Mleczarnia Rolmlecz')")));
+    // Keys 1 to 4 in this order: the ledger rows below refer to them.
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Mleko UHT"), QStringLiteral("l"), 10, 25, 2.5f),
+             1);
+    m_fixture->addProduct(QStringLiteral("Ziemniaki"), QStringLiteral("kg"), 30, 45, 1.5f);
+    m_fixture->addProduct(QStringLiteral("Jogurt naturalny"), QStringLiteral("szt"), 12, 18, 1.5f);
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Chleb"), QStringLiteral("szt"), 0, 0, 4.25f), 4);
     QVERIFY(db().exec(QStringLiteral(
-        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, IDE, Przelicznik, IDD, "
-        "Round, LastCena) VALUES "
-        "(1, 'Mleko UHT', 'l', 10, 25, 4, 10.3, 7, 2, 2.5), "
-        "(2, 'Ziemniaki', 'kg', 30, 45, 9, 9.5, 3, 4, 1.5), "
-        "(3, 'Jogurt naturalny', 'szt', 12, 18, 4, 1.5, 7, 0, 1.5), "
-        "(4, 'Chleb', 'szt', 0, 0, NULL, NULL, NULL, 1, 4.2)")));
+        "UPDATE K_Magazyn SET IDE=(CASE ID WHEN 1 THEN 4 WHEN 2 THEN 9 WHEN 3 THEN 4 END), "
+        "Przelicznik=(CASE ID WHEN 1 THEN 10.3 WHEN 2 THEN 9.5 WHEN 3 THEN 1.5 END), "
+        "IDD=(CASE ID WHEN 1 THEN 7 WHEN 2 THEN 3 WHEN 3 THEN 7 END), "
+        "Round=(CASE ID WHEN 1 THEN 2 WHEN 2 THEN 4 WHEN 4 THEN 1 ELSE 0 END)")));
     QVERIFY(db().exec(QStringLiteral(
         "INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
         "(1, 7, 'FV 1/2024', '2024-03-05', 10, 2.5, 'P', 25), "
@@ -328,7 +334,7 @@ void TestProductEditorDialog::noPatternStoresNoFactor()
 
     QCOMPARE(m_prompter.texts(), QStringList());
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(productRow(bread), QStringLiteral("'Chleb''kg'0.00.0NULLNULLNULL14.2"));
+    QCOMPARE(productRow(bread), QStringLiteral("'Chleb''kg'0.00.0NULLNULLNULL14.25"));
 }
 
 void TestProductEditorDialog::cancelWritesNothing()
@@ -342,6 +348,33 @@ void TestProductEditorDialog::cancelWritesNothing()
 
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(snapshot(), before);
+}
+
+void TestProductEditorDialog::unreadableChoicesBlockSaving_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("nutrition patterns") << "K_WartoscEnerg";
+    QTest::newRow("suppliers") << "K_Dostawcy";
+}
+
+// Saving with a list missing would clear the product's own pattern or supplier: the editor
+// says the list could not be read and does not save.
+void TestProductEditorDialog::unreadableChoicesBlockSaving()
+{
+    QFETCH(QString, table);
+
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Przeniesiona").arg(table)));
+    const QString before = snapshot();
+    QVERIFY(open(milk));
+    QCOMPARE(m_prompter.messages().size(), 1);
+    QVERIFY2(m_prompter.texts().constFirst().startsWith(
+                 QStringLiteral("Nie udało się odczytać list wyboru - Przerywam !\r")),
+             qPrintable(m_prompter.texts().constFirst()));
+    auto *save = field<QPushButton>(QStringLiteral("saveButton"));
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(m_dialog->isVisible());
     QCOMPARE(snapshot(), before);
 }
 

@@ -1,7 +1,7 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/texttablemodel.h"
+#include "core/recordtablemodel.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
@@ -48,6 +48,15 @@ void clickRow(GridView *grid, int row, bool twice = false)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
 }
 
+// A grid row as it is shown.
+template <typename Record> QStringList cellTexts(const RecordTableModel<Record> &model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.cellText(row, column);
+    return cells;
+}
+
 } // namespace
 
 class TestStockCorrectionDialog : public QObject
@@ -87,9 +96,10 @@ void TestStockCorrectionDialog::init()
     QVERIFY(m_fixture->isValid());
     m_prompter.clear();
     QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
-    QVERIFY(db().exec(QStringLiteral(
-        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) VALUES "
-        "(1, 'Chleb', 'szt', 4, 12, 0, 3), (2, 'Mleko UHT', 'l', 10, 25, 0, 2.5)")));
+    // Keys 1 and 2: the ledger rows below refer to them.
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Chleb"), QStringLiteral("szt"), 4, 12, 3), 1);
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Mleko UHT"), QStringLiteral("l"), 10, 25, 2.5f),
+             2);
     QVERIFY(db().exec(QStringLiteral(
         "INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
         "(1, NULL, 'FV 7/2024', '2024-03-04', 4, 3, 'P', 12), "
@@ -238,21 +248,23 @@ void TestStockCorrectionDialog::correctionThroughTab()
     // The list shows the new figures and keeps the product.
     const int row = tab->stockList()->currentRowIndex();
     QCOMPARE(row, 1);
-    QCOMPARE(tab->stockModel()->row(row).cells.mid(1),
-             (QStringList{"Mleko UHT", "l", "8,00", "20,00"}));
+    const ProductCatalogue::StockItem &item = tab->stockModel()->record(row);
+    QCOMPARE(item.name, QStringLiteral("Mleko UHT"));
+    QCOMPARE(item.quantity, 8.0f);
+    QCOMPARE(item.value, 20.0f);
     QCOMPARE(tab->valueField()->text(), QStringLiteral("32,00"));
 
     // Newest first: the correction on a yellow band, then the delivery as it stood before it.
-    TextTableModel *card = tab->cardModel();
+    RecordTableModel<StockLedger::CardLine> *card = tab->cardModel();
     QCOMPARE(card->rowCount(), 2);
-    QStringList correction = card->row(0).cells;
+    QStringList correction = cellTexts(*card, 0);
     correction[10].clear(); // today's date
     QCOMPARE(correction, (QStringList{"Korekta", "", "Korekta", "o:", "-2,00", "", "Korekta",
                                       "o:", "-5,00", "", "", "Korekta"}));
     QCOMPARE(card->data(card->index(0, 4), Qt::BackgroundRole).value<QColor>(),
              QColor(255, 255, 0));
-    QCOMPARE(card->row(1).cells, (QStringList{"2,50", "", "10,00", "", "10,00", "", "25,00", "",
-                                              "25,00", "", "2024-03-05", "FV 8/2024"}));
+    QCOMPARE(cellTexts(*card, 1), (QStringList{"2,50", "", "10,00", "", "10,00", "", "25,00", "",
+                                               "25,00", "", "2024-03-05", "FV 8/2024"}));
     QVERIFY(!card->data(card->index(1, 4), Qt::BackgroundRole).isValid());
 
     // A click on a card row picks its reason for the note; a double-click shows a note with text.

@@ -1,7 +1,7 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/texttablemodel.h"
+#include "core/recordtablemodel.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
@@ -38,6 +38,15 @@ void clickRow(GridView *grid, int row)
                       grid->visualRect(grid->model()->index(row, 1)).center());
 }
 
+// A grid row as it is shown.
+template <typename Record> QStringList cellTexts(const RecordTableModel<Record> &model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.cellText(row, column);
+    return cells;
+}
+
 } // namespace
 
 class TestWarehouseTab : public QObject
@@ -57,6 +66,9 @@ private slots:
     void deleteProduct_data();
     void deleteProduct();
     void rememberedRowAfterEdit();
+    void clipboardText();
+    void unreadableStoreIsReported();
+    void unreadableCardIsReported();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -89,13 +101,17 @@ void TestWarehouseTab::cleanup()
 
 void TestWarehouseTab::addCatalogue()
 {
-    QVERIFY(db().exec(QStringLiteral(
-        "INSERT INTO K_Magazyn (ID, Nazwa, Jednostka, Stan, Wartosc, Round, LastCena) VALUES "
-        "(1, 'Ziemniaki', 'kg', 30, 45, 0, 1.5), (2, 'Śmietana 18%', 'szt', 6, 15.6, 0, 2.6), "
-        "(3, 'Mleko 2%', 'l', 1234.5, 3086.25, 0, 2.5), (4, 'Łosoś wędzony', 'kg', 0, 0, 0, 40), "
-        "(5, 'Chleb', 'szt', 4, 12, 0, 3), (6, 'Lody', 'szt', 0, 0, 0, 0), "
-        "(7, 'Sól', 'kg', 2, 2.4, 0, 1.2), (8, 'Jogurt 150 ml', 'szt', 12, 18, 0, 1.5), "
-        "(9, 'Żelatyna', 'op', 0, 0, 0, 2)")));
+    // Keys 1 to 9 in this order: the ledger rows below refer to them.
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Ziemniaki"), QStringLiteral("kg"), 30, 45, 1.5f),
+             1);
+    m_fixture->addProduct(QStringLiteral("Śmietana 18%"), QStringLiteral("szt"), 6, 15.6f, 2.6f);
+    m_fixture->addProduct(QStringLiteral("Mleko 2%"), QStringLiteral("l"), 1234.5f, 3086.25f, 2.5f);
+    m_fixture->addProduct(QStringLiteral("Łosoś wędzony"), QStringLiteral("kg"), 0, 0, 40);
+    m_fixture->addProduct(QStringLiteral("Chleb"), QStringLiteral("szt"), 4, 12, 3);
+    m_fixture->addProduct(QStringLiteral("Lody"), QStringLiteral("szt"));
+    m_fixture->addProduct(QStringLiteral("Sól"), QStringLiteral("kg"), 2, 2.4f, 1.2f);
+    m_fixture->addProduct(QStringLiteral("Jogurt 150 ml"), QStringLiteral("szt"), 12, 18, 1.5f);
+    QCOMPARE(m_fixture->addProduct(QStringLiteral("Żelatyna"), QStringLiteral("op"), 0, 0, 2), 9);
     QVERIFY(db().exec(QStringLiteral(
         "INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, Cena, Indeks, Wartosc) VALUES "
         "(3, 'FV 1/2024', '2024-03-01', 1000, 2.5, 'P', 2500), "
@@ -128,7 +144,7 @@ void TestWarehouseTab::click(const QString &button)
 QString TestWarehouseTab::currentName() const
 {
     const int row = m_tab->stockList()->currentRowIndex();
-    return row < 0 ? QString() : m_tab->stockModel()->row(row).cells.value(1);
+    return row < 0 ? QString() : m_tab->stockModel()->record(row).name;
 }
 
 QString TestWarehouseTab::snapshot()
@@ -166,7 +182,7 @@ void TestWarehouseTab::stockList()
 
     QList<QStringList> rows;
     for (int i = 0; i < m_tab->stockModel()->rowCount(); ++i)
-        rows << m_tab->stockModel()->row(i).cells;
+        rows << cellTexts(*m_tab->stockModel(), i);
     const QList<QStringList> expected{
         {"1", "Chleb", "szt", "4,00", "12,00"},
         {"2", "Jogurt 150 ml", "szt", "12,00", "18,00"},
@@ -185,7 +201,7 @@ void TestWarehouseTab::stockList()
     QCOMPARE(currentName(), QStringLiteral("Chleb"));
     QVERIFY(m_tab->stockCard()->isVisible());
     QCOMPARE(m_tab->cardModel()->rowCount(), 1);
-    QCOMPARE(m_tab->cardModel()->row(0).cells.value(11), QStringLiteral("FV 5/2024"));
+    QCOMPARE(m_tab->cardModel()->record(0).document, QStringLiteral("FV 5/2024"));
     QCOMPARE(m_prompter.texts(), QStringList());
 }
 
@@ -198,7 +214,7 @@ void TestWarehouseTab::cardOfCurrentProduct()
     QCOMPARE(currentName(), QStringLiteral("Mleko 2%"));
     QList<QStringList> card;
     for (int i = 0; i < m_tab->cardModel()->rowCount(); ++i)
-        card << m_tab->cardModel()->row(i).cells;
+        card << cellTexts(*m_tab->cardModel(), i);
     // Newest date first, the later of one day's rows first; each row shows the state after it.
     const QList<QStringList> expected{
         {"2,50", "", "", "70,00", "1 234,50", "", "", "-175,00", "3 086,25", "", "2024-03-05",
@@ -222,7 +238,7 @@ void TestWarehouseTab::cardOfCurrentProduct()
 
     clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Łosoś wędzony")));
     QCOMPARE(m_tab->cardModel()->rowCount(), 2);
-    QCOMPARE(m_tab->cardModel()->row(0).cells.value(11), QStringLiteral("B7"));
+    QCOMPARE(m_tab->cardModel()->record(0).document, QStringLiteral("B7"));
     QVERIFY(m_tab->stockCard()->isVisible());
     QVERIFY(m_tab->quantityPicture()->isVisible());
 }
@@ -270,7 +286,7 @@ void TestWarehouseTab::search()
                                                       "ORDER BY Data DESC, ID DESC LIMIT 1"),
                                        {product})
                                .toString();
-    QCOMPARE(m_tab->cardModel()->row(0).cells.value(11), newest);
+    QCOMPARE(m_tab->cardModel()->record(0).document, newest);
 
     m_window->warehouse()->refill();
     QCOMPARE(currentName(), found);
@@ -366,9 +382,56 @@ void TestWarehouseTab::rememberedRowAfterEdit()
         return;
 
     QCOMPARE(m_prompter.texts(), QStringList());
-    QCOMPARE(m_tab->stockModel()->row(7).cells.value(1), QStringLiteral("Zsiadłe mleko"));
+    QCOMPARE(m_tab->stockModel()->record(7).name, QStringLiteral("Zsiadłe mleko"));
     QCOMPARE(m_tab->stockList()->currentRowIndex(), 1);
     QCOMPARE(currentName(), QStringLiteral("Lody"));
+    QCOMPARE(m_tab->cardModel()->rowCount(), 0);
+    QVERIFY(!m_tab->stockCard()->isVisible());
+}
+
+// The current product's line from its figures, then the card as the grid shows it.
+void TestWarehouseTab::clipboardText()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Mleko 2%")));
+    const QStringList lines = m_tab->clipboardText().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(0), QStringLiteral("Mleko 2%\t1 234,50 [l]\t3 086,25 [PLN]"));
+    QCOMPARE(lines.value(1), QString());
+    QVERIFY2(lines.join(QLatin1Char('|')).contains(QStringLiteral("A15")),
+             qPrintable(lines.join(QLatin1Char('|'))));
+}
+
+// A list that cannot be read is said to be so, not shown as an empty store worth 0,00.
+void TestWarehouseTab::unreadableStoreIsReported()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Magazyn RENAME TO K_MagazynStary")));
+    m_window->warehouse()->refill();
+
+    QCOMPARE(m_prompter.messages().size(), 1);
+    QVERIFY2(m_prompter.texts().constFirst().startsWith(
+                 QStringLiteral("Nie udało się odczytać stanów magazynowych - Przerywam !\r")),
+             qPrintable(m_prompter.texts().constFirst()));
+    QCOMPARE(m_tab->stockModel()->rowCount(), 0);
+    QCOMPARE(m_tab->valueField()->text(), QString());
+    QVERIFY(!m_tab->stockCard()->isVisible());
+}
+
+// A card that cannot be read is said to be so, not shown as a product that never moved.
+void TestWarehouseTab::unreadableCardIsReported()
+{
+    addCatalogue();
+    QVERIFY(openWindow());
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Przyjmie RENAME TO K_PrzyjmieStare")));
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Mleko 2%")));
+
+    QCOMPARE(currentName(), QStringLiteral("Mleko 2%"));
+    QCOMPARE(m_prompter.messages().size(), 1);
+    QVERIFY2(m_prompter.texts().constFirst().startsWith(
+                 QStringLiteral("Nie udało się odczytać kartoteki produktu - Przerywam !\r")),
+             qPrintable(m_prompter.texts().constFirst()));
     QCOMPARE(m_tab->cardModel()->rowCount(), 0);
     QVERIFY(!m_tab->stockCard()->isVisible());
 }
