@@ -240,9 +240,14 @@ std::optional<Refusal> MenuComposer::lineRefusal(const QString &quantity, const 
 std::optional<int> MenuComposer::dayMenu()
 {
     // At most one menu a day: the day's own, or a new open one.
-    if (const std::optional<int> existing =
-            m_menuId ? m_menuId : MenuRegister::menuOfDay(m_database, m_date))
+    if (m_menuId)
+        return m_menuId;
+    bool read = false;
+    if (const std::optional<int> existing = MenuRegister::menuOfDay(m_database, m_date, &read))
         return existing;
+    // A register that cannot be read is no free day: a second menu would follow.
+    if (!read)
+        return std::nullopt;
     if (!m_database.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"),
                          {m_date}))
         return std::nullopt;

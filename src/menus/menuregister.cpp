@@ -94,11 +94,15 @@ std::optional<Menu> menu(Database &database, int id)
     return m;
 }
 
-std::optional<int> menuOfDay(Database &database, const QString &date)
+std::optional<int> menuOfDay(Database &database, const QString &date, bool *read)
 {
-    const QVariant id = database.scalar(
+    std::optional<QSqlQuery> row = database.select(
         QStringLiteral("SELECT ID FROM K_Karmilony WHERE Data=? ORDER BY ID LIMIT 1"), {date});
-    return id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt;
+    if (read)
+        *read = row.has_value();
+    if (!row || !row->next())
+        return std::nullopt;
+    return row->value(0).toInt();
 }
 
 ListLayout<Line> lineLayout()

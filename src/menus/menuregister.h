@@ -53,7 +53,9 @@ struct Menu
     bool fromTemplates = false;
 };
 std::optional<Menu> menu(Database &database, int id);
-std::optional<int> menuOfDay(Database &database, const QString &date);
+// The day's menu, or none; `*read` turns false when the register could not be read, so that a
+// failed read is never taken for a free day.
+std::optional<int> menuOfDay(Database &database, const QString &date, bool *read = nullptr);
 
 // One product line of a menu, as the menus tab lists it.
 struct Line

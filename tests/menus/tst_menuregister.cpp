@@ -347,7 +347,16 @@ void TestMenuRegister::failedReadIsAFailure()
                  QStringLiteral("Nie udało się odczytać składu karmilonu - Przerywam !\r")),
              qPrintable(std::get<Refusal>(lines).message));
 
+    bool read = false;
+    QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-05"), &read),
+             std::optional<int>(menu));
+    QVERIFY(read);
+    QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-06"), &read), std::nullopt);
+    QVERIFY(read);
+
     QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilony RENAME TO K_KarmilonyGone")));
+    QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-05"), &read), std::nullopt);
+    QVERIFY(!read);
     const auto list = MenuRegister::menuList(db(), QDate(2026, 3, 5));
     QVERIFY(std::holds_alternative<Refusal>(list));
     QVERIFY2(std::get<Refusal>(list).message.startsWith(
