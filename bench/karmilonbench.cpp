@@ -15,6 +15,7 @@
 #include "core/prompter.h"
 #include "core/recordtablemodel.h"
 #include "core/schema.h"
+#include "core/tabletext.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
 #include "warehouse/delivery.h"
@@ -201,8 +202,12 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                     "SELECT ID, Data, Koszt, SKoszt, CzyEdit FROM K_Karmilony ORDER BY Data DESC"));
     });
     const double menuList = medianMs(runs, [&] {
-        TextTableModel model(MenuRegister::listColumns());
-        model.setRows(MenuRegister::menuList(database, today).rows);
+        // The texts are formatted at display now: the bench shows every cell once.
+        RecordTableModel<MenuRegister::MenuEntry> model(MenuRegister::listLayout());
+        const auto list = MenuRegister::menuList(database, today);
+        if (const auto *read = std::get_if<MenuRegister::MenuList>(&list))
+            model.setRecords(read->entries);
+        tableText(model);
     });
     report(out, QStringLiteral("menu list"), scale, menuList, menuListYardstick);
 
@@ -218,8 +223,11 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
     });
     const double select = medianMs(runs, [&] {
         MenuRegister::menu(database, menuId);
-        TextTableModel model(MenuRegister::lineColumns());
-        model.setRows(MenuRegister::lines(database, menuId).rows);
+        RecordTableModel<MenuRegister::Line> model(MenuRegister::lineLayout());
+        const auto lines = MenuRegister::lines(database, menuId);
+        if (const auto *read = std::get_if<MenuRegister::Lines>(&lines))
+            model.setRecords(read->lines);
+        tableText(model);
     });
     report(out, QStringLiteral("menu select"), scale, select, selectYardstick);
 

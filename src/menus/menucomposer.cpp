@@ -7,12 +7,24 @@
 #include "core/sharedroutines.h"
 #include "menus/menuregister.h"
 
+#include <QSqlError>
+
 #include <algorithm>
 
-Refusal MenuComposer::writeFailure(const QString &what) const
+namespace {
+
+const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+
+QString money(float value)
 {
-    return Refusal{what + QStringLiteral(" - Przerywam !\r") + m_database.lastError(), QString()};
+    return Numbers::format(value, Numbers::Format::Grouped2);
 }
+
+const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral("Białko [g]"),
+                                QStringLiteral("Tłuszcze [g]"), QStringLiteral("Węglowodany [g]")};
+
+} // namespace
 
 MenuComposer::MenuComposer(Database &database, MealNames mealNames)
     : m_database(database), m_names(std::move(mealNames))
@@ -49,114 +61,193 @@ MenuComposer::Day MenuComposer::setDay(const QString &date)
     return Day::Open;
 }
 
-QList<TextTableModel::Column> MenuComposer::warehouseColumns()
+ListLayout<MenuComposer::StockItem> MenuComposer::warehouseLayout()
 {
-    return {{QStringLiteral("Nazwa produktu"), 3400},
-            {QStringLiteral("J.m."), 800},
-            {QStringLiteral("Stan"), 800, Qt::AlignRight | Qt::AlignVCenter}};
+    ListLayout<StockItem> layout;
+    layout.columns = {
+        {QStringLiteral("Nazwa produktu"), 3400, left, [](const StockItem &i) { return i.name; }},
+        {QStringLiteral("J.m."), 800, left, [](const StockItem &i) { return i.unit; }},
+        {QStringLiteral("Stan"), 800, right, [](const StockItem &i) { return money(i.stock); }}};
+    layout.key = [](const StockItem &i) { return i.productId; };
+    return layout;
 }
 
-QList<TextTableModel::Row> MenuComposer::warehouseRows() const
+std::variant<Refusal, QList<MenuComposer::StockItem>> MenuComposer::warehouseRows() const
 {
-    QList<TextTableModel::Row> rows;
     std::optional<QSqlQuery> products =
         m_database.select(QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan FROM K_Magazyn"));
-    while (products && products->next()) {
-        rows.append({products->value(0).toInt(),
-                     {products->value(1).toString(), products->value(2).toString(),
-                      Numbers::format(static_cast<float>(products->value(3).toDouble()),
-                                      Numbers::Format::Grouped2)},
-                     QColor()});
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
-        return PolishOrder::less(a.cells.at(0), b.cells.at(0));
+    if (!products)
+        return failure(QStringLiteral("odczytać magazynu"), m_database);
+    QList<StockItem> items;
+    while (products->next())
+        items.append({products->value(0).toInt(), products->value(1).toString(),
+                      products->value(2).toString(), Numbers::fromStored(products->value(3))});
+    if (products->lastError().isValid())
+        return failure(QStringLiteral("odczytać magazynu"), m_database);
+    std::stable_sort(items.begin(), items.end(), [](const StockItem &a, const StockItem &b) {
+        return PolishOrder::less(a.name, b.name);
     });
-    return rows;
+    return items;
 }
 
-int MenuComposer::findProduct(const QList<TextTableModel::Row> &rows, const QString &text)
+int MenuComposer::findProduct(const QList<StockItem> &items, const QString &text)
 {
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).cells.value(0).contains(text, Qt::CaseInsensitive))
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).name.contains(text, Qt::CaseInsensitive))
             return i;
     }
     return -1;
 }
 
-QList<TextTableModel::Column> MenuComposer::lineColumns()
+ListLayout<MenuComposer::PlannedLine> MenuComposer::lineLayout()
 {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Lp"), 500, right},
-            {QStringLiteral("Nazwa produktu"), 3550},
-            {QStringLiteral("J.m."), 800},
-            {QStringLiteral("Ilość"), 800, right},
-            {QStringLiteral("Cena (około)"), 800, right},
-            {QStringLiteral("Wartość (około)"), 850, right}};
+    ListLayout<PlannedLine> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, right, {}},
+        {QStringLiteral("Nazwa produktu"), 3550, left, [](const PlannedLine &l) { return l.name; }},
+        {QStringLiteral("J.m."), 800, left, [](const PlannedLine &l) { return l.unit; }},
+        {QStringLiteral("Ilość"), 800, right,
+         [](const PlannedLine &l) { return money(l.quantity); }},
+        {QStringLiteral("Cena (około)"), 800, right,
+         [](const PlannedLine &l) { return money(l.price); }},
+        {QStringLiteral("Wartość (około)"), 850, right,
+         [](const PlannedLine &l) { return money(l.quantity * l.price); }}};
+    layout.key = [](const PlannedLine &l) { return l.id; };
+    layout.band = [](const PlannedLine &l) { return QVariant(l.letter); };
+    return layout;
 }
 
-MenuComposer::LineView MenuComposer::lines() const
+std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
 {
     LineView view;
     if (!m_menuId)
         return view;
-    struct Entry
-    {
-        TextTableModel::Row row;
-        QString letter;
-        NutritionCost::Line line;
-    };
-    QList<Entry> entries;
     std::optional<QSqlQuery> rows = m_database.select(
         QStringLiteral(
             "SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, m.Round, m.Przelicznik, "
             "e.E, e.B, e.T, e.W FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
             "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
         {*m_menuId});
-    while (rows && rows->next()) {
+    if (!rows)
+        return failure(QStringLiteral("odczytać pozycji karmilonu"), m_database);
+    QList<std::pair<PlannedLine, NutritionCost::Line>> entries;
+    while (rows->next()) {
         NutritionCost::Line line;
-        line.quantity = static_cast<float>(rows->value(4).toDouble());
-        line.price = static_cast<float>(rows->value(5).toDouble());
+        line.quantity = Numbers::fromStored(rows->value(4));
+        line.price = Numbers::fromStored(rows->value(5));
         line.meal = NutritionCost::mealOfLetter(rows->value(1).toString());
         line.round = rows->value(6).toInt();
-        line.factor = static_cast<float>(rows->value(7).toDouble());
+        line.factor = Numbers::fromStored(rows->value(7));
         for (int k = 0; k < 4; ++k)
-            line.pattern[k] = static_cast<float>(rows->value(8 + k).toDouble());
-        const float q = NutritionCost::lineQuantity(line);
-        entries.append({{rows->value(0).toInt(),
-                         {QString(), rows->value(2).toString(), rows->value(3).toString(),
-                          Numbers::format(q, Numbers::Format::Grouped2),
-                          Numbers::format(line.price, Numbers::Format::Grouped2),
-                          Numbers::format(q * line.price, Numbers::Format::Grouped2)},
-                         QColor()},
-                        rows->value(1).toString(),
-                        line});
+            line.pattern[k] = Numbers::fromStored(rows->value(8 + k));
+        PlannedLine planned;
+        planned.id = rows->value(0).toInt();
+        planned.letter = rows->value(1).toString();
+        planned.name = rows->value(2).toString();
+        planned.unit = rows->value(3).toString();
+        planned.quantity = NutritionCost::lineQuantity(line);
+        planned.price = line.price;
+        entries.append({planned, line});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.letter != b.letter ? a.letter < b.letter
-                                    : PolishOrder::less(a.row.cells.at(1), b.row.cells.at(1));
+    if (rows->lastError().isValid())
+        return failure(QStringLiteral("odczytać pozycji karmilonu"), m_database);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+        return a.first.letter != b.first.letter ? a.first.letter < b.first.letter
+                                                : PolishOrder::less(a.first.name, b.first.name);
     });
     QList<NutritionCost::Line> evaluated;
-    bool shaded = false;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (i > 0 && entries.at(i).letter != entries.at(i - 1).letter)
-            shaded = !shaded;
-        Entry &entry = entries[i];
-        entry.row.cells[0] = QString::number(i + 1);
-        entry.row.background = shaded ? TextTableModel::bandColour : QColor(Qt::white);
-        view.rows << entry.row;
-        view.letters << entry.letter;
-        evaluated << entry.line;
+    for (const auto &[planned, line] : entries) {
+        view.lines << planned;
+        evaluated << line;
     }
     view.working = NutritionCost::evaluate(evaluated);
     return view;
 }
 
+ListLayout<MenuComposer::NutrientRow> MenuComposer::nutritionLayout()
+{
+    const auto meal = [](int m) {
+        return [m](const NutrientRow &r) { return NutritionCost::nutrientText(r.meals[m]); };
+    };
+    ListLayout<NutrientRow> layout;
+    layout.columns = {{QStringLiteral("Wartości odżywcze"), 1900, right,
+                       [](const NutrientRow &r) { return nutrientNames.at(r.nutrient); }},
+                      {QStringLiteral("Pos. I"), 800, right, meal(0)},
+                      {QStringLiteral("Pos. II"), 800, right, meal(1)},
+                      {QStringLiteral("Pos. III"), 800, right, meal(2)},
+                      {QStringLiteral("Razem"), 800, right,
+                       [](const NutrientRow &r) { return NutritionCost::nutrientText(r.day); }}};
+    layout.key = [](const NutrientRow &r) { return r.nutrient; };
+    return layout;
+}
+
+QList<MenuComposer::NutrientRow> MenuComposer::nutritionRows(const NutritionCost::PerPortion &shown)
+{
+    QList<NutrientRow> rows;
+    for (int k = 0; k < 4; ++k)
+        rows.append(
+            {k, {shown.meal[0][k], shown.meal[1][k], shown.meal[2][k]}, shown.dayNutrients[k]});
+    return rows;
+}
+
+std::variant<Refusal, MenuComposer::LineChoice> MenuComposer::productChoice(int productId) const
+{
+    std::optional<QSqlQuery> product = m_database.select(
+        QStringLiteral("SELECT Jednostka, LastCena, Round FROM K_Magazyn WHERE ID=?"), {productId});
+    if (!product)
+        return failure(QStringLiteral("odczytać produktu"), m_database);
+    if (!product->next())
+        return Refusal{missingProductRefusal, QString()};
+    LineChoice choice;
+    choice.unit = product->value(0).toString();
+    choice.price = Numbers::fromStored(product->value(1));
+    choice.round = product->value(2).toInt();
+    return choice;
+}
+
+std::variant<Refusal, MenuComposer::LineChoice> MenuComposer::lineChoice(int lineId) const
+{
+    std::optional<QSqlQuery> line = m_database.select(
+        QStringLiteral("SELECT m.Jednostka, l.Cena, m.Round, l.Ilosc, l.Indeks FROM K_Karmilon l "
+                       "JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
+        {lineId});
+    if (!line)
+        return failure(QStringLiteral("odczytać pozycji karmilonu"), m_database);
+    if (!line->next())
+        return Refusal{missingProductRefusal, QString()};
+    LineChoice choice;
+    choice.unit = line->value(0).toString();
+    choice.price = Numbers::fromStored(line->value(1));
+    choice.round = line->value(2).toInt();
+    choice.quantity = Numbers::fromStored(line->value(3));
+    choice.meal = NutritionCost::mealOfLetter(line->value(4).toString());
+    return choice;
+}
+
+std::optional<Refusal> MenuComposer::lineRefusal(const QString &quantity, const QString &meal)
+{
+    if (!Numbers::isNumber(quantity))
+        return Refusal{QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !"), quantityField};
+    if (meal.isEmpty())
+        return Refusal{QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
+                       mealField};
+    if (Numbers::parse(quantity).value_or(0) <= 0)
+        return Refusal{QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
+                       quantityField};
+    return std::nullopt;
+}
+
 std::optional<int> MenuComposer::dayMenu()
 {
     // At most one menu a day: the day's own, or a new open one.
-    if (const std::optional<int> existing =
-            m_menuId ? m_menuId : MenuRegister::menuOfDay(m_database, m_date))
+    if (m_menuId)
+        return m_menuId;
+    bool read = false;
+    if (const std::optional<int> existing = MenuRegister::menuOfDay(m_database, m_date, &read))
         return existing;
+    // A register that cannot be read is no free day: a second menu would follow.
+    if (!read)
+        return std::nullopt;
     if (!m_database.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"),
                          {m_date}))
         return std::nullopt;
@@ -170,28 +261,29 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
         return Refusal{closedDayText, QString()};
     std::optional<QSqlQuery> product = m_database.select(
         QStringLiteral("SELECT Round, LastCena FROM K_Magazyn WHERE ID=?"), {input.productId});
-    if (!product || !product->next())
-        return Refusal{QStringLiteral("Nie odnaleziono produktu w magazynie - Przerywam !"),
-                       QString()};
+    if (!product)
+        return failure(QStringLiteral("odczytać produktu"), m_database);
+    if (!product->next())
+        return Refusal{missingProductRefusal, QString()};
     const float quantity = SharedRoutines::roundQuantity(input.quantity, product->value(0).toInt());
-    const float price = Numbers::roundTo(static_cast<float>(product->value(1).toDouble()), 5);
+    const float price = Numbers::roundTo(Numbers::fromStored(product->value(1)), 5);
 
     Database::Transaction transaction(m_database);
     if (!transaction.isActive())
-        return writeFailure(QStringLiteral("Nie udało się zapisać pozycji karmilonu"));
+        return failure(QStringLiteral("zapisać pozycji karmilonu"), m_database);
     const std::optional<int> menuId = dayMenu();
     if (!menuId)
-        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
+        return failure(QStringLiteral("zapisać karmilonu"), m_database);
     const bool written =
         m_database.exec(
             QStringLiteral(
                 "INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, Wydane, Zamowione) "
                 "VALUES (?, ?, ?, ?, ?, 0, 0)"),
-            {*menuId, input.productId, static_cast<double>(quantity), static_cast<double>(price),
+            {*menuId, input.productId, Numbers::toStored(quantity), Numbers::toStored(price),
              NutritionCost::letterOfMeal(input.meal)}) &&
         transaction.commit();
     if (!written)
-        return writeFailure(QStringLiteral("Nie udało się zapisać pozycji karmilonu"));
+        return failure(QStringLiteral("zapisać pozycji karmilonu"), m_database);
     m_menuId = menuId;
     return std::nullopt;
 }
@@ -202,9 +294,11 @@ bool MenuComposer::changeLine(int lineId, float quantity, int meal)
         QStringLiteral(
             "SELECT m.Round FROM K_Karmilon l JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
         {lineId});
+    if (!round.isValid())
+        return false;
     return m_database.exec(
         QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
-        {static_cast<double>(SharedRoutines::roundQuantity(quantity, round.toInt())),
+        {Numbers::toStored(SharedRoutines::roundQuantity(quantity, round.toInt())),
          NutritionCost::letterOfMeal(meal), lineId});
 }
 
@@ -220,7 +314,10 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
         return Refusal{QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !"), dateField};
     if (m_day == Day::Closed)
         return Refusal{closedDayText, dateField};
-    const LineView view = lines();
+    const std::variant<Refusal, LineView> read = lines();
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        return *refusal;
+    const LineView &view = std::get<LineView>(read);
     NutritionCost::Portions portions{};
     for (int m = 0; m < 3; ++m) {
         portions[m] =
@@ -241,7 +338,7 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
     const NutritionCost::PerPortion shown = NutritionCost::perPortion(view.working, portions);
     const NutritionCost::Stored stored = NutritionCost::toStore(view.working, shown, portions);
     const auto optionalFloat = [](const std::optional<float> &value) {
-        return value ? QVariant(static_cast<double>(*value)) : QVariant();
+        return value ? Numbers::toStored(*value) : QVariant();
     };
     const auto dishes = [&](int m) {
         const QString tidy = SharedRoutines::tidyCommas(input.dishes[m]);
@@ -250,10 +347,10 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
 
     Database::Transaction transaction(m_database);
     if (!transaction.isActive())
-        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
+        return failure(QStringLiteral("zapisać karmilonu"), m_database);
     const std::optional<int> menuId = dayMenu();
     if (!menuId)
-        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
+        return failure(QStringLiteral("zapisać karmilonu"), m_database);
     const bool written =
         m_database.exec(QStringLiteral("UPDATE K_Karmilony SET Data=?, Sniadanie=?, Obiad=?, "
                                        "Podwieczorek=?, IleS=?, IleO=?, "
@@ -270,22 +367,22 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
                          NutritionCost::readCount(input.staff[0]),
                          NutritionCost::readCount(input.staff[1]),
                          NutritionCost::readCount(input.staff[2]),
-                         double(stored.portionCost[0]),
-                         double(stored.portionCost[1]),
-                         double(stored.portionCost[2]),
-                         double(stored.mealCost[0]),
-                         double(stored.mealCost[1]),
-                         double(stored.mealCost[2]),
-                         double(stored.nutrition[0]),
-                         double(stored.nutrition[1]),
-                         double(stored.nutrition[2]),
-                         double(stored.nutrition[3]),
-                         optionalFloat(stored.koszt),
-                         optionalFloat(stored.sKoszt),
+                         Numbers::toStored(stored.portionCost[0]),
+                         Numbers::toStored(stored.portionCost[1]),
+                         Numbers::toStored(stored.portionCost[2]),
+                         Numbers::toStored(stored.mealCost[0]),
+                         Numbers::toStored(stored.mealCost[1]),
+                         Numbers::toStored(stored.mealCost[2]),
+                         Numbers::toStored(stored.nutrition[0]),
+                         Numbers::toStored(stored.nutrition[1]),
+                         Numbers::toStored(stored.nutrition[2]),
+                         Numbers::toStored(stored.nutrition[3]),
+                         optionalFloat(stored.cost),
+                         optionalFloat(stored.averageCost),
                          *menuId}) &&
         transaction.commit();
     if (!written)
-        return writeFailure(QStringLiteral("Nie udało się zapisać karmilonu"));
+        return failure(QStringLiteral("zapisać karmilonu"), m_database);
     m_menuId = menuId;
     return std::nullopt;
 }
@@ -299,22 +396,31 @@ bool MenuComposer::captureTemplate(int meal, const QString &dishes,
     Database::Transaction transaction(m_database);
     if (!transaction.isActive())
         return false;
-    if (!m_database.exec(
-            QStringLiteral("INSERT INTO K_WzorP") + number +
-                QStringLiteral(" (Opis, EE, EB, ET, EW) VALUES (?, ?, ?, ?, ?)"),
-            {dishes, double(shown[0]), double(shown[1]), double(shown[2]), double(shown[3])}))
+    if (!m_database.exec(QStringLiteral("INSERT INTO K_WzorP") + number +
+                             QStringLiteral(" (Opis, EE, EB, ET, EW) VALUES (?, ?, ?, ?, ?)"),
+                         {dishes, Numbers::toStored(shown[0]), Numbers::toStored(shown[1]),
+                          Numbers::toStored(shown[2]), Numbers::toStored(shown[3])}))
         return false;
-    const int templateId = m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    const QVariant templateId = m_database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    if (!templateId.isValid())
+        return false;
+    // A header without its products would be a template of nothing: a failed read of the
+    // lines leaves the header unwritten too.
     std::optional<QSqlQuery> lines = m_database.select(
         QStringLiteral("SELECT IDP, Ilosc FROM K_Karmilon WHERE IDK=? AND Indeks=?"),
         {*m_menuId, NutritionCost::letterOfMeal(meal)});
+    if (!lines)
+        return false;
     QSqlQuery insert = m_database.prepare(QStringLiteral("INSERT INTO K_WzorDoP") + number +
                                           QStringLiteral(" (IDP, IDM, Ilosc) VALUES (?, ?, ?)"));
-    while (lines && lines->next()) {
-        const float perPortion = NutritionCost::perPortionQuantity(
-            static_cast<float>(lines->value(1).toDouble()), portions);
-        if (!m_database.execPrepared(insert, {templateId, lines->value(0), double(perPortion)}))
+    while (lines->next()) {
+        const float perPortion =
+            NutritionCost::perPortionQuantity(Numbers::fromStored(lines->value(1)), portions);
+        if (!m_database.execPrepared(
+                insert, {templateId.toInt(), lines->value(0), Numbers::toStored(perPortion)}))
             return false;
     }
+    if (lines->lastError().isValid())
+        return false;
     return transaction.commit();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/refusal.h"
-#include "core/texttablemodel.h"
 #include "menus/nutritioncost.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <variant>
 
 class Database;
 
@@ -37,21 +38,65 @@ public:
     const std::array<int, 3> &children() const { return m_children; }
     const std::array<int, 3> &staff() const { return m_staff; }
 
-    // The warehouse list: name, unit, stock; keyed by product.
-    static QList<TextTableModel::Column> warehouseColumns();
-    QList<TextTableModel::Row> warehouseRows() const;
+    // The warehouse list: name, unit, stock; keyed by product, in Polish order of names.
+    struct StockItem
+    {
+        int productId = 0;
+        QString name;
+        QString unit;
+        float stock = 0; // `Stan`
+    };
+    static ListLayout<StockItem> warehouseLayout();
+    std::variant<Refusal, QList<StockItem>> warehouseRows() const;
     // Case-insensitive search anywhere in the name: first matching row, or -1.
-    static int findProduct(const QList<TextTableModel::Row> &rows, const QString &text);
+    static int findProduct(const QList<StockItem> &items, const QString &text);
 
-    // `WypKar`: the lines of the day with their evaluation.
-    static QList<TextTableModel::Column> lineColumns();
+    // `WypKar`: the lines of the day with their evaluation; by meal, then product name, meals
+    // in bands.
+    struct PlannedLine
+    {
+        int id = 0;
+        QString letter; // the meal's `Indeks`
+        QString name;
+        QString unit;
+        float quantity = 0; // as the line counts: by the product's rounding
+        float price = 0;
+    };
+    static ListLayout<PlannedLine> lineLayout();
     struct LineView
     {
-        QList<TextTableModel::Row> rows;
-        QList<QString> letters;
+        QList<PlannedLine> lines;
         NutritionCost::Working working;
     };
-    LineView lines() const;
+    std::variant<Refusal, LineView> lines() const;
+
+    // The nutrition grid under the composer: one row a nutrient, per meal and for the day.
+    struct NutrientRow
+    {
+        int nutrient = 0; // 0..3: energy, protein, fat, carbohydrates
+        std::array<float, 3> meals{};
+        float day = 0;
+    };
+    static ListLayout<NutrientRow> nutritionLayout();
+    static QList<NutrientRow> nutritionRows(const NutritionCost::PerPortion &shown);
+
+    // What "Dodaj pozycję do karmilonu" shows and starts from: a product about to be added, or
+    // a line about to be changed.
+    struct LineChoice
+    {
+        QString unit;
+        float price = 0; // the product's last price, or the line's own
+        int round = 0;   // the product's rounding mode
+        float quantity = 0;
+        int meal = -1; // 0..2; -1 for a new line
+    };
+    std::variant<Refusal, LineChoice> productChoice(int productId) const;
+    std::variant<Refusal, LineChoice> lineChoice(int lineId) const;
+    // The checks of "&Dodaj", in the dialog's order: the quantity is a number, a meal is chosen,
+    // the quantity is above zero.
+    static std::optional<Refusal> lineRefusal(const QString &quantity, const QString &meal);
+    static inline const QString quantityField = QStringLiteral("quantityField");
+    static inline const QString mealField = QStringLiteral("mealField");
 
     struct LineInput
     {
@@ -74,11 +119,14 @@ public:
     };
     std::optional<Refusal> save(const SaveInput &input);
     // `ZapiszWzorzec`: the meal as a template, from the figures the composer shows.
+    // The header and its lines are one step: nothing is kept when any of it fails.
     bool captureTemplate(int meal, const QString &dishes, const NutritionCost::Nutrients &shown,
                          int portions);
 
     static inline const QString closedDayText =
         QStringLiteral("Dla wskazanej daty istnieje karmilon. Wskaż inną datę");
+    static inline const QString missingProductRefusal =
+        QStringLiteral("Nie odnaleziono produktu w magazynie - Przerywam !");
     static inline const QString removeQuestion =
         QStringLiteral("Czy usunąć z karmilonu wskazaną pozycję ?");
     static QString childrenField(int meal) { return QStringLiteral("children%1").arg(meal + 1); }
@@ -87,8 +135,6 @@ public:
 
 private:
     Day setDay(const QString &date);
-    // A write that failed, with the database's reason.
-    Refusal writeFailure(const QString &what) const;
     // The day's menu, created open when there is none (inside the caller's transaction).
     std::optional<int> dayMenu();
 

@@ -6,6 +6,8 @@
 #include "core/polishorder.h"
 #include "core/sharedroutines.h"
 
+#include <QSqlError>
+
 #include <algorithm>
 
 namespace MenuRegister {
@@ -14,57 +16,55 @@ namespace {
 const std::array<QString, 3> dishColumns{QStringLiteral("Sniadanie"), QStringLiteral("Obiad"),
                                          QStringLiteral("Podwieczorek")};
 
-QString moneyOrUnknown(const QVariant &value)
+const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+QString moneyOrUnknown(const std::optional<float> &value)
 {
-    return value.isNull()
-               ? QStringLiteral("?")
-               : Numbers::format(static_cast<float>(value.toDouble()), Numbers::Format::Grouped2);
+    return value ? Numbers::format(*value, Numbers::Format::Grouped2) : QStringLiteral("?");
 }
 
-float storedFloat(const QVariant &value)
+QString money(float value)
 {
-    return static_cast<float>(value.toDouble());
-}
-
-// Alternates white and the band colour where `group` changes from one row to the next.
-template <typename Group> void band(QList<TextTableModel::Row> &rows, const QList<Group> &groups)
-{
-    bool shaded = false;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0 && groups.at(i) != groups.at(i - 1))
-            shaded = !shaded;
-        rows[i].background = shaded ? TextTableModel::bandColour : QColor(Qt::white);
-    }
+    return Numbers::format(value, Numbers::Format::Grouped2);
 }
 
 } // namespace
 
-QList<TextTableModel::Column> listColumns()
+ListLayout<MenuEntry> listLayout()
 {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Na dzień"), 1400},
-            {QStringLiteral("Wartość"), 1000, right},
-            {QStringLiteral("Średni koszt"), 1000, right}};
+    ListLayout<MenuEntry> layout;
+    layout.columns = {{QStringLiteral("Na dzień"), 1400, Qt::AlignLeft | Qt::AlignVCenter,
+                       [](const MenuEntry &e) { return e.date; }},
+                      {QStringLiteral("Wartość"), 1000, right,
+                       [](const MenuEntry &e) { return moneyOrUnknown(e.cost); }},
+                      {QStringLiteral("Średni koszt"), 1000, right,
+                       [](const MenuEntry &e) { return moneyOrUnknown(e.averageCost); }}};
+    layout.key = [](const MenuEntry &e) { return e.id; };
+    layout.band = [](const MenuEntry &e) { return QVariant(e.week); };
+    layout.marked = [](const MenuEntry &e) { return !e.open; };
+    return layout;
 }
 
-MenuList menuList(Database &database, const QDate &today)
+std::variant<Refusal, MenuList> menuList(Database &database, const QDate &today)
 {
-    MenuList list;
-    QList<int> weeks;
     std::optional<QSqlQuery> rows = database.select(QStringLiteral(
         "SELECT ID, Data, Koszt, SKoszt, CzyEdit FROM K_Karmilony ORDER BY Data DESC"));
-    while (rows && rows->next()) {
-        const QString date = rows->value(1).toString();
-        TextTableModel::Row row{
-            rows->value(0).toInt(),
-            {date, moneyOrUnknown(rows->value(2)), moneyOrUnknown(rows->value(3))},
-            QColor(),
-            rows->value(4).toInt() == 0};
-        list.total += rows->value(2).toDouble();
-        list.rows << row;
-        weeks << SharedRoutines::weekNumber(date, today);
+    if (!rows)
+        return failure(QStringLiteral("odczytać listy karmilonów"), database);
+    MenuList list;
+    while (rows->next()) {
+        MenuEntry entry;
+        entry.id = rows->value(0).toInt();
+        entry.date = rows->value(1).toString();
+        entry.cost = Numbers::fromStoredOrNull(rows->value(2));
+        entry.averageCost = Numbers::fromStoredOrNull(rows->value(3));
+        entry.open = rows->value(4).toInt() != 0;
+        entry.week = SharedRoutines::weekNumber(entry.date, today);
+        list.total += entry.cost.value_or(0.0f);
+        list.entries << entry;
     }
-    band(list.rows, weeks);
+    if (rows->lastError().isValid())
+        return failure(QStringLiteral("odczytać listy karmilonów"), database);
     return list;
 }
 
@@ -85,72 +85,71 @@ std::optional<Menu> menu(Database &database, int id)
         m.dishes[i] = row->value(3 + i).toString();
         m.children[i] = row->value(6 + i).toInt();
         m.staff[i] = row->value(9 + i).toInt();
-        m.portionCost[i] = storedFloat(row->value(12 + i));
+        m.portionCost[i] = Numbers::fromStored(row->value(12 + i));
     }
     for (int k = 0; k < 4; ++k)
-        m.nutrition[k] = storedFloat(row->value(15 + k));
-    if (!row->value(19).isNull())
-        m.koszt = storedFloat(row->value(19));
+        m.nutrition[k] = Numbers::fromStored(row->value(15 + k));
+    m.cost = Numbers::fromStoredOrNull(row->value(19));
     m.fromTemplates = !row->value(20).isNull();
     return m;
 }
 
-std::optional<int> menuOfDay(Database &database, const QString &date)
+std::optional<int> menuOfDay(Database &database, const QString &date, bool *read)
 {
-    const QVariant id = database.scalar(
+    std::optional<QSqlQuery> row = database.select(
         QStringLiteral("SELECT ID FROM K_Karmilony WHERE Data=? ORDER BY ID LIMIT 1"), {date});
-    return id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt;
+    if (read)
+        *read = row.has_value();
+    if (!row || !row->next())
+        return std::nullopt;
+    return row->value(0).toInt();
 }
 
-QList<TextTableModel::Column> lineColumns()
+ListLayout<Line> lineLayout()
 {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Lp"), 500, right},    {QStringLiteral("Nazwa"), 3500},
-            {QStringLiteral("J.m."), 800},         {QStringLiteral("Cena"), 800, right},
-            {QStringLiteral("Ilość"), 800, right}, {QStringLiteral("Wartość"), 850, right}};
+    ListLayout<Line> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, right, {}},
+        {QStringLiteral("Nazwa"), 3500, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Line &l) { return l.name; }},
+        {QStringLiteral("J.m."), 800, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Line &l) { return l.unit; }},
+        {QStringLiteral("Cena"), 800, right, [](const Line &l) { return money(l.price); }},
+        {QStringLiteral("Ilość"), 800, right, [](const Line &l) { return money(l.quantity); }},
+        {QStringLiteral("Wartość"), 850, right,
+         [](const Line &l) { return money(l.quantity * l.price); }}};
+    layout.key = [](const Line &l) { return l.id; };
+    layout.band = [](const Line &l) { return QVariant(l.letter); };
+    return layout;
 }
 
-Lines lines(Database &database, int menuId)
+std::variant<Refusal, Lines> lines(Database &database, int menuId)
 {
-    struct Entry
-    {
-        TextTableModel::Row row;
-        QString letter;
-        QString name;
-    };
-    QList<Entry> entries;
-    Lines result;
     std::optional<QSqlQuery> rows = database.select(
         QStringLiteral(
             "SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Cena, l.Ilosc FROM K_Karmilon l "
             "LEFT JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.IDK=?"),
         {menuId});
-    while (rows && rows->next()) {
-        const float price = storedFloat(rows->value(4));
-        const float quantity = storedFloat(rows->value(5));
-        const QString letter = rows->value(1).toString();
-        if (NutritionCost::mealOfLetter(letter) >= 0)
-            result.total += quantity * price;
-        Entry entry{{rows->value(0).toInt(),
-                     {QString(), rows->value(2).toString(), rows->value(3).toString(),
-                      Numbers::format(price, Numbers::Format::Grouped2),
-                      Numbers::format(quantity, Numbers::Format::Grouped2),
-                      Numbers::format(quantity * price, Numbers::Format::Grouped2)},
-                     QColor()},
-                    letter,
-                    rows->value(2).toString()};
-        entries << entry;
+    if (!rows)
+        return failure(QStringLiteral("odczytać składu karmilonu"), database);
+    Lines result;
+    while (rows->next()) {
+        Line line;
+        line.id = rows->value(0).toInt();
+        line.letter = rows->value(1).toString();
+        line.name = rows->value(2).toString();
+        line.unit = rows->value(3).toString();
+        line.price = Numbers::fromStored(rows->value(4));
+        line.quantity = Numbers::fromStored(rows->value(5));
+        if (NutritionCost::mealOfLetter(line.letter) >= 0)
+            result.total += line.quantity * line.price;
+        result.lines << line;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+    if (rows->lastError().isValid())
+        return failure(QStringLiteral("odczytać składu karmilonu"), database);
+    std::stable_sort(result.lines.begin(), result.lines.end(), [](const Line &a, const Line &b) {
         return a.letter != b.letter ? a.letter < b.letter : PolishOrder::less(a.name, b.name);
     });
-    QList<QString> letters;
-    for (int i = 0; i < entries.size(); ++i) {
-        entries[i].row.cells[0] = QString::number(i + 1);
-        result.rows << entries.at(i).row;
-        letters << entries.at(i).letter;
-    }
-    band(result.rows, letters);
     result.total = Numbers::roundTo(result.total, 5);
     return result;
 }
@@ -163,6 +162,23 @@ bool setDishes(Database &database, int menuId, int meal, const QString &text)
     return database.exec(QStringLiteral("UPDATE K_Karmilony SET ") + dishColumns[meal] +
                              QStringLiteral("=? WHERE ID=?"),
                          {tidy.isEmpty() ? QVariant() : QVariant(tidy), menuId});
+}
+
+bool mayIssue(const Menu &menu)
+{
+    return menu.open && menu.cost.value_or(0.0f) != 0.0f;
+}
+
+std::optional<Refusal> compositionRefusal(Database &database)
+{
+    bool counted = false;
+    const int products =
+        SharedRoutines::countRows(database, QStringLiteral("K_Magazyn"), QString(), {}, &counted);
+    if (!counted)
+        return failure(QStringLiteral("odczytać magazynu"), database);
+    if (products == 0)
+        return Refusal{emptyWarehouseRefusal, QString()};
+    return std::nullopt;
 }
 
 std::optional<QString> deletionRefusal(const Menu &menu, bool planning, const QDate &today)
@@ -189,6 +205,13 @@ bool remove(Database &database, int menuId)
     return database.exec(QStringLiteral("DELETE FROM K_Karmilon WHERE IDK=?"), {menuId}) &&
            database.exec(QStringLiteral("DELETE FROM K_Karmilony WHERE ID=?"), {menuId}) &&
            transaction.commit();
+}
+
+std::optional<QString> closingRefusal(const MenuEntry &entry)
+{
+    if (!entry.cost)
+        return unfinishedRefusal;
+    return std::nullopt;
 }
 
 std::optional<int> close(Database &database, int menuId)

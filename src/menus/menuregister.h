@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/texttablemodel.h"
+#include "core/listlayout.h"
+#include "core/refusal.h"
 #include "menus/nutritioncost.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <variant>
 
 class Database;
 
@@ -16,13 +18,26 @@ class Database;
 // deleting and closing a menu.
 namespace MenuRegister {
 
-QList<TextTableModel::Column> listColumns();
+// One day's menu in the list on the menus tab.
+struct MenuEntry
+{
+    int id = 0;
+    QString date;
+    std::optional<float> cost;        // `Koszt`; none while the menu is unfinished
+    std::optional<float> averageCost; // `SKoszt`
+    bool open = true;
+    // `NumerTygodnia` of the day, seen from the day the list was read: menus of one week
+    // share a band.
+    int week = 0;
+};
+// Newest day first; closed menus marked; weeks in bands; an unknown cost shows "?".
+ListLayout<MenuEntry> listLayout();
 struct MenuList
 {
-    QList<TextTableModel::Row> rows; // newest day first; closed menus marked; weeks in bands
-    double total = 0;                // all `Koszt` added up
+    QList<MenuEntry> entries;
+    double total = 0; // all `Koszt` added up
 };
-MenuList menuList(Database &database, const QDate &today);
+std::variant<Refusal, MenuList> menuList(Database &database, const QDate &today);
 
 struct Menu
 {
@@ -34,22 +49,43 @@ struct Menu
     std::array<int, 3> staff{};
     std::array<float, 3> portionCost{};
     NutritionCost::Nutrients nutrition{};
-    std::optional<float> koszt;
+    std::optional<float> cost; // `Koszt`
     bool fromTemplates = false;
 };
 std::optional<Menu> menu(Database &database, int id);
-std::optional<int> menuOfDay(Database &database, const QString &date);
+// The day's menu, or none; `*read` turns false when the register could not be read, so that a
+// failed read is never taken for a free day.
+std::optional<int> menuOfDay(Database &database, const QString &date, bool *read = nullptr);
 
-QList<TextTableModel::Column> lineColumns();
+// One product line of a menu, as the menus tab lists it.
+struct Line
+{
+    int id = 0;
+    QString letter; // the meal's `Indeks`
+    QString name;
+    QString unit;
+    float price = 0;
+    float quantity = 0;
+};
+// By meal, then product name; meals in bands.
+ListLayout<Line> lineLayout();
 struct Lines
 {
-    QList<TextTableModel::Row> rows; // by meal, then product name; meals in bands
-    float total = 0;                 // value of the lines of the three meals, 5 decimals
+    QList<Line> lines;
+    float total = 0; // value of the lines of the three meals, 5 decimals
 };
-Lines lines(Database &database, int menuId);
+std::variant<Refusal, Lines> lines(Database &database, int menuId);
 
 // Writes a dish text back as the cook types it: tidied commas, Null when empty.
 bool setDishes(Database &database, int menuId, int meal, const QString &text);
+
+// Only an open menu that has a cost may have its products issued.
+bool mayIssue(const Menu &menu);
+// "&Komponuj" needs products in the store: a refusal when there are none or they cannot be
+// counted.
+std::optional<Refusal> compositionRefusal(Database &database);
+inline const QString emptyWarehouseRefusal = QStringLiteral(
+    "Magazyn jest pusty. Przed skomponowaniem karmilonu uzupełnij magazn - Przerywam !");
 
 // Why the menu may not be deleted now, or nothing.
 std::optional<QString> deletionRefusal(const Menu &menu, bool planning, const QDate &today);
@@ -57,6 +93,8 @@ QString deleteQuestion(const Menu &menu);
 // Deletes the menu with its lines, as one step.
 bool remove(Database &database, int menuId);
 
+// Why the menu may not be closed: its cost is still unknown.
+std::optional<QString> closingRefusal(const MenuEntry &entry);
 inline const QString unfinishedRefusal = QStringLiteral(
     "Nie można zamknąć niezakończonego posiłku  (znak ? w polu Koszt) - Przerywam !");
 inline const QString closeQuestion = QStringLiteral(

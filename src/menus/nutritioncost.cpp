@@ -127,8 +127,8 @@ Stored toStore(const Working &working, const PerPortion &shown, const Portions &
     }
     const float sum = working.cost[0] + working.cost[1] + working.cost[2];
     if (Numbers::roundTo(sum, 2) != 0.0f) {
-        stored.koszt = r5(sum);
-        stored.sKoszt = r5(portionSum);
+        stored.cost = r5(sum);
+        stored.averageCost = r5(portionSum);
     }
     for (int k = 0; k < 4; ++k)
         stored.nutrition[k] = r5(shown.dayNutrients[k]);
@@ -145,11 +145,11 @@ Stored toStoreIssuing(const Working &working, const PerPortion &shown, const Por
         if (working.cost[m] > 0 && portions[m] > 0)
             unroundedPortions += working.cost[m] / static_cast<float>(portions[m]);
     }
-    stored.koszt.reset();
-    stored.sKoszt.reset();
+    stored.cost.reset();
+    stored.averageCost.reset();
     if (sum != 0.0f) {
-        stored.koszt = r5(sum);
-        stored.sKoszt = r5(unroundedPortions);
+        stored.cost = r5(sum);
+        stored.averageCost = r5(unroundedPortions);
     }
     if (!perMeal && allPortions > 0) {
         for (int k = 0; k < 4; ++k)
@@ -214,8 +214,8 @@ TemplateFigures templateFigures(const std::array<TemplateMeal, 3> &meals)
         }
     }
     if (figures.portionSum != 0.0f) {
-        figures.stored.koszt = r5(mealCostSum);
-        figures.stored.sKoszt = r5(figures.portionSum);
+        figures.stored.cost = r5(mealCostSum);
+        figures.stored.averageCost = r5(figures.portionSum);
     }
     for (int k = 0; k < 4; ++k)
         figures.stored.nutrition[k] = r5(figures.dayNutrients[k]);

@@ -67,8 +67,8 @@ struct Stored
 {
     std::array<float, 3> portionCost{}; // `SS`, `SO`, `SP`
     std::array<float, 3> mealCost{};    // `KS`, `KO`, `KP`
-    std::optional<float> koszt;         // `Koszt`; none while the menu costs nothing
-    std::optional<float> sKoszt;        // `SKoszt`
+    std::optional<float> cost;          // `Koszt`; none while the menu costs nothing
+    std::optional<float> averageCost;   // `SKoszt`
     Nutrients nutrition{};              // `EE`, `EB`, `ET`, `EW`
 };
 Stored toStore(const Working &working, const PerPortion &shown, const Portions &portions);

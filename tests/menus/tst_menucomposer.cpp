@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/recordtablemodel.h"
 #include "menus/menucomposer.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -70,6 +72,12 @@ private slots:
 
     void captureTemplate_data();
     void captureTemplate();
+    void captureTemplateIsOneStep();
+
+    void warehouseRows();
+    void lineChoices();
+    void lineRefusal_data();
+    void lineRefusal();
 
     void findProduct_data();
     void findProduct();
@@ -348,7 +356,7 @@ void TestMenuComposer::removeLine()
     QCOMPARE(db().scalar(QStringLiteral("SELECT Indeks FROM K_Karmilon")).toString(),
              QStringLiteral("B"));
     QCOMPARE(rows(QStringLiteral("K_Karmilony")), 1);
-    QCOMPARE(composer.lines().rows.size(), 1);
+    QCOMPARE(std::get<MenuComposer::LineView>(composer.lines()).lines.size(), 1);
 }
 
 void TestMenuComposer::linesCountAtTheirOwnPrice()
@@ -364,16 +372,30 @@ void TestMenuComposer::linesCountAtTheirOwnPrice()
     // Later deliveries change the last price, not the price the line was planned at.
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET LastCena=100")));
 
-    const MenuComposer::LineView view = composer.lines();
+    const auto read = composer.lines();
+    QVERIFY(std::holds_alternative<MenuComposer::LineView>(read));
+    const MenuComposer::LineView &view = std::get<MenuComposer::LineView>(read);
     QCOMPARE(view.working.cost[0], 5.0f);
     QCOMPARE(view.working.cost[1], 0.0f);
     QCOMPARE(view.working.cost[2], 6.0f);
-    QCOMPARE(view.letters, QList<QString>({"A", "A", "C"}));
-    QStringList order;
-    for (const TextTableModel::Row &row : view.rows)
-        order << row.cells.at(1);
-    QCOMPARE(order, QStringList({QStringLiteral("Masło"), QStringLiteral("Mleko"),
-                                 QStringLiteral("Chleb")}));
+    RecordTableModel<MenuComposer::PlannedLine> model(MenuComposer::lineLayout());
+    model.setRecords(view.lines);
+    QStringList letters;
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        letters << model.record(row).letter;
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.cellText(row, column);
+        shown << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(letters, QStringList({"A", "A", "C"}));
+    QCOMPARE(shown, QStringList({QStringLiteral("1|Masło|kg|0,50|4,00|2,00"),
+                                 QStringLiteral("2|Mleko|kg|2,00|1,50|3,00"),
+                                 QStringLiteral("3|Chleb|kg|3,00|2,00|6,00")}));
+    // Meals in bands: the third meal's line stands apart.
+    QCOMPARE(model.rowBackground(0), model.rowBackground(1));
+    QVERIFY(model.rowBackground(2) != model.rowBackground(1));
 }
 
 void TestMenuComposer::saveChecks_data()
@@ -600,6 +622,115 @@ void TestMenuComposer::captureTemplate()
     }
 }
 
+// The lines cannot be read once the header is written: the header goes too, and the
+// failure is told.
+void TestMenuComposer::captureTemplateIsOneStep()
+{
+    const int carrot = addProduct(QStringLiteral("Marchew"), 2.0);
+    MenuComposer composer(db(), names(allMeals));
+    composer.setDate(day);
+    QCOMPARE(composer.addLine({carrot, 1.0f, 1}), std::nullopt);
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilon RENAME TO K_KarmilonGone")));
+    const QString heads = tableText(QStringLiteral("K_WzorP2"));
+    const QString bodies = tableText(QStringLiteral("K_WzorDoP2"));
+
+    QVERIFY(!composer.captureTemplate(1, QStringLiteral("zupa"), {1, 2, 3, 4}, 3));
+    QCOMPARE(tableText(QStringLiteral("K_WzorP2")), heads);
+    QCOMPARE(tableText(QStringLiteral("K_WzorDoP2")), bodies);
+    QCOMPARE(db().transactionDepth(), 0);
+}
+
+void TestMenuComposer::warehouseRows()
+{
+    const int milk = addProduct(QStringLiteral("Mleko"), 2.0);
+    const int fish = addProduct(QStringLiteral("Łosoś"), 30.0);
+    const int iceCream = addProduct(QStringLiteral("Lody"), 5.0);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Stan=1234.5 WHERE ID=?"), {fish}));
+    MenuComposer composer(db(), names(allMeals));
+
+    const auto read = composer.warehouseRows();
+    QVERIFY(std::holds_alternative<QList<MenuComposer::StockItem>>(read));
+    RecordTableModel<MenuComposer::StockItem> model(MenuComposer::warehouseLayout());
+    model.setRecords(std::get<QList<MenuComposer::StockItem>>(read));
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.keyAt(0), iceCream);
+    QCOMPARE(model.keyAt(1), fish);
+    QCOMPARE(model.keyAt(2), milk);
+    QCOMPARE(model.record(1).stock, 1234.5f);
+    QCOMPARE(model.cellText(1, 0), QStringLiteral("Łosoś"));
+    QCOMPARE(model.cellText(1, 2), QStringLiteral("1 234,50"));
+
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Magazyn RENAME TO K_MagazynGone")));
+    const auto failed = composer.warehouseRows();
+    QVERIFY(std::holds_alternative<Refusal>(failed));
+    QVERIFY2(std::get<Refusal>(failed).message.startsWith(
+                 QStringLiteral("Nie udało się odczytać magazynu - Przerywam !\r")),
+             qPrintable(std::get<Refusal>(failed).message));
+}
+
+void TestMenuComposer::lineChoices()
+{
+    const int product = addProduct(QStringLiteral("Mąka"), 2.5, 7);
+    MenuComposer composer(db(), names(allMeals));
+    composer.setDate(day);
+    const auto forNew = composer.productChoice(product);
+    QVERIFY(std::holds_alternative<MenuComposer::LineChoice>(forNew));
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forNew).unit, QStringLiteral("kg"));
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forNew).price, 2.5f);
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forNew).round, 7);
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forNew).meal, -1);
+
+    QCOMPARE(composer.addLine({product, 1.5f, 2}), std::nullopt);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET LastCena=9")));
+    const int line = db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Karmilon")).toInt();
+    const auto forChange = composer.lineChoice(line);
+    QVERIFY(std::holds_alternative<MenuComposer::LineChoice>(forChange));
+    // A line keeps the price it was planned at.
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forChange).price, 2.5f);
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forChange).quantity, 1.5f);
+    QCOMPARE(std::get<MenuComposer::LineChoice>(forChange).meal, 2);
+
+    const auto missing = composer.productChoice(product + 100);
+    QVERIFY(std::holds_alternative<Refusal>(missing));
+    QCOMPARE(std::get<Refusal>(missing).message,
+             QStringLiteral("Nie odnaleziono produktu w magazynie - Przerywam !"));
+}
+
+void TestMenuComposer::lineRefusal_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("meal");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("field");
+
+    const QString notANumber = QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !");
+    const QString noMeal = QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !");
+    const QString notPositive =
+        QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !");
+    const QString obiad = QStringLiteral("Obiad");
+    QTest::newRow("letters") << "abc" << obiad << notANumber << "quantityField";
+    QTest::newRow("empty") << "" << obiad << notANumber << "quantityField";
+    QTest::newRow("number first, then meal") << "2a" << QString() << notANumber << "quantityField";
+    QTest::newRow("no meal") << "2" << QString() << noMeal << "mealField";
+    QTest::newRow("meal before sign") << "-1" << QString() << noMeal << "mealField";
+    QTest::newRow("zero") << "0" << obiad << notPositive << "quantityField";
+    QTest::newRow("negative") << "-1,5" << obiad << notPositive << "quantityField";
+    QTest::newRow("decimal comma") << "2,5" << obiad << QString() << QString();
+    QTest::newRow("decimal point") << "0.25" << obiad << QString() << QString();
+}
+
+void TestMenuComposer::lineRefusal()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, meal);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+
+    const std::optional<Refusal> refusal = MenuComposer::lineRefusal(quantity, meal);
+    QCOMPARE(refusal ? refusal->message : QString(), message);
+    QCOMPARE(refusal ? refusal->field : QString(), field);
+}
+
 void TestMenuComposer::findProduct_data()
 {
     QTest::addColumn<QString>("text");
@@ -619,12 +750,12 @@ void TestMenuComposer::findProduct()
     QFETCH(QString, text);
     QFETCH(int, row);
 
-    QList<TextTableModel::Row> list;
+    QList<MenuComposer::StockItem> list;
     const QStringList products{QStringLiteral("Mleko"), QStringLiteral("Masło extra"),
                                QStringLiteral("Twaróg sernikowy"), QStringLiteral("łosoś wędzony"),
                                QStringLiteral("Mleko w proszku")};
     for (int i = 0; i < products.size(); ++i)
-        list.append({100 + i, {products.at(i), QStringLiteral("kg"), QStringLiteral("1,00")}, {}});
+        list.append({100 + i, products.at(i), QStringLiteral("kg"), 1.0f});
     QCOMPARE(MenuComposer::findProduct(list, text), row);
 }
 

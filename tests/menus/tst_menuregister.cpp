@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/recordtablemodel.h"
 #include "menus/menuregister.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -25,14 +27,41 @@ struct LineSpec
 };
 
 // Background of each row as a letter: 'w' white, 'b' the band colour, '?' anything else.
-QString shading(const QList<TextTableModel::Row> &rows)
+QString shading(const TableModel &model)
 {
     QString result;
-    for (const TextTableModel::Row &row : rows)
-        result += row.background == white  ? QLatin1Char('w')
-                  : row.background == band ? QLatin1Char('b')
-                                           : QLatin1Char('?');
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QColor background = model.rowBackground(row);
+        result += background == white  ? QLatin1Char('w')
+                  : background == band ? QLatin1Char('b')
+                                       : QLatin1Char('?');
+    }
     return result;
+}
+
+// The texts of a row as the grid shows them.
+QStringList cells(const TableModel &model, int row)
+{
+    QStringList result;
+    for (int column = 0; column < model.columnCount(); ++column)
+        result << model.cellText(row, column);
+    return result;
+}
+
+template <typename T> T readOrFail(const std::variant<Refusal, T> &read)
+{
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        qWarning("%s", qPrintable(refusal->message));
+    return std::holds_alternative<T>(read) ? std::get<T>(read) : T();
+}
+
+std::unique_ptr<RecordTableModel<MenuRegister::MenuEntry>> menuModel(Database &db,
+                                                                     const QDate &today)
+{
+    auto model =
+        std::make_unique<RecordTableModel<MenuRegister::MenuEntry>>(MenuRegister::listLayout());
+    model->setRecords(readOrFail(MenuRegister::menuList(db, today)).entries);
+    return model;
 }
 
 } // namespace
@@ -56,8 +85,16 @@ private slots:
     void linesTotal_data();
     void linesTotal();
 
+    void failedReadIsAFailure();
+
     void setDishes_data();
     void setDishes();
+
+    void mayIssue_data();
+    void mayIssue();
+    void compositionRefusal();
+    void closingRefusal_data();
+    void closingRefusal();
 
     void deletionRefusal_data();
     void deletionRefusal();
@@ -140,16 +177,16 @@ int TestMenuRegister::count(const QString &table, const QString &condition,
 
 void TestMenuRegister::columns()
 {
-    const auto describe = [](const QList<TextTableModel::Column> &columns) {
+    const auto describe = [](const auto &layout) {
         QStringList result;
-        for (const TextTableModel::Column &column : columns)
+        for (const auto &column : layout.columns)
             result << column.header + QLatin1Char(' ') + QString::number(column.widthTwips);
         return result;
     };
-    QCOMPARE(describe(MenuRegister::listColumns()),
+    QCOMPARE(describe(MenuRegister::listLayout()),
              QStringList({QStringLiteral("Na dzień 1400"), QStringLiteral("Wartość 1000"),
                           QStringLiteral("Średni koszt 1000")}));
-    QCOMPARE(describe(MenuRegister::lineColumns()),
+    QCOMPARE(describe(MenuRegister::lineLayout()),
              QStringList({QStringLiteral("Lp 500"), QStringLiteral("Nazwa 3500"),
                           QStringLiteral("J.m. 800"), QStringLiteral("Cena 800"),
                           QStringLiteral("Ilość 800"), QStringLiteral("Wartość 850")}));
@@ -161,22 +198,29 @@ void TestMenuRegister::listNewestFirst()
     const int newest = addMenu(QStringLiteral("2026-03-04"));
     const int oldest = addMenu(QStringLiteral("2026-03-02"), 20.0, QVariant(), true);
 
-    const MenuRegister::MenuList list = MenuRegister::menuList(db(), QDate(2026, 3, 5));
-    QCOMPARE(list.rows.size(), 3);
-    QCOMPARE(list.rows.at(0).key, newest);
-    QCOMPARE(list.rows.at(1).key, middle);
-    QCOMPARE(list.rows.at(2).key, oldest);
-    QCOMPARE(list.rows.at(0).cells,
+    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db(), QDate(2026, 3, 5)));
+    QCOMPARE(list.entries.size(), 3);
+    QCOMPARE(list.entries.at(0).id, newest);
+    QCOMPARE(list.entries.at(1).id, middle);
+    QCOMPARE(list.entries.at(2).id, oldest);
+    // An unknown cost stays unknown, not zero.
+    QCOMPARE(list.entries.at(0).cost, std::nullopt);
+    QCOMPARE(list.entries.at(1).cost, std::optional<float>(1234.5f));
+    QCOMPARE(list.entries.at(2).averageCost, std::nullopt);
+
+    const auto menus = menuModel(db(), QDate(2026, 3, 5));
+    const RecordTableModel<MenuRegister::MenuEntry> &model = *menus;
+    QCOMPARE(model.keyAt(0), newest);
+    QCOMPARE(cells(model, 0),
              QStringList({QStringLiteral("2026-03-04"), QStringLiteral("?"), QStringLiteral("?")}));
-    QCOMPARE(list.rows.at(1).cells,
-             QStringList({QStringLiteral("2026-03-03"), QStringLiteral("1 234,50"),
-                          QStringLiteral("5,50")}));
-    QCOMPARE(list.rows.at(2).cells, QStringList({QStringLiteral("2026-03-02"),
-                                                 QStringLiteral("20,00"), QStringLiteral("?")}));
+    QCOMPARE(cells(model, 1), QStringList({QStringLiteral("2026-03-03"), QStringLiteral("1 234,50"),
+                                           QStringLiteral("5,50")}));
+    QCOMPARE(cells(model, 2), QStringList({QStringLiteral("2026-03-02"), QStringLiteral("20,00"),
+                                           QStringLiteral("?")}));
     // Only the closed menu carries the marker.
-    QCOMPARE(list.rows.at(0).marked, false);
-    QCOMPARE(list.rows.at(1).marked, true);
-    QCOMPARE(list.rows.at(2).marked, false);
+    QCOMPARE(model.rowMarked(0), false);
+    QCOMPARE(model.rowMarked(1), true);
+    QCOMPARE(model.rowMarked(2), false);
     // A menu without a cost adds nothing.
     QCOMPARE(list.total, 1254.5);
 }
@@ -215,7 +259,7 @@ void TestMenuRegister::listBandsByWeek()
 
     for (const QString &date : dates)
         QVERIFY(addMenu(date, 10.0, 1.0));
-    QCOMPARE(shading(MenuRegister::menuList(db(), today).rows), shades);
+    QCOMPARE(shading(*menuModel(db(), today)), shades);
 }
 
 void TestMenuRegister::linesByMealThenName()
@@ -238,24 +282,27 @@ void TestMenuRegister::linesByMealThenName()
             QLatin1String(line.letter), priced ? 2.0 : 1.0, priced ? 1234.5 : 1.0));
     }
 
-    const MenuRegister::Lines result = MenuRegister::lines(db(), menu);
+    const MenuRegister::Lines result = readOrFail(MenuRegister::lines(db(), menu));
+    RecordTableModel<MenuRegister::Line> model(MenuRegister::lineLayout());
+    model.setRecords(result.lines);
     QStringList order;
     QStringList numbers;
-    for (const TextTableModel::Row &row : result.rows) {
-        numbers << row.cells.at(0);
-        order << row.cells.at(1);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        numbers << cells(model, row).at(0);
+        order << cells(model, row).at(1);
     }
     QCOMPARE(order,
              QStringList({QStringLiteral("Lody"), QStringLiteral("Łosoś"), QStringLiteral("Masło"),
                           QStringLiteral("Żurek"), QStringLiteral("Ser"), QStringLiteral("Sól"),
                           QStringLiteral("Śliwki"), QStringLiteral("Chleb")}));
     QCOMPARE(numbers, QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
-    QCOMPARE(result.rows.at(2).cells,
-             QStringList({QStringLiteral("3"), QStringLiteral("Masło"), QStringLiteral("kg"),
-                          QStringLiteral("1 234,50"), QStringLiteral("2,00"),
-                          QStringLiteral("2 469,00")}));
-    QCOMPARE(result.rows.at(0).cells.at(2), QStringLiteral("szt"));
-    QCOMPARE(shading(result.rows), QStringLiteral("wwwwbbbw"));
+    QCOMPARE(cells(model, 2), QStringList({QStringLiteral("3"), QStringLiteral("Masło"),
+                                           QStringLiteral("kg"), QStringLiteral("1 234,50"),
+                                           QStringLiteral("2,00"), QStringLiteral("2 469,00")}));
+    QCOMPARE(result.lines.at(2).price, 1234.5f);
+    QCOMPARE(result.lines.at(2).quantity, 2.0f);
+    QCOMPARE(cells(model, 0).at(2), QStringLiteral("szt"));
+    QCOMPARE(shading(model), QStringLiteral("wwwwbbbw"));
     QCOMPARE(result.total, 2476.0f);
 }
 
@@ -283,9 +330,38 @@ void TestMenuRegister::linesTotal()
     const int product = addProduct(QStringLiteral("Mleko"));
     for (const LineSpec &line : lines)
         QVERIFY(addLine(menu, product, line.letter, line.quantity, line.price));
-    const MenuRegister::Lines result = MenuRegister::lines(db(), menu);
-    QCOMPARE(result.rows.size(), lines.size());
+    const MenuRegister::Lines result = readOrFail(MenuRegister::lines(db(), menu));
+    QCOMPARE(result.lines.size(), lines.size());
     QCOMPARE(result.total, total);
+}
+
+// A list that cannot be read says so instead of showing no menus or no products.
+void TestMenuRegister::failedReadIsAFailure()
+{
+    const int menu = addMenu(QStringLiteral("2026-03-05"), 10.0, 1.0);
+    QVERIFY(addLine(menu, addProduct(QStringLiteral("Mleko")), QStringLiteral("A"), 1, 2));
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilon RENAME TO K_KarmilonGone")));
+    const auto lines = MenuRegister::lines(db(), menu);
+    QVERIFY(std::holds_alternative<Refusal>(lines));
+    QVERIFY2(std::get<Refusal>(lines).message.startsWith(
+                 QStringLiteral("Nie udało się odczytać składu karmilonu - Przerywam !\r")),
+             qPrintable(std::get<Refusal>(lines).message));
+
+    bool read = false;
+    QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-05"), &read),
+             std::optional<int>(menu));
+    QVERIFY(read);
+    QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-06"), &read), std::nullopt);
+    QVERIFY(read);
+
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilony RENAME TO K_KarmilonyGone")));
+    QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-05"), &read), std::nullopt);
+    QVERIFY(!read);
+    const auto list = MenuRegister::menuList(db(), QDate(2026, 3, 5));
+    QVERIFY(std::holds_alternative<Refusal>(list));
+    QVERIFY2(std::get<Refusal>(list).message.startsWith(
+                 QStringLiteral("Nie udało się odczytać listy karmilonów - Przerywam !\r")),
+             qPrintable(std::get<Refusal>(list).message));
 }
 
 void TestMenuRegister::setDishes_data()
@@ -331,6 +407,76 @@ void TestMenuRegister::setDishes()
             QCOMPARE(value.toString(), stored.toString());
         }
     }
+}
+
+void TestMenuRegister::mayIssue_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QVariant>("cost");
+    QTest::addColumn<bool>("issued");
+
+    QTest::newRow("open and costed") << true << QVariant(12.5f) << true;
+    QTest::newRow("open, cost unknown") << true << QVariant() << false;
+    QTest::newRow("open, costs nothing") << true << QVariant(0.0f) << false;
+    QTest::newRow("closed and costed") << false << QVariant(12.5f) << false;
+}
+
+void TestMenuRegister::mayIssue()
+{
+    QFETCH(bool, open);
+    QFETCH(QVariant, cost);
+    QFETCH(bool, issued);
+
+    MenuRegister::Menu menu;
+    menu.open = open;
+    if (cost.isValid())
+        menu.cost = cost.toFloat();
+    QCOMPARE(MenuRegister::mayIssue(menu), issued);
+}
+
+void TestMenuRegister::compositionRefusal()
+{
+    const std::optional<Refusal> empty = MenuRegister::compositionRefusal(db());
+    QVERIFY(empty);
+    QCOMPARE(empty->message,
+             QStringLiteral("Magazyn jest pusty. Przed skomponowaniem karmilonu uzupełnij "
+                            "magazn - Przerywam !"));
+
+    QVERIFY(addProduct(QStringLiteral("Mleko")));
+    QCOMPARE(MenuRegister::compositionRefusal(db()), std::nullopt);
+
+    // A store that cannot be counted is not an empty one.
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Magazyn RENAME TO K_MagazynGone")));
+    const std::optional<Refusal> unread = MenuRegister::compositionRefusal(db());
+    QVERIFY(unread);
+    QVERIFY2(unread->message.startsWith(
+                 QStringLiteral("Nie udało się odczytać magazynu - Przerywam !\r")),
+             qPrintable(unread->message));
+}
+
+void TestMenuRegister::closingRefusal_data()
+{
+    QTest::addColumn<QVariant>("cost");
+    QTest::addColumn<QString>("refusal"); // empty: may be closed
+
+    QTest::newRow("cost unknown") << QVariant()
+                                  << QStringLiteral(
+                                         "Nie można zamknąć niezakończonego posiłku  (znak ? w "
+                                         "polu Koszt) - Przerywam !");
+    QTest::newRow("costed") << QVariant(130.0f) << QString();
+    QTest::newRow("costs nothing") << QVariant(0.0f) << QString();
+}
+
+void TestMenuRegister::closingRefusal()
+{
+    QFETCH(QVariant, cost);
+    QFETCH(QString, refusal);
+
+    const int menu = addMenu(QStringLiteral("2026-03-05"), cost);
+    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db(), QDate(2026, 3, 5)));
+    QCOMPARE(list.entries.size(), 1);
+    QCOMPARE(list.entries.at(0).id, menu);
+    QCOMPARE(MenuRegister::closingRefusal(list.entries.at(0)).value_or(QString()), refusal);
 }
 
 void TestMenuRegister::deletionRefusal_data()

@@ -60,8 +60,8 @@ void TestNutritionCost::costsOfTwoMeals()
     QCOMPARE(stored.portionCost[1], 4.0f);
     QCOMPARE(stored.mealCost[0], 30.0f);
     QCOMPARE(stored.mealCost[1], 100.0f);
-    QCOMPARE(stored.koszt.value_or(-1), 130.0f);
-    QCOMPARE(stored.sKoszt.value_or(-1), 5.5f);
+    QCOMPARE(stored.cost.value_or(-1), 130.0f);
+    QCOMPARE(stored.averageCost.value_or(-1), 5.5f);
 }
 
 void TestNutritionCost::freeProductsLeaveCostUnknown()
@@ -70,14 +70,14 @@ void TestNutritionCost::freeProductsLeaveCostUnknown()
         evaluate({Line{3, 0, 0, 0, 10, {100, 1, 1, 1}}, Line{2, 0, 1, 0, 0, {}}});
     const Portions portions{10, 10, 0};
     const Stored stored = toStore(working, perPortion(working, portions), portions);
-    QVERIFY(!stored.koszt);
-    QVERIFY(!stored.sKoszt);
+    QVERIFY(!stored.cost);
+    QVERIFY(!stored.averageCost);
     QCOMPARE(stored.portionCost[0], 0.0f);
     // A total that rounds to 0.00 counts as no cost too; issuing keeps any cost above 0.
     Working tiny;
     tiny.cost[0] = 0.004f;
-    QVERIFY(!toStore(tiny, perPortion(tiny, portions), portions).koszt);
-    QVERIFY(toStoreIssuing(tiny, perPortion(tiny, portions), portions, true, 20).koszt);
+    QVERIFY(!toStore(tiny, perPortion(tiny, portions), portions).cost);
+    QVERIFY(toStoreIssuing(tiny, perPortion(tiny, portions), portions, true, 20).cost);
 }
 
 void TestNutritionCost::mealWithoutPortions()
@@ -128,7 +128,7 @@ void TestNutritionCost::issuingWithoutMeals()
     QCOMPARE(shown.dayNutrients[2], 1.25f);
     const Stored stored = toStoreIssuing(working, shown, portions, false, 40);
     QCOMPARE(stored.nutrition[2], 1.25f);
-    QCOMPARE(stored.koszt.value_or(-1), 33.333f);
+    QCOMPARE(stored.cost.value_or(-1), 33.333f);
     // No portions at all: the table keeps what it showed.
     const PerPortion kept = perPortionIssuing(working, {0, 0, 0}, false, 0, {1, 2, 3, 4});
     QCOMPARE(kept.dayNutrients, (Nutrients{1, 2, 3, 4}));
@@ -149,9 +149,9 @@ void TestNutritionCost::templatePlansAtLeastOneStep()
     QCOMPARE(figures.portionCost[1], 1.0f); // 4 x 5 / 20
     QCOMPARE(figures.total, 30.0f);
     QCOMPARE(figures.dayNutrients[0], 800.04f);
-    QCOMPARE(figures.stored.koszt.value_or(-1), 30.0f);
-    QCOMPARE(figures.stored.sKoszt.value_or(-1), 1.4f);
-    QVERIFY(!templateFigures({}).stored.koszt);
+    QCOMPARE(figures.stored.cost.value_or(-1), 30.0f);
+    QCOMPARE(figures.stored.averageCost.value_or(-1), 1.4f);
+    QVERIFY(!templateFigures({}).stored.cost);
     QCOMPARE(perPortionQuantity(2.5f, 25), 0.1f);
     QCOMPARE(perPortionQuantity(1.0f, 3), 0.333f);
 }

@@ -5,10 +5,11 @@
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/pictures.h"
+#include "core/gui/readonlyfield.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
-#include "core/texttablemodel.h"
+#include "core/recordtablemodel.h"
 #include "core/twips.h"
 #include "menus/gui/menulinedialog.h"
 #include "settings/settingsrecord.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QColor readOnlyYellow(255, 255, 192);
-
 QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
@@ -37,14 +36,9 @@ QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     field->setAlignment(Qt::AlignRight);
-    QPalette yellow = field->palette();
-    yellow.setColor(QPalette::Base, readOnlyYellow);
-    field->setPalette(yellow);
+    ReadOnlyField::paint(field);
     return field;
 }
-
-const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral("Białko [g]"),
-                                QStringLiteral("Tłuszcze [g]"), QStringLiteral("Węglowodany [g]")};
 
 } // namespace
 
@@ -65,9 +59,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     m_date->setObjectName(MenuComposer::dateField);
     m_date->setReadOnly(true);
     m_date->setFixedWidth(100);
-    QPalette yellow = m_date->palette();
-    yellow.setColor(QPalette::Base, readOnlyYellow);
-    m_date->setPalette(yellow);
+    ReadOnlyField::paint(m_date);
     m_calendar = new QToolButton(this);
     m_calendar->setObjectName(QStringLiteral("calendarButton"));
     m_calendar->setIcon(Pictures::calendar());
@@ -107,7 +99,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     strip->addWidget(m_portion);
     strip->addStretch(1);
 
-    m_linesModel = new TextTableModel(MenuComposer::lineColumns(), this);
+    m_linesModel = new LinesModel(MenuComposer::lineLayout(), this);
     m_lines = new GridView(m_rightPane);
     m_lines->setObjectName(QStringLiteral("menuLines"));
     m_lines->setTableModel(m_linesModel);
@@ -130,13 +122,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     right->addLayout(totalRow);
 
     // Bottom left: nutrition.
-    m_nutritionModel = new TextTableModel(
-        {{QStringLiteral("Wartości odżywcze"), 1900, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Pos. I"), 800, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Pos. II"), 800, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Pos. III"), 800, Qt::AlignRight | Qt::AlignVCenter},
-         {QStringLiteral("Razem"), 800, Qt::AlignRight | Qt::AlignVCenter}},
-        this);
+    m_nutritionModel = new NutritionModel(MenuComposer::nutritionLayout(), this);
     m_nutrition = new GridView(this);
     m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
     m_nutrition->setTableModel(m_nutritionModel, 330);
@@ -241,15 +227,13 @@ void MenuComposerWindow::buildDescription(QWidget *page)
 
 void MenuComposerWindow::buildWarehouse(QWidget *page)
 {
-    m_warehouseModel = new TextTableModel(MenuComposer::warehouseColumns(), this);
+    m_warehouseModel = new WarehouseModel(MenuComposer::warehouseLayout(), this);
     m_warehouse = new GridView(page);
     m_warehouse->setObjectName(QStringLiteral("warehouseList"));
     m_warehouse->setTableModel(m_warehouseModel);
     m_search = new QLineEdit(page);
     m_search->setObjectName(QStringLiteral("searchField"));
-    QPalette yellow = m_search->palette();
-    yellow.setColor(QPalette::Base, readOnlyYellow);
-    m_search->setPalette(yellow);
+    ReadOnlyField::paint(m_search);
     auto *add = new QPushButton(QStringLiteral(">>"), page);
     add->setObjectName(QStringLiteral("addLineButton"));
     auto *remove = new QPushButton(QStringLiteral("<<"), page);
@@ -272,10 +256,7 @@ void MenuComposerWindow::buildWarehouse(QWidget *page)
     connect(m_warehouse, &QAbstractItemView::doubleClicked, this,
             &MenuComposerWindow::addSelectedProduct);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        QList<TextTableModel::Row> rows;
-        for (int i = 0; i < m_warehouseModel->rowCount(); ++i)
-            rows << m_warehouseModel->row(i);
-        const int row = MenuComposer::findProduct(rows, text);
+        const int row = MenuComposer::findProduct(m_warehouseModel->records(), text);
         if (row < 0)
             return;
         m_warehouse->selectRow(row);
@@ -286,7 +267,12 @@ void MenuComposerWindow::buildWarehouse(QWidget *page)
 void MenuComposerWindow::refreshWarehouse()
 {
     const int remembered = std::max(0, m_warehouse->currentRowIndex());
-    m_warehouseModel->setRows(m_composer.warehouseRows());
+    const std::variant<Refusal, QList<MenuComposer::StockItem>> read = m_composer.warehouseRows();
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        showRefusal(*refusal, this, m_prompter);
+    m_warehouseModel->setRecords(std::holds_alternative<Refusal>(read)
+                                     ? QList<MenuComposer::StockItem>()
+                                     : std::get<QList<MenuComposer::StockItem>>(read));
     m_warehouse->selectRow(std::min(remembered, m_warehouseModel->rowCount() - 1));
 }
 
@@ -326,10 +312,15 @@ void MenuComposerWindow::showEditing(bool visible)
 
 void MenuComposerWindow::refreshLines()
 {
-    const MenuComposer::LineView view = m_composer.lines();
-    m_linesModel->setRows(view.rows);
+    const std::variant<Refusal, MenuComposer::LineView> read = m_composer.lines();
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        showRefusal(*refusal, this, m_prompter);
+    const MenuComposer::LineView view = std::holds_alternative<MenuComposer::LineView>(read)
+                                            ? std::get<MenuComposer::LineView>(read)
+                                            : MenuComposer::LineView();
+    m_linesModel->setRecords(view.lines);
     m_working = view.working;
-    if (!view.rows.isEmpty())
+    if (!view.lines.isEmpty())
         m_lines->selectRow(0);
     perPortion();
 }
@@ -350,16 +341,7 @@ void MenuComposerWindow::perPortion()
         m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
     m_portion->setText(NutritionCost::dayCostText(m_shown.day));
     m_total->setText(NutritionCost::totalText(m_shown.total));
-    QList<TextTableModel::Row> rows;
-    for (int k = 0; k < 4; ++k) {
-        rows.append({k,
-                     {nutrientNames.at(k), NutritionCost::nutrientText(m_shown.meal[0][k]),
-                      NutritionCost::nutrientText(m_shown.meal[1][k]),
-                      NutritionCost::nutrientText(m_shown.meal[2][k]),
-                      NutritionCost::nutrientText(m_shown.dayNutrients[k])},
-                     QColor()});
-    }
-    m_nutritionModel->setRows(rows);
+    m_nutritionModel->setRecords(MenuComposer::nutritionRows(m_shown));
 }
 
 void MenuComposerWindow::addSelectedProduct()
@@ -367,14 +349,15 @@ void MenuComposerWindow::addSelectedProduct()
     const int row = m_warehouse->currentRowIndex();
     if (row < 0 || m_composer.date().isEmpty())
         return;
-    const int productId = m_warehouseModel->keyAt(row);
-    std::optional<QSqlQuery> product = m_database.select(
-        QStringLiteral("SELECT Jednostka, LastCena, Round FROM K_Magazyn WHERE ID=?"), {productId});
-    if (!product || !product->next())
+    const int productId = m_warehouseModel->record(row).productId;
+    const std::variant<Refusal, MenuComposer::LineChoice> read =
+        m_composer.productChoice(productId);
+    if (const auto *refusal = std::get_if<Refusal>(&read)) {
+        showRefusal(*refusal, this, m_prompter);
         return;
-    MenuLineDialog dialog(m_prompter, m_names, product->value(0).toString(),
-                          static_cast<float>(product->value(1).toDouble()),
-                          product->value(2).toInt(), this);
+    }
+    const MenuComposer::LineChoice &product = std::get<MenuComposer::LineChoice>(read);
+    MenuLineDialog dialog(m_prompter, m_names, product.unit, product.price, product.round, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const std::optional<Refusal> refusal =
@@ -391,20 +374,16 @@ void MenuComposerWindow::changeSelectedLine()
     const int row = m_lines->currentRowIndex();
     if (row < 0)
         return;
-    const int lineId = m_linesModel->keyAt(row);
-    std::optional<QSqlQuery> line = m_database.select(
-        QStringLiteral("SELECT m.Jednostka, l.Cena, m.Round, l.Ilosc, l.Indeks FROM K_Karmilon l "
-                       "JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
-        {lineId});
-    if (!line || !line->next())
+    const int lineId = m_linesModel->record(row).id;
+    const std::variant<Refusal, MenuComposer::LineChoice> read = m_composer.lineChoice(lineId);
+    if (const auto *refusal = std::get_if<Refusal>(&read)) {
+        showRefusal(*refusal, this, m_prompter);
         return;
-    MenuLineDialog dialog(m_prompter, m_names, line->value(0).toString(),
-                          static_cast<float>(line->value(1).toDouble()), line->value(2).toInt(),
-                          this);
+    }
+    const MenuComposer::LineChoice &line = std::get<MenuComposer::LineChoice>(read);
+    MenuLineDialog dialog(m_prompter, m_names, line.unit, line.price, line.round, this);
     // Ungrouped, so that the quantity reads back as a number.
-    dialog.preset(
-        Numbers::format(static_cast<float>(line->value(3).toDouble()), Numbers::Format::Plain2),
-        NutritionCost::mealOfLetter(line->value(4).toString()));
+    dialog.preset(Numbers::format(line.quantity, Numbers::Format::Plain2), line.meal);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!m_composer.changeLine(lineId, dialog.quantity(), dialog.meal()))
@@ -420,7 +399,7 @@ void MenuComposerWindow::removeSelectedLine()
     if (!m_prompter.ask(MenuComposer::removeQuestion, MessageKind::Information, Alignment::Center,
                         QStringLiteral("Pytanie?")))
         return;
-    if (!m_composer.removeLine(m_linesModel->keyAt(row)))
+    if (!m_composer.removeLine(m_linesModel->record(row).id))
         reportFailedWrite();
     refreshLines();
 }
@@ -486,7 +465,6 @@ void MenuComposerWindow::addHints(HintBar &hints)
 
 void MenuComposerWindow::reportFailedWrite()
 {
-    m_prompter.notify(QStringLiteral("Nie udało się zapisać zmian - Przerywam !\r") +
-                          m_database.lastError(),
+    m_prompter.notify(failureMessage(QStringLiteral("zapisać zmian"), m_database),
                       MessageKind::Default, Alignment::Center);
 }

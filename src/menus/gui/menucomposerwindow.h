@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recordtablemodel.h"
 #include "menus/menucomposer.h"
 #include "menus/nutritioncost.h"
 
@@ -19,7 +20,6 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class SettingsRecord;
-class TextTableModel;
 
 // `NowyKarmilon` ("Karmilon na dzień "): the planning-mode composer of one day's
 // menu. Lines are written as they are added, changed or removed; "&Zapisz"
@@ -50,6 +50,10 @@ private:
     void addHints(HintBar &hints);
     void reportFailedWrite();
 
+    using WarehouseModel = RecordTableModel<MenuComposer::StockItem>;
+    using LinesModel = RecordTableModel<MenuComposer::PlannedLine>;
+    using NutritionModel = RecordTableModel<MenuComposer::NutrientRow>;
+
     Database &m_database;
     Prompter &m_prompter;
     MenuComposer::MealNames m_names;
@@ -66,7 +70,7 @@ private:
     std::array<QLineEdit *, 3> m_staff{};
     std::array<QCheckBox *, 3> m_asTemplate{};
     QLabel *m_closedLabel = nullptr;
-    TextTableModel *m_warehouseModel = nullptr;
+    WarehouseModel *m_warehouseModel = nullptr;
     GridView *m_warehouse = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_costStrip = nullptr;
@@ -74,9 +78,9 @@ private:
     std::array<QLineEdit *, 3> m_costs{};
     QLineEdit *m_portion = nullptr;
     QWidget *m_rightPane = nullptr;
-    TextTableModel *m_linesModel = nullptr;
+    LinesModel *m_linesModel = nullptr;
     GridView *m_lines = nullptr;
     QLineEdit *m_total = nullptr;
-    TextTableModel *m_nutritionModel = nullptr;
+    NutritionModel *m_nutritionModel = nullptr;
     GridView *m_nutrition = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "menus/gui/menulinedialog.h"
 
-#include "core/gui/fieldchecks.h"
+#include "core/gui/readonlyfield.h"
+#include "core/gui/refusalview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/sharedroutines.h"
+#include "menus/menucomposer.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,11 +25,11 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
     setObjectName(QStringLiteral("DodajDoK"));
     setWindowTitle(QStringLiteral("Dodaj pozycję do karmilonu"));
     m_quantity = new QLineEdit(this);
-    m_quantity->setObjectName(QStringLiteral("quantityField"));
+    m_quantity->setObjectName(MenuComposer::quantityField);
     m_quantity->setAlignment(Qt::AlignRight);
     m_quantity->setFixedWidth(100);
     m_meal = new QComboBox(this);
-    m_meal->setObjectName(QStringLiteral("mealField"));
+    m_meal->setObjectName(MenuComposer::mealField);
     for (int meal = 0; meal < 3; ++meal) {
         if (mealNames[meal])
             m_meal->addItem(*mealNames[meal], meal);
@@ -38,9 +40,7 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
     price->setReadOnly(true);
     price->setAlignment(Qt::AlignRight);
     price->setFocusPolicy(Qt::NoFocus);
-    QPalette yellow = price->palette();
-    yellow.setColor(QPalette::Base, QColor(255, 255, 192));
-    price->setPalette(yellow);
+    ReadOnlyField::paint(price);
 
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);
@@ -88,16 +88,9 @@ int MenuLineDialog::meal() const
 
 void MenuLineDialog::confirm()
 {
-    if (!FieldChecks::checkNumber(
-            m_quantity, QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !"), m_prompter) ||
-        !FieldChecks::checkChosen(
-            m_meal, QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
-            m_prompter))
-        return;
-    if (Numbers::parse(m_quantity->text()).value_or(0) <= 0) {
-        m_prompter.notify(QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
-                          MessageKind::Default, Alignment::Center);
-        m_quantity->setFocus();
+    if (const std::optional<Refusal> refusal =
+            MenuComposer::lineRefusal(m_quantity->text(), m_meal->currentText())) {
+        showRefusal(*refusal, this, m_prompter);
         return;
     }
     accept();

@@ -4,8 +4,7 @@
 #include "core/gui/gridview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
-#include "core/sharedroutines.h"
-#include "core/texttablemodel.h"
+#include "core/refusal.h"
 #include "menus/gui/mealframe.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
@@ -56,28 +55,40 @@ MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsR
     connect(tab->closeButton(), &QPushButton::clicked, this, &MenusPresenter::closeMenu);
 }
 
-std::optional<int> MenusPresenter::currentMenu() const
+std::optional<int> MenusPresenter::currentRow() const
 {
     const int row = m_tab->menuList()->currentRowIndex();
     if (row < 0 || row >= m_tab->menuModel()->rowCount())
         return std::nullopt;
-    return m_tab->menuModel()->keyAt(row);
+    return row;
+}
+
+std::optional<int> MenusPresenter::currentMenu() const
+{
+    const std::optional<int> row = currentRow();
+    return row ? std::optional<int>(m_tab->menuModel()->record(*row).id) : std::nullopt;
 }
 
 void MenusPresenter::refill()
 {
-    const MenuRegister::MenuList list = MenuRegister::menuList(m_database, QDate::currentDate());
-    m_tab->menuModel()->setRows(list.rows);
+    const std::variant<Refusal, MenuRegister::MenuList> read =
+        MenuRegister::menuList(m_database, QDate::currentDate());
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+    const MenuRegister::MenuList list = std::holds_alternative<MenuRegister::MenuList>(read)
+                                            ? std::get<MenuRegister::MenuList>(read)
+                                            : MenuRegister::MenuList();
+    m_tab->menuModel()->setRecords(list.entries);
     m_tab->plannedValue()->setText(Numbers::format(list.total, Numbers::Format::Grouped2));
-    if (list.rows.isEmpty()) {
-        m_tab->productsModel()->setRows({});
+    if (list.entries.isEmpty()) {
+        m_tab->productsModel()->setRecords({});
         m_tab->products()->hide();
         m_tab->linesTotal()->hide();
         m_tab->closeButton()->setEnabled(false);
         m_tab->issueButton()->setEnabled(false);
         return;
     }
-    const int row = std::min(m_rememberedRow, static_cast<int>(list.rows.size()) - 1);
+    const int row = std::min(m_rememberedRow, static_cast<int>(list.entries.size()) - 1);
     // Selecting the row after the reset shows the menu (the current row always changes).
     m_tab->menuList()->selectRow(row);
 }
@@ -86,15 +97,14 @@ void MenusPresenter::showMenu(int row)
 {
     m_rememberedRow = row;
     const std::optional<MenuRegister::Menu> menu =
-        MenuRegister::menu(m_database, m_tab->menuModel()->keyAt(row));
+        MenuRegister::menu(m_database, m_tab->menuModel()->record(row).id);
     if (!menu)
         return;
     for (int k = 0; k < 4; ++k)
         m_tab->nutritionValue(k)->setText(
             Numbers::format(menu->nutrition[k], Numbers::Format::Grouped1));
     m_tab->closeButton()->setEnabled(menu->open);
-    const bool costed = menu->koszt.has_value() && *menu->koszt != 0.0f;
-    m_tab->issueButton()->setEnabled(menu->open && costed);
+    m_tab->issueButton()->setEnabled(MenuRegister::mayIssue(*menu));
 
     // Filling the panes also stores the dish texts in their tidy form.
     for (int meal = 0; meal < 3; ++meal) {
@@ -106,12 +116,18 @@ void MenusPresenter::showMenu(int row)
         frame->setEnabled(true);
     }
 
-    const MenuRegister::Lines lines = MenuRegister::lines(m_database, menu->id);
-    m_tab->productsModel()->setRows(lines.rows);
-    m_tab->products()->setVisible(!lines.rows.isEmpty() && m_tab->isVisible());
+    const std::variant<Refusal, MenuRegister::Lines> read =
+        MenuRegister::lines(m_database, menu->id);
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+    const MenuRegister::Lines lines = std::holds_alternative<MenuRegister::Lines>(read)
+                                          ? std::get<MenuRegister::Lines>(read)
+                                          : MenuRegister::Lines();
+    m_tab->productsModel()->setRecords(lines.lines);
+    m_tab->products()->setVisible(!lines.lines.isEmpty() && m_tab->isVisible());
     m_tab->linesTotal()->setText(Numbers::format(lines.total, Numbers::Format::Grouped2));
-    m_tab->linesTotal()->setVisible(!lines.rows.isEmpty());
-    if (!lines.rows.isEmpty())
+    m_tab->linesTotal()->setVisible(!lines.lines.isEmpty());
+    if (!lines.lines.isEmpty())
         m_tab->products()->selectRow(0);
 }
 
@@ -122,25 +138,22 @@ void MenusPresenter::dishesEdited(int meal)
         return;
     if (!MenuRegister::setDishes(m_database, *menu, meal,
                                  m_tab->mealFrame(meal + 1)->dishes()->toPlainText()))
-        m_prompter.notify(QStringLiteral("Nie udało się zapisać opisu posiłku - Przerywam !\r") +
-                              m_database.lastError(),
+        m_prompter.notify(failureMessage(QStringLiteral("zapisać opisu posiłku"), m_database),
                           MessageKind::Default, Alignment::Center);
 }
 
 void MenusPresenter::compose()
 {
-    if (SharedRoutines::countRows(m_database, QStringLiteral("K_Magazyn")) == 0) {
-        m_prompter.notify(QStringLiteral("Magazyn jest pusty. Przed skomponowaniem karmilonu "
-                                         "uzupełnij magazn - Przerywam !"),
-                          MessageKind::Default, Alignment::Center);
+    if (const std::optional<Refusal> refusal = MenuRegister::compositionRefusal(m_database)) {
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
         return;
     }
     if (!m_settings.planning())
         return; // the issuing-mode composer works inside one transaction; it comes with its own
                 // dialog
     QString date;
-    if (const std::optional<int> menu = currentMenu())
-        date = m_tab->menuModel()->row(m_tab->menuList()->currentRowIndex()).cells.value(0);
+    if (const std::optional<int> row = currentRow())
+        date = m_tab->menuModel()->record(*row).date;
     MenuComposerWindow composer(m_database, m_prompter, m_settings, date, m_hints, m_tab->window());
     composer.exec();
     refill();
@@ -163,27 +176,26 @@ void MenusPresenter::deleteMenu()
                         QStringLiteral("UWAGA !!!")))
         return;
     if (!MenuRegister::remove(m_database, *id))
-        m_prompter.notify(QStringLiteral("Nie udało się usunąć karmilonu - Przerywam !\r") +
-                              m_database.lastError(),
+        m_prompter.notify(failureMessage(QStringLiteral("usunąć karmilonu"), m_database),
                           MessageKind::Default, Alignment::Center);
     refill();
 }
 
 void MenusPresenter::closeMenu()
 {
-    const std::optional<int> id = currentMenu();
-    if (!id)
+    const std::optional<int> row = currentRow();
+    if (!row)
         return;
-    const int row = m_tab->menuList()->currentRowIndex();
-    if (m_tab->menuModel()->row(row).cells.value(1) == QLatin1String("?")) {
-        m_prompter.notify(MenuRegister::unfinishedRefusal, MessageKind::Default, Alignment::Center);
+    const MenuRegister::MenuEntry &entry = m_tab->menuModel()->record(*row);
+    if (const std::optional<QString> refusal = MenuRegister::closingRefusal(entry)) {
+        m_prompter.notify(*refusal, MessageKind::Default, Alignment::Center);
         return;
     }
+    const int id = entry.id;
     if (!m_prompter.ask(MenuRegister::closeQuestion, MessageKind::Default, Alignment::Center))
         return;
-    if (!MenuRegister::close(m_database, *id)) {
-        m_prompter.notify(QStringLiteral("Nie udało się zamknąć karmilonu - Przerywam !\r") +
-                              m_database.lastError(),
+    if (!MenuRegister::close(m_database, id)) {
+        m_prompter.notify(failureMessage(QStringLiteral("zamknąć karmilonu"), m_database),
                           MessageKind::Default, Alignment::Center);
         return;
     }

@@ -29,6 +29,7 @@ public:
     void closeMenu();
 
 private:
+    std::optional<int> currentRow() const;
     void showMenu(int row);
     void dishesEdited(int meal);
 

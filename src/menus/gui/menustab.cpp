@@ -6,7 +6,6 @@
 #include "core/gui/pictures.h"
 #include "core/gui/tabparts.h"
 #include "core/tabletext.h"
-#include "core/texttablemodel.h"
 #include "core/twips.h"
 #include "menus/gui/mealframe.h"
 #include "menus/menuregister.h"
@@ -52,13 +51,13 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     m_column->finish();
 
     m_listHeader = TabParts::gridHeader(QStringLiteral("Lista posiłków"), this);
-    m_menuModel = new TextTableModel(MenuRegister::listColumns(), this);
+    m_menuModel = new MenuModel(MenuRegister::listLayout(), this);
     m_menuList = new GridView(this);
     m_menuList->setObjectName(QStringLiteral("menuList"));
     m_menuList->setTableModel(m_menuModel);
 
     m_productsHeader = TabParts::gridHeader(QStringLiteral("Skład (receptura) posiłków"), this);
-    m_productsModel = new TextTableModel(MenuRegister::lineColumns(), this);
+    m_productsModel = new LinesModel(MenuRegister::lineLayout(), this);
     m_products = new GridView(this);
     m_products->setObjectName(QStringLiteral("menuProducts"));
     m_products->setTableModel(m_productsModel);

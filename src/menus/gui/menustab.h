@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/mainwindowlayout.h"
+#include "core/recordtablemodel.h"
+#include "menus/menuregister.h"
 
 #include <QWidget>
 
@@ -17,7 +19,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class TextTableModel;
 
 // The menus tab ("Karmilon"): the list of daily menus, the meal frames and the
 // nutrition of the current menu, its products, and the menu buttons.
@@ -53,8 +54,10 @@ public:
     QPushButton *printButton() const { return m_print; }
     QPushButton *issueButton() const { return m_issue; }
     QLabel *warehouseLabel() const { return m_warehouseLabel; }
-    TextTableModel *menuModel() const { return m_menuModel; }
-    TextTableModel *productsModel() const { return m_productsModel; }
+    using MenuModel = RecordTableModel<MenuRegister::MenuEntry>;
+    using LinesModel = RecordTableModel<MenuRegister::Line>;
+    MenuModel *menuModel() const { return m_menuModel; }
+    LinesModel *productsModel() const { return m_productsModel; }
     QLabel *nutritionValue(int nutrient) const { return m_nutritionValues.at(nutrient); }
     QLabel *plannedValue() const { return m_plannedValue; }
     QLabel *linesTotal() const { return m_linesTotal; }
@@ -73,10 +76,10 @@ private:
     QLabel *m_warehouseLabel = nullptr;
     QPushButton *m_issue = nullptr;
     QLabel *m_listHeader = nullptr;
-    TextTableModel *m_menuModel = nullptr;
+    MenuModel *m_menuModel = nullptr;
     GridView *m_menuList = nullptr;
     QLabel *m_productsHeader = nullptr;
-    TextTableModel *m_productsModel = nullptr;
+    LinesModel *m_productsModel = nullptr;
     GridView *m_products = nullptr;
     QToolButton *m_copy = nullptr;
     std::array<MealFrame *, 3> m_frames{};

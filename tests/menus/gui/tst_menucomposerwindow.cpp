@@ -1,6 +1,5 @@
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/texttablemodel.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menulinedialog.h"
 #include "scriptedprompter.h"
@@ -119,6 +118,7 @@ private slots:
     void saveStoresAndAccepts();
     void saveAsTemplate_data();
     void saveAsTemplate();
+    void failedTemplateIsToldAndLeavesNothing();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -642,6 +642,37 @@ void TestMenuComposerWindow::saveAsTemplate()
     QCOMPARE(body->value(0).toInt(), templateId);
     QCOMPARE(body->value(1).toFloat(), 0.32f);
     QVERIFY(!body->next());
+}
+
+// A template whose products cannot be written keeps no header either, and the cook is told.
+void TestMenuComposerWindow::failedTemplateIsToldAndLeavesNothing()
+{
+    costedMenu();
+    QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON K_WzorDoP2 "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const QString heads = tableText(QStringLiteral("K_WzorP2"));
+    const QString bodies = tableText(QStringLiteral("K_WzorDoP2"));
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    for (int meal = 1; meal <= 3; ++meal) {
+        QTest::keyClicks(
+            field<QPlainTextEdit>(composer.get(), QStringLiteral("dishes%1").arg(meal)),
+            QStringLiteral("zupa"));
+        type(composer.get(), QStringLiteral("children%1").arg(meal), QStringLiteral("25"));
+    }
+    QTest::mouseClick(field<QCheckBox>(composer.get(), QStringLiteral("asTemplate2")),
+                      Qt::LeftButton);
+
+    m_prompter.answer(true);
+    QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    QCOMPARE(m_prompter.texts().size(), 2);
+    QCOMPARE(m_prompter.texts().at(0), QStringLiteral("Czy zapisać Obiad do bazy wzorców ?"));
+    QVERIFY2(m_prompter.texts().at(1).startsWith(
+                 QStringLiteral("Nie udało się zapisać zmian - Przerywam !\r")),
+             qPrintable(said()));
+    QCOMPARE(tableText(QStringLiteral("K_WzorP2")), heads);
+    QCOMPARE(tableText(QStringLiteral("K_WzorDoP2")), bodies);
 }
 
 QTEST_MAIN(TestMenuComposerWindow)

@@ -1,7 +1,6 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/texttablemodel.h"
 #include "menus/gui/mealframe.h"
 #include "menus/gui/menustab.h"
 #include "scriptedprompter.h"
@@ -167,7 +166,7 @@ void TestMenusTab::listAndDetails()
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Karmilony SET Obiad='pierogi' WHERE ID=?"), {bare}));
 
     QVERIFY(openWindow());
-    TextTableModel *menus = tab()->menuModel();
+    const MenusTab::MenuModel *menus = tab()->menuModel();
     QCOMPARE(menus->rowCount(), 3);
     QCOMPARE(menus->keyAt(0), bare);
     QCOMPARE(menus->keyAt(1), closed);
@@ -197,8 +196,8 @@ void TestMenusTab::listAndDetails()
     }
     QCOMPARE(tab()->mealFrame(1)->cost()->text(), QStringLiteral("1,50"));
     QCOMPARE(tab()->productsModel()->rowCount(), 2);
-    QCOMPARE(tab()->productsModel()->row(0).cells.at(1), QStringLiteral("Mleko"));
-    QCOMPARE(tab()->productsModel()->row(1).cells.at(5), QStringLiteral("100,00"));
+    QCOMPARE(tab()->productsModel()->cellText(0, 1), QStringLiteral("Mleko"));
+    QCOMPARE(tab()->productsModel()->cellText(1, 5), QStringLiteral("100,00"));
     QVERIFY(tab()->products()->isVisible());
 
     clickRow(tab()->menuList(), 0);
@@ -272,7 +271,7 @@ void TestMenusTab::closeAsks()
         QCOMPARE(menuValue(menu, QStringLiteral("Numer")).toInt(), 8);
         QCOMPARE(db().scalar(QStringLiteral("SELECT NumerRaportu FROM K_Ustawienia")).toInt(), 8);
         QCOMPARE(tab()->menuModel()->keyAt(tab()->menuList()->currentRowIndex()), menu);
-        QVERIFY(tab()->menuModel()->row(0).marked);
+        QVERIFY(tab()->menuModel()->rowMarked(0));
         QVERIFY(!tab()->closeButton()->isEnabled());
     } else {
         QCOMPARE(m_prompter.texts(), QStringList{closeQuestion});
