@@ -1,4 +1,5 @@
 #include "app/checkcommand.h"
+#include "app/exportcommand.h"
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
 #include "core/database.h"
@@ -152,5 +153,7 @@ int runProgram(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    if (ExportCommand::wanted(argc, argv))
+        return ExportCommand::main(argc, argv);
     return wantsCheck(argc, argv) ? runCheck(argc, argv) : runProgram(argc, argv);
 }
