@@ -16,6 +16,10 @@ namespace {
 using Align = ReportText::Align;
 using Numbers::Format;
 using ReportValues::printFigure;
+using ReportValues::printFitted;
+
+// Between a meal figure's label and its value.
+constexpr double valueRoom = 700;
 
 const QColor bandGrey(220, 220, 220);
 const QColor rowGrey(240, 240, 240);
@@ -182,15 +186,17 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
         const MealColumn &column = mealColumns.at(meal);
         ReportText::print(canvas, column.labelRight, s + 25, QStringLiteral("Koszt:"),
                           Align::Right);
-        printFigure(canvas, column.valueRight, s + 25, m_menu.mealCost.at(meal), Format::Grouped2);
+        printFigure(canvas, column.valueRight, s + 25, m_menu.mealCost.at(meal), Format::Grouped2,
+                    valueRoom, 10);
         ReportText::print(canvas, column.labelRight, s + 275,
                           QStringLiteral("Liczba wydanych posiłków:"), Align::Right);
         printFigure(canvas, column.valueRight, s + 275,
-                    portions(m_menu.children.at(meal), m_menu.staff.at(meal)), Format::Plain0);
+                    portions(m_menu.children.at(meal), m_menu.staff.at(meal)), Format::Plain0,
+                    valueRoom, 10);
         ReportText::print(canvas, column.labelRight, s + 525,
                           QStringLiteral("Średni koszt posiłku:"), Align::Right);
         printFigure(canvas, column.valueRight, s + 525, m_menu.portionCost.at(meal),
-                    Format::Grouped2);
+                    Format::Grouped2, valueRoom, 10);
     }
 
     canvas.setLineWidth(2);
@@ -223,12 +229,12 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
             canvas.filledRectangle(0, y, 10000, y + 250, shade);
         canvas.rectangle(0, y, 10000, y + 250);
         ReportText::print(canvas, 450, y, QString::number(i + 1) + QLatin1Char('.'), Align::Right);
-        ReportText::print(canvas, 550, y, line.name);
-        ReportText::print(canvas, 5050, y, line.unit);
-        printFigure(canvas, 6950, y, line.price, Format::Grouped2);
-        printFigure(canvas, 7950, y, line.quantity, Format::Grouped2);
-        printFigure(canvas, 8950, y, lineValue(line), Format::Grouped2);
-        ReportText::print(canvas, 9050, y, line.meal + QString::number(line.id));
+        printFitted(canvas, 550, y, line.name, Align::Left, 4400, 10);
+        printFitted(canvas, 5050, y, line.unit, Align::Left, 900, 10);
+        printFigure(canvas, 6950, y, line.price, Format::Grouped2, 900, 10);
+        printFigure(canvas, 7950, y, line.quantity, Format::Grouped2, 900, 10);
+        printFigure(canvas, 8950, y, lineValue(line), Format::Grouped2, 900, 10);
+        printFitted(canvas, 9050, y, line.meal + QString::number(line.id), Align::Left, 900, 10);
         y += 250;
         if (i + 1 < end && m_lines.at(i + 1).meal != reference) {
             reference = m_lines.at(i + 1).meal;
@@ -247,24 +253,23 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
     canvas.rectangle(5000, y + 500, 7500, y + 750);
 
     ReportText::print(canvas, 7950, y, QStringLiteral("Całkowity koszt posiłków:"), Align::Right);
-    printFigure(canvas, 8950, y, m_menu.cost, Format::Grouped2);
+    printFigure(canvas, 8950, y, m_menu.cost, Format::Grouped2, 900, 10);
     ReportText::print(canvas, 7950, y + 250, QStringLiteral("Średni koszt jednego posiłku:"),
                       Align::Right);
-    printFigure(canvas, 8950, y + 250, m_menu.personCost, Format::Grouped2);
-    ReportText::print(
-        canvas, 1250, y + 500,
-        nutrition(QStringLiteral("Energia: "), m_menu.energy, QStringLiteral(" [kcal]")),
-        Align::Centre);
-    ReportText::print(canvas, 3750, y + 500,
-                      nutrition(QStringLiteral("Białko: "), m_menu.protein, QStringLiteral(" [g]")),
-                      Align::Centre);
-    ReportText::print(canvas, 6250, y + 500,
-                      nutrition(QStringLiteral("Tłuszcze: "), m_menu.fat, QStringLiteral(" [g]")),
-                      Align::Centre);
-    ReportText::print(
-        canvas, 8750, y + 500,
-        nutrition(QStringLiteral("Węglowodany: "), m_menu.carbohydrates, QStringLiteral(" [g]")),
-        Align::Centre);
+    printFigure(canvas, 8950, y + 250, m_menu.personCost, Format::Grouped2, 900, 10);
+    const struct
+    {
+        double x;
+        QString text;
+    } nutritionCells[] = {
+        {1250, nutrition(QStringLiteral("Energia: "), m_menu.energy, QStringLiteral(" [kcal]"))},
+        {3750, nutrition(QStringLiteral("Białko: "), m_menu.protein, QStringLiteral(" [g]"))},
+        {6250, nutrition(QStringLiteral("Tłuszcze: "), m_menu.fat, QStringLiteral(" [g]"))},
+        {8750,
+         nutrition(QStringLiteral("Węglowodany: "), m_menu.carbohydrates, QStringLiteral(" [g]"))},
+    };
+    for (const auto &cell : nutritionCells)
+        printFitted(canvas, cell.x, y + 500, cell.text, Align::Centre, 2400, 10);
 
     if (m_menu.number) {
         canvas.setLineWidth(2);

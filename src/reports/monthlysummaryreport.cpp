@@ -15,6 +15,7 @@ namespace {
 using Align = ReportText::Align;
 using Numbers::Format;
 using ReportValues::printFigure;
+using ReportValues::printFitted;
 
 const QColor bandGrey(220, 220, 220);
 const QString dottedLine(49, QLatin1Char('.'));
@@ -25,6 +26,9 @@ constexpr double childrenX[3] = {2675, 3175, 3675};
 constexpr double staffX[3] = {4175, 4675, 5175};
 constexpr double mealCostX[3] = {5875, 6575, 7275};
 constexpr double portionCostX[3] = {7775, 8275, 8775};
+// What a figure may fill of a column 500 or 700 wide.
+constexpr double narrowRoom = 450;
+constexpr double wideRoom = 650;
 
 float add(float figure, float value)
 {
@@ -208,7 +212,7 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
     legend += QStringLiteral(", D - Średni koszt żywienia, E - Całkowity koszt żywienia");
     canvas.filledRectangle(0, 700, 10000, 975, bandGrey);
     canvas.rectangle(0, 700, 10000, 975);
-    ReportText::print(canvas, 5000, 725, legend, Align::Centre);
+    printFitted(canvas, 5000, 725, legend, Align::Centre, 9900, 10);
 
     canvas.filledRectangle(0, 975, 10000, 1750, bandGrey);
     canvas.rectangle(0, 975, 10000, 1750);
@@ -265,24 +269,25 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
         ReportText::print(canvas, 475, y, QString::number(n + 1) + QLatin1Char('.'), Align::Right);
         ReportText::print(canvas, 575, y, menu.date);
         if (menu.number)
-            ReportText::print(canvas, 2175, y, QString::number(*menu.number), Align::Right);
+            printFitted(canvas, 2175, y, QString::number(*menu.number), Align::Right, wideRoom, 8);
         for (int meal = 0; meal < 3; ++meal) {
             if (m_settings.named(meal)) {
                 printFigure(canvas, childrenX[meal], y, aboveZero(menu.children[meal]),
-                            Format::Plain0);
-                printFigure(canvas, staffX[meal], y, aboveZero(menu.staff[meal]), Format::Plain0);
+                            Format::Plain0, narrowRoom, 8);
+                printFigure(canvas, staffX[meal], y, aboveZero(menu.staff[meal]), Format::Plain0,
+                            narrowRoom, 8);
             }
         }
         if (m_settings.perMealCosts) {
             for (int meal = 0; meal < 3; ++meal) {
                 printFigure(canvas, mealCostX[meal], y, aboveZero(menu.mealCost[meal]),
-                            Format::Plain2);
+                            Format::Plain2, wideRoom, 8);
                 printFigure(canvas, portionCostX[meal], y, aboveZero(menu.portionCost[meal]),
-                            Format::Plain2);
+                            Format::Plain2, narrowRoom, 8);
             }
         }
-        printFigure(canvas, 9275, y, menu.personCost, Format::Plain2);
-        printFigure(canvas, 9975, y, menu.cost, Format::Plain2);
+        printFigure(canvas, 9275, y, menu.personCost, Format::Plain2, narrowRoom, 8);
+        printFigure(canvas, 9975, y, menu.cost, Format::Plain2, wideRoom, 8);
         canvas.line(0, y + 250, 10000, y + 250);
         y += 250;
     }
@@ -296,27 +301,30 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
         allStaff = Numbers::roundTo(allStaff + totals.staff[meal], 2);
         if (!m_settings.named(meal))
             continue;
-        printFigure(canvas, childrenX[meal], t, totals.children[meal], Format::Grouped0);
-        printFigure(canvas, staffX[meal], t, totals.staff[meal], Format::Grouped0);
+        printFigure(canvas, childrenX[meal], t, totals.children[meal], Format::Grouped0, narrowRoom,
+                    8);
+        printFigure(canvas, staffX[meal], t, totals.staff[meal], Format::Grouped0, narrowRoom, 8);
     }
     if (m_settings.perMealCosts) {
         for (int meal = 0; meal < 3; ++meal) {
-            printFigure(canvas, mealCostX[meal], t, totals.mealCost[meal], Format::Plain2);
+            printFigure(canvas, mealCostX[meal], t, totals.mealCost[meal], Format::Plain2, wideRoom,
+                        8);
             printFigure(canvas, portionCostX[meal], t, totals.averagePortionCost[meal],
-                        Format::Plain2);
+                        Format::Plain2, narrowRoom, 8);
         }
     }
-    printFigure(canvas, 9275, t, totals.dailyRate, Format::Plain2);
-    printFigure(canvas, 9975, t, totals.cost, Format::Plain2);
+    printFigure(canvas, 9275, t, totals.dailyRate, Format::Plain2, narrowRoom, 8);
+    printFigure(canvas, 9975, t, totals.cost, Format::Plain2, wideRoom, 8);
     canvas.line(2200, t + 225, 10000, t + 225);
-    printFigure(canvas, 3675, t + 250, allChildren, Format::Grouped0);
-    printFigure(canvas, 5175, t + 250, allStaff, Format::Grouped0);
+    printFigure(canvas, 3675, t + 250, allChildren, Format::Grouped0, 1450, 8);
+    printFigure(canvas, 5175, t + 250, allStaff, Format::Grouped0, 1450, 8);
     canvas.line(0, t + 475, 5200, t + 475);
 
     canvas.setFont(10, true);
     ReportText::print(canvas, 8500, t + 600, QStringLiteral("Średnia, dzienna stawka żywienia:"),
                       Align::Right);
-    printFigure(canvas, 9275, t + 600, totals.dailyRate, Format::Plain2);
+    printFitted(canvas, 9275, t + 600, Numbers::format(totals.dailyRate, Format::Plain2),
+                Align::Right, 700, 10, true);
     canvas.setFont(10, false);
 
     const float opening = m_balance.opening.value_or(0);
@@ -336,7 +344,7 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
     double balanceY = t + 1100;
     for (const auto &row : balance) {
         ReportText::print(canvas, 3000, balanceY, QString::fromUtf8(row.label), Align::Right);
-        printFigure(canvas, 4000, balanceY, row.value, Format::Grouped2);
+        printFigure(canvas, 4000, balanceY, row.value, Format::Grouped2, 950, 10);
         balanceY += 250;
     }
     if (!m_balance.opening)

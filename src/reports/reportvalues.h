@@ -15,8 +15,15 @@ namespace ReportValues {
 
 std::optional<int> storedWhole(const QVariant &value);
 
-// Prints the figure in the pattern at (x, y); nothing for an empty one.
+// Prints the text at (x, y); a text wider than `room` is printed in a size small enough to fit,
+// so that a large figure or a long name never runs into the next column. The font returns to
+// `pointSize` afterwards.
+void printFitted(Canvas &canvas, double x, double y, const QString &text, ReportText::Align align,
+                 double room, double pointSize, bool bold = false);
+
+// Prints the figure in the pattern at (x, y), fitted to `room`; nothing for an empty one.
 void printFigure(Canvas &canvas, double x, double y, std::optional<float> value,
-                 Numbers::Format pattern, ReportText::Align align = ReportText::Align::Right);
+                 Numbers::Format pattern, double room, double pointSize,
+                 ReportText::Align align = ReportText::Align::Right);
 
 } // namespace ReportValues
