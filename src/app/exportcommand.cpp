@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace ExportCommand {
@@ -23,6 +24,20 @@ namespace {
 
 const QString usage = QStringLiteral(
     "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]");
+
+// The pages the preview shows: a menu without products still has its one page of meals and
+// totals, which the printer would not be sent.
+class PreviewPages : public Report
+{
+public:
+    explicit PreviewPages(const Report &report) : m_report(report) {}
+    int pageCount() const override { return std::max(1, m_report.pageCount()); }
+    void drawPage(int index, Canvas &canvas) const override { m_report.drawPage(index, canvas); }
+    QString fileName() const override { return m_report.fileName(); }
+
+private:
+    const Report &m_report;
+};
 
 // Messages are written for a message window, lines broken by CR; a terminal wants LF.
 QString forTerminal(QString message)
@@ -120,7 +135,7 @@ int run(const Request &request, const QString &folder, const QDate &today, QText
         err << forTerminal(error) << '\n';
         return Refused;
     }
-    const QString written = PdfExport::write(*report, request.pdfPath);
+    const QString written = PdfExport::write(PreviewPages(*report), request.pdfPath);
     if (!written.isEmpty()) {
         err << "Nie można zapisać pliku " << QDir::toNativeSeparators(request.pdfPath) << ": "
             << written << '\n';

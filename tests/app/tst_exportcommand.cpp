@@ -43,6 +43,8 @@ void TestExportCommand::initTestCase()
                                    "(1, 1, 'B', 3.5, 24.99)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Koszt, CzyEdit) VALUES "
                                    "('2024-04-10', 99, 1)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Obiad, Koszt, CzyEdit) VALUES "
+                                   "('2024-04-11', 'Pierogi ruskie', 0, 1)")));
 }
 
 int TestExportCommand::runProgram(const QStringList &arguments, QString &err)
@@ -108,6 +110,9 @@ void TestExportCommand::exportReport_data()
     QTest::newRow("monthly") << QStringList{"monthly", "--date", "2024-03-31"} << 0
                              << QStringList{"Zestawienie raportów żywieniowych za Marzec 2024",
                                             "1425,15", "Końcowa wartość magazynu:", "-1 425,15"};
+    QTest::newRow("menu without products")
+        << QStringList{"daily", "--date", "2024-04-11"} << 0
+        << QStringList{"Karmilon na dzień: 2024-04-11", "Pierogi ruskie", "Nazwa produktu"};
     QTest::newRow("no menu that day")
         << QStringList{"daily", "--date", "2024-03-06"} << 1
         << QStringList{"Brak karmilonu dziennego na dzień 2024-03-06."};

@@ -208,6 +208,7 @@ private slots:
     void dailyMenu_data();
     void dailyMenu();
     void dailyMenuOfThirtySixLines();
+    void dailyMenuWithoutProducts();
     void dailyMenuThatIsNotThere();
     void weeklyMenu_data();
     void weeklyMenu();
@@ -320,6 +321,24 @@ void TestMenuReports::dailyMenuOfThirtySixLines()
     QTemporaryDir dir;
     QCOMPARE(PdfExport::write(*report, dir.filePath(report->fileName())), QString());
     QCOMPARE(report->fileName(), QStringLiteral("Karmilon_2024-03-06.pdf"));
+}
+
+void TestMenuReports::dailyMenuWithoutProducts()
+{
+    Kitchen kitchen;
+    const int menu = kitchen.addMenu(fullMenu(QStringLiteral("2024-03-07"), QVariant()));
+    QString error;
+    const std::optional<DailyMenuReport> report =
+        DailyMenuReport::load(kitchen.db(), menu, texts, error);
+    QVERIFY2(report, qPrintable(error));
+    // Nothing goes to the printer, yet the preview's page shows the meals, the table header
+    // and the totals.
+    QCOMPARE(report->pageCount(), 0);
+    RecordingCanvas canvas;
+    report->drawPage(0, canvas);
+    for (const char *text : {"Obiad", "Nazwa produktu", "Całkowity koszt posiłków:", "1 427,15"})
+        QVERIFY2(canvas.texts().contains(QString::fromUtf8(text)), text);
+    QVERIFY(!canvas.texts().contains(QStringLiteral("1.")));
 }
 
 void TestMenuReports::dailyMenuThatIsNotThere()
