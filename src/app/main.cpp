@@ -1,5 +1,6 @@
 #include "app/afterstart.h"
 #include "app/checkcommand.h"
+#include "app/exportcommand.h"
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
 #include "core/backup.h"
@@ -163,5 +164,7 @@ int runProgram(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    if (ExportCommand::wanted(argc, argv))
+        return ExportCommand::main(argc, argv);
     return wantsConsole(argc, argv) ? runCheck(argc, argv) : runProgram(argc, argv);
 }

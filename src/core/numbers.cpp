@@ -63,9 +63,10 @@ template <typename Real> QString formatWith(Real value, Format pattern)
         return QString();
     const int places = pattern == Format::Grouped5                                  ? 5
                        : (pattern == Format::Grouped2 || pattern == Format::Plain2) ? 2
+                       : (pattern == Format::Plain0 || pattern == Format::Grouped0) ? 0
                                                                                     : 1;
-    const bool grouped =
-        pattern == Format::Grouped2 || pattern == Format::Grouped1 || pattern == Format::Grouped5;
+    const bool grouped = pattern == Format::Grouped2 || pattern == Format::Grouped1 ||
+                         pattern == Format::Grouped5 || pattern == Format::Grouped0;
 
     bool negative = false;
     const std::optional<long long> scaled = scaledForDisplay(value, places, negative);
@@ -83,7 +84,8 @@ template <typename Real> QString formatWith(Real value, Format pattern)
     }
     if (grouped)
         integerPart = groupThousands(integerPart);
-    return (negative ? QStringLiteral("-") : QString()) + integerPart + QLatin1Char(',') + fraction;
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    return places == 0 ? sign + integerPart : sign + integerPart + QLatin1Char(',') + fraction;
 }
 
 } // namespace

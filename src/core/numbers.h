@@ -25,6 +25,8 @@ enum class Format
     Plain2,   // "0.00": per-portion costs
     Plain1,   // "0.0"
     Grouped5, // "# ##0.00000": unit prices kept to 5 decimals
+    Plain0,   // "0": numbers of portions
+    Grouped0, // "# ##0": sums of portions
 };
 
 // Formats with the pattern: halves away from zero, a blank between every three

@@ -78,6 +78,11 @@ void TestNumbers::format_data()
     QTest::newRow("unit price") << 3.33333f << int(Numbers::Format::Grouped5) << "3,33333";
     QTest::newRow("unit price grouped")
         << 1234.5f << int(Numbers::Format::Grouped5) << "1 234,50000";
+    QTest::newRow("portions") << 25.0f << int(Numbers::Format::Plain0) << "25";
+    QTest::newRow("portions half away") << 2.5f << int(Numbers::Format::Plain0) << "3";
+    QTest::newRow("portions not grouped") << 12345.0f << int(Numbers::Format::Plain0) << "12345";
+    QTest::newRow("portion sums grouped") << 12345.0f << int(Numbers::Format::Grouped0) << "12 345";
+    QTest::newRow("negative whole") << -1234.4f << int(Numbers::Format::Grouped0) << "-1 234";
 }
 
 void TestNumbers::format()

@@ -1,0 +1,177 @@
+#include "app/exportcommand.h"
+
+#include "core/database.h"
+#include "core/databasefile.h"
+#include "core/datafolder.h"
+#include "core/dates.h"
+#include "reports/dailymenureport.h"
+#include "reports/monthlysummaryreport.h"
+#include "reports/pageskeleton.h"
+#include "reports/pdfexport.h"
+#include "reports/weeklymenureport.h"
+#include "version.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <memory>
+
+namespace ExportCommand {
+namespace {
+
+const QString usage = QStringLiteral(
+    "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]");
+
+// The pages the preview shows: a menu without products still has its one page of meals and
+// totals, which the printer would not be sent.
+class PreviewPages : public Report
+{
+public:
+    explicit PreviewPages(const Report &report) : m_report(report) {}
+    int pageCount() const override { return std::max(1, m_report.pageCount()); }
+    void drawPage(int index, Canvas &canvas) const override { m_report.drawPage(index, canvas); }
+    QString fileName() const override { return m_report.fileName(); }
+
+private:
+    const Report &m_report;
+};
+
+// Messages are written for a message window, lines broken by CR; a terminal wants LF.
+QString forTerminal(QString message)
+{
+    return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+std::unique_ptr<Report> load(Database &database, const Request &request,
+                             const PageSkeleton::Texts &texts, QString &error)
+{
+    switch (request.kind) {
+    case Kind::Daily: {
+        const std::optional<int> menu = DailyMenuReport::menuOn(database, request.date, error);
+        if (!menu)
+            return nullptr;
+        std::optional<DailyMenuReport> report =
+            DailyMenuReport::load(database, *menu, texts, error);
+        return report ? std::make_unique<DailyMenuReport>(std::move(*report)) : nullptr;
+    }
+    case Kind::Weekly: {
+        std::optional<WeeklyMenuReport> report =
+            WeeklyMenuReport::load(database, request.date, texts, error);
+        if (!report)
+            return nullptr;
+        if (report->days().isEmpty()) {
+            error = QStringLiteral("Brak karmilonów dziennych w tygodniu od ") +
+                    Dates::toText(report->monday()) + QStringLiteral(" do ") +
+                    Dates::toText(report->monday().addDays(6)) + QLatin1Char('.');
+            return nullptr;
+        }
+        return std::make_unique<WeeklyMenuReport>(std::move(*report));
+    }
+    case Kind::Monthly: {
+        std::optional<MonthlySummaryReport> report =
+            MonthlySummaryReport::load(database, request.date, texts, error);
+        return report ? std::make_unique<MonthlySummaryReport>(std::move(*report)) : nullptr;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<Request> parse(const QStringList &arguments, QString &error)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("date"), QString(), QStringLiteral("DATE")});
+    parser.addOption({QStringLiteral("pdf"), QString(), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("data-dir"), QString(), QStringLiteral("DIR")});
+    if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    const QStringList positional = parser.positionalArguments();
+    static const QStringList kinds{QStringLiteral("daily"), QStringLiteral("weekly"),
+                                   QStringLiteral("monthly")};
+    if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
+        !kinds.contains(positional.at(1))) {
+        error = QStringLiteral("Nieznany raport; do wyboru: daily, weekly, monthly.");
+        return std::nullopt;
+    }
+    Request request;
+    request.kind = Kind(kinds.indexOf(positional.at(1)));
+    request.date = Dates::fromText(parser.value(QStringLiteral("date")));
+    if (!request.date.isValid()) {
+        error = QStringLiteral("Podaj datę jako --date rrrr-mm-dd.");
+        return std::nullopt;
+    }
+    request.pdfPath = parser.value(QStringLiteral("pdf"));
+    if (request.pdfPath.isEmpty()) {
+        error = QStringLiteral("Podaj plik wynikowy jako --pdf PLIK.");
+        return std::nullopt;
+    }
+    request.dataDir = parser.value(QStringLiteral("data-dir"));
+    return request;
+}
+
+int run(const Request &request, const QString &folder, const QDate &today, QTextStream &err)
+{
+    const QString path = findFileIgnoringCase(folder, DatabaseFile::databaseName);
+    Database database;
+    if (path.isEmpty() || DatabaseFile::inspect(path) != DatabaseFile::Kind::Sqlite ||
+        !database.open(path, Database::Mode::Shared)) {
+        err << "Nie można otworzyć bazy danych "
+            << QDir::toNativeSeparators(path.isEmpty() ? DatabaseFile(folder).databasePath() : path)
+            << ".\n";
+        if (database.lastError().size())
+            err << database.lastError() << '\n';
+        return Refused;
+    }
+    QString error;
+    const std::unique_ptr<Report> report =
+        load(database, request, PageSkeleton::load(today), error);
+    if (!report) {
+        err << forTerminal(error) << '\n';
+        return Refused;
+    }
+    const QString written = PdfExport::write(PreviewPages(*report), request.pdfPath);
+    if (!written.isEmpty()) {
+        err << "Nie można zapisać pliku " << QDir::toNativeSeparators(request.pdfPath) << ": "
+            << written << '\n';
+        return Refused;
+    }
+    return Written;
+}
+
+bool wanted(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "export") == 0)
+            return true;
+    }
+    return false;
+}
+
+int main(int argc, char *argv[])
+{
+    // Pages are drawn with the report font alone; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Karmilon"));
+    app.setApplicationVersion(QString::fromLatin1(Version::text));
+    QTextStream err(stderr);
+    QString error;
+    const std::optional<Request> request = parse(app.arguments().mid(1), error);
+    if (!request) {
+        err << error << '\n' << usage << '\n';
+        return BadArguments;
+    }
+    const QString folder =
+        DataFolder::choose(request->dataDir, QCoreApplication::applicationDirPath(),
+                           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return run(*request, folder, QDate::currentDate(), err);
+}
+
+} // namespace ExportCommand

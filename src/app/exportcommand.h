@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <optional>
+
+// `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`: draws a
+// menu report into a PDF without any window, the same pages the preview shows. The database is
+// only read: it is opened shared, never created or upgraded, so that a running program is not
+// disturbed.
+namespace ExportCommand {
+
+enum ExitCode
+{
+    Written = 0,
+    Refused = 1, // no such menu, an empty month, a database that cannot be read, an unwritable file
+    BadArguments = 2
+};
+
+enum class Kind
+{
+    Daily,
+    Weekly,
+    Monthly
+};
+
+struct Request
+{
+    Kind kind = Kind::Daily;
+    QDate date;
+    QString pdfPath;
+    QString dataDir; // empty: the program's usual data folder
+};
+
+// The arguments after the program name; nothing and `error` when they do not make a request.
+std::optional<Request> parse(const QStringList &arguments, QString &error);
+
+int run(const Request &request, const QString &folder, const QDate &today, QTextStream &err);
+
+// Whether the command line asks for an export.
+bool wanted(int argc, char *argv[]);
+// The whole command: its own headless application, the data folder, the export.
+int main(int argc, char *argv[]);
+
+} // namespace ExportCommand

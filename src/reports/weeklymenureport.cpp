@@ -1,0 +1,110 @@
+#include "reports/weeklymenureport.h"
+
+#include "core/database.h"
+#include "core/dates.h"
+#include "core/refusal.h"
+#include "core/sharedroutines.h"
+#include "reports/canvas.h"
+#include "reports/reporttext.h"
+
+#include <algorithm>
+
+namespace {
+
+const QColor bandGrey(220, 220, 220);
+
+struct MealColumn
+{
+    double left, right; // of its cells
+    double x;           // of the name and the dishes
+    double nameOffset;  // below the day's top
+    double width;       // of the dishes
+};
+
+constexpr std::array<MealColumn, 3> mealColumns{
+    {{0, 3300, 50, 325, 3150}, {3300, 6700, 3350, 320, 3250}, {6700, 10000, 6750, 325, 3150}}};
+
+} // namespace
+
+WeeklyMenuReport::WeeklyMenuReport(QDate monday, QList<Day> days, MealSettings settings,
+                                   PageSkeleton::Texts texts)
+    : m_monday(monday), m_days(std::move(days)), m_settings(std::move(settings)),
+      m_texts(std::move(texts))
+{
+}
+
+QDate WeeklyMenuReport::mondayOf(const QDate &date)
+{
+    return date.addDays(1 - date.dayOfWeek());
+}
+
+std::optional<WeeklyMenuReport> WeeklyMenuReport::load(Database &database, const QDate &date,
+                                                       const PageSkeleton::Texts &texts,
+                                                       QString &error)
+{
+    const std::optional<MealSettings> settings = MealSettings::load(database, error);
+    if (!settings)
+        return std::nullopt;
+    const QDate monday = mondayOf(date);
+    std::optional<QSqlQuery> rows = database.select(
+        QStringLiteral("SELECT Data, Sniadanie, Obiad, Podwieczorek FROM K_Karmilony "
+                       "WHERE Data>=? AND Data<=? ORDER BY Data, ID"),
+        {Dates::toText(monday), Dates::toText(monday.addDays(6))});
+    if (!rows) {
+        error = failureMessage(QStringLiteral("odczytać karmilonów tygodnia"), database);
+        return std::nullopt;
+    }
+    QList<Day> days;
+    while (rows->next())
+        days << Day{
+            rows->value(0).toString(),
+            {rows->value(1).toString(), rows->value(2).toString(), rows->value(3).toString()}};
+    return WeeklyMenuReport(monday, std::move(days), *settings, texts);
+}
+
+QString WeeklyMenuReport::fileName() const
+{
+    return QStringLiteral("Karmilon_tygodniowy_") + Dates::toText(m_monday) +
+           QStringLiteral(".pdf");
+}
+
+void WeeklyMenuReport::drawPage(int, Canvas &canvas) const
+{
+    PageSkeleton::begin(canvas, QStringLiteral("Karmilon TYGODNIOWY"), m_texts);
+    double y = 700;
+    for (const Day &day : m_days) {
+        canvas.setLineWidth(1);
+        canvas.filledRectangle(0, y, 10000, y + 300, bandGrey);
+        canvas.rectangle(0, y, 10000, y + 300);
+        canvas.setFont(10, true);
+        const QDate date = Dates::fromText(day.date);
+        ReportText::print(canvas, 50, y + 25,
+                          day.date + QStringLiteral(" - ") +
+                              SharedRoutines::dayName(date.isValid() ? date.dayOfWeek() : 0));
+        canvas.setFont(10, false);
+        for (const MealColumn &column : mealColumns)
+            canvas.rectangle(column.left, y + 300, column.right, y + 600);
+
+        double bottom = y;
+        for (int meal = 0; meal < 3; ++meal) {
+            if (!m_settings.named(meal))
+                continue;
+            const MealColumn &column = mealColumns.at(meal);
+            ReportText::print(canvas, column.x, y + column.nameOffset, m_settings.names.at(meal));
+            const double dishesBottom =
+                day.dishes.at(meal).isEmpty()
+                    ? y + 625
+                    : ReportText::printParagraph(canvas, column.x, y + 625, day.dishes.at(meal),
+                                                 column.width, 200);
+            bottom = std::max(bottom, dishesBottom);
+        }
+        bottom += 50;
+
+        for (const MealColumn &column : mealColumns)
+            canvas.rectangle(column.left, y + 600, column.right, bottom);
+        canvas.setLineWidth(2);
+        canvas.rectangle(0, y, 10000, bottom);
+        y = bottom;
+    }
+    PageSkeleton::end(canvas, m_texts);
+}

@@ -1,0 +1,164 @@
+#include "app/exportcommand.h"
+#include "testdatabase.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestExportCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void arguments_data();
+    void arguments();
+    void exportReport_data();
+    void exportReport();
+
+private:
+    int runProgram(const QStringList &arguments, QString &err);
+
+    TestDatabase m_kitchen;
+    QTemporaryDir m_out;
+};
+
+void TestExportCommand::initTestCase()
+{
+    QVERIFY(m_kitchen.isValid());
+    Database &db = m_kitchen.db();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Ustawienia (P1, P2, P3, PdoP) VALUES "
+                                   "('Śniadanie', 'Obiad', 'Podwieczorek', 1)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka) VALUES (?, ?)"),
+                    {QStringLiteral("Łopatka wieprzowa"), QStringLiteral("kg")}));
+    QVERIFY(db.exec(
+        QStringLiteral("INSERT INTO K_Karmilony (Data, Numer, Sniadanie, Obiad, Podwieczorek, KS, "
+                       "KO, KP, IleS, IleO, IleP, SS, SO, SP, Koszt, SKoszt, EE, CzyEdit) "
+                       "VALUES ('2024-03-05', 12, ?, ?, ?, 150.4, 1234.5, 40.25, 48, 50, 45, 2.93, "
+                       "22.04, 0.89, 1425.15, 25.86, 1523.45, 0)"),
+        {QStringLiteral("Kasza manna"), QStringLiteral("Żurek z jajkiem"),
+         QStringLiteral("Jabłko")}));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Indeks, Ilosc, Cena) VALUES "
+                                   "(1, 1, 'B', 3.5, 24.99)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Koszt, CzyEdit) VALUES "
+                                   "('2024-04-10', 99, 1)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Obiad, Koszt, CzyEdit) VALUES "
+                                   "('2024-04-11', 'Pierogi ruskie', 0, 1)")));
+}
+
+int TestExportCommand::runProgram(const QStringList &arguments, QString &err)
+{
+    QProcess process;
+    process.start(QStringLiteral(KARMILON_EXECUTABLE), arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void TestExportCommand::arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("daily") << QStringList{"export",     "daily", "--date",
+                                          "2024-03-05", "--pdf", "a.pdf"}
+                           << true;
+    QTest::newRow("options first") << QStringList{"--data-dir", "x",          "--pdf",  "a.pdf",
+                                                  "--date",     "2024-03-05", "export", "monthly"}
+                                   << true;
+    QTest::newRow("unknown report")
+        << QStringList{"export", "yearly", "--date", "2024-03-05", "--pdf", "a.pdf"} << false;
+    QTest::newRow("no report") << QStringList{"export", "--date", "2024-03-05", "--pdf", "a.pdf"}
+                               << false;
+    QTest::newRow("no date") << QStringList{"export", "daily", "--pdf", "a.pdf"} << false;
+    QTest::newRow("not a date") << QStringList{"export",     "daily", "--date",
+                                               "2024-02-30", "--pdf", "a.pdf"}
+                                << false;
+    QTest::newRow("no file") << QStringList{"export", "weekly", "--date", "2024-03-05"} << false;
+    QTest::newRow("unknown option")
+        << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--colour"}
+        << false;
+}
+
+void TestExportCommand::arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, valid);
+    QString error;
+    QCOMPARE(bool(ExportCommand::parse(arguments, error)), valid);
+    QCOMPARE(error.isEmpty(), valid);
+}
+
+void TestExportCommand::exportReport_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("expected"); // in the PDF's text, or on stderr when refused
+
+    QTest::newRow("daily") << QStringList{"daily", "--date", "2024-03-05"} << 0
+                           << QStringList{"Raport nr 12. Karmilon na dzień: 2024-03-05",
+                                          "Łopatka wieprzowa",
+                                          "Żurek z jajkiem",
+                                          "1 234,50",
+                                          "87,47",
+                                          "podpis kucharza"};
+    QTest::newRow("weekly") << QStringList{"weekly", "--date", "2024-03-10"} << 0
+                            << QStringList{"Karmilon TYGODNIOWY", "2024-03-05 - Wtorek",
+                                           "Żurek z jajkiem"};
+    QTest::newRow("monthly") << QStringList{"monthly", "--date", "2024-03-31"} << 0
+                             << QStringList{"Zestawienie raportów żywieniowych za Marzec 2024",
+                                            "1425,15", "Końcowa wartość magazynu:", "-1 425,15"};
+    QTest::newRow("menu without products")
+        << QStringList{"daily", "--date", "2024-04-11"} << 0
+        << QStringList{"Karmilon na dzień: 2024-04-11", "Pierogi ruskie", "Nazwa produktu"};
+    QTest::newRow("no menu that day")
+        << QStringList{"daily", "--date", "2024-03-06"} << 1
+        << QStringList{"Brak karmilonu dziennego na dzień 2024-03-06."};
+    QTest::newRow("empty week") << QStringList{"weekly", "--date", "2024-03-12"} << 1
+                                << QStringList{"Brak karmilonów dziennych w tygodniu"};
+    QTest::newRow("month of open menus only")
+        << QStringList{"monthly", "--date", "2024-04-01"} << 1
+        << QStringList{"Wskazany miesiąc nie zawiera zamkniętych karmilonów dziennych.\n",
+                       "\n\nPrzerywam !"};
+    QTest::newRow("no database") << QStringList{"daily", "--date", "2024-03-05", "--data-dir",
+                                                "/nonexistent-karmilon-folder"}
+                                 << 1 << QStringList{"Nie można otworzyć bazy danych"};
+    QTest::newRow("bad arguments") << QStringList{"daily", "--date", "5.03.2024"} << 2
+                                   << QStringList{"Użycie: karmilon export"};
+}
+
+void TestExportCommand::exportReport()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, expected);
+
+    const QString pdf = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+    QStringList command{QStringLiteral("export")};
+    command << arguments << QStringLiteral("--pdf") << pdf;
+    if (!arguments.contains(QStringLiteral("--data-dir")))
+        command << QStringLiteral("--data-dir") << m_kitchen.folder();
+    QString err;
+    QCOMPARE(runProgram(command, err), exitCode);
+    if (exitCode != 0) {
+        for (const QString &text : expected)
+            QVERIFY2(err.contains(text), qPrintable(err));
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    QVERIFY2(QFile::exists(pdf), qPrintable(err));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(10000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &figure : expected)
+        QVERIFY2(text.contains(figure), qPrintable(figure + QStringLiteral(" not in:\n") + text));
+}
+
+QTEST_MAIN(TestExportCommand)
+#include "tst_exportcommand.moc"
