@@ -1,17 +1,15 @@
 #include "core/gui/datepicker.h"
+#include "modaldriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -36,47 +34,28 @@ DatePicker *openCalendar()
     return nullptr;
 }
 
-// Runs `step` on the calendar once it has opened. Should it never open, or stay
-// open after the step, it is closed so that the test cannot hang.
-class CalendarScript : public QObject
+// Runs `step` on the calendar that `open` brings up; `ran` tells whether it came up and `leftOpen`
+// whether the step left it open (it is then closed so that the test cannot hang).
+struct CalendarRun
 {
-public:
-    explicit CalendarScript(std::function<void(DatePicker *, QCalendarWidget *)> step)
-        : m_step(std::move(step))
-    {
-        m_clock.start();
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, &CalendarScript::poll);
-        m_timer.start();
-    }
-
-    bool ran() const { return m_ran; }
-    bool forcedClosed() const { return m_forcedClosed; }
-
-private:
-    void poll()
-    {
-        DatePicker *popup = openCalendar();
-        if (popup && !m_ran) {
-            m_ran = true;
-            m_step(popup, popup->findChild<QCalendarWidget *>(QStringLiteral("calendar")));
-            return;
-        }
-        if (m_clock.elapsed() > 5000) {
-            m_timer.stop();
-            if (popup) {
-                m_forcedClosed = true;
-                popup->reject();
-            }
-        }
-    }
-
-    std::function<void(DatePicker *, QCalendarWidget *)> m_step;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    bool m_ran = false;
-    bool m_forcedClosed = false;
+    bool ran = false;
+    bool leftOpen = false;
 };
+
+CalendarRun onCalendar(const std::function<void()> &open,
+                       const std::function<void(DatePicker *, QCalendarWidget *)> &step)
+{
+    CalendarRun run;
+    run.ran = whileModal(
+        open,
+        [&](QDialog &dialog) {
+            auto *popup = qobject_cast<DatePicker *>(&dialog);
+            step(popup,
+                 popup ? popup->findChild<QCalendarWidget *>(QStringLiteral("calendar")) : nullptr);
+        },
+        &run.leftOpen);
+    return run;
+}
 
 } // namespace
 
@@ -167,20 +146,22 @@ void TestDatePicker::pick()
 
     m_field->setText(text);
     QDate opened;
-    CalendarScript script([&](DatePicker *, QCalendarWidget *calendar) {
-        QVERIFY(calendar);
-        opened = calendar->selectedDate();
-        if (chosen.isValid())
-            calendar->setSelectedDate(chosen);
-        const Qt::Key key = answer == Answer::Enter    ? Qt::Key_Enter
-                            : answer == Answer::Return ? Qt::Key_Return
-                                                       : Qt::Key_Escape;
-        QTest::keyClick(calendar, key);
-    });
-    const bool taken = DatePicker::pickInto(m_field, m_picture);
+    bool taken = false;
+    const CalendarRun script = onCalendar([&] { taken = DatePicker::pickInto(m_field, m_picture); },
+                                          [&](DatePicker *, QCalendarWidget *calendar) {
+                                              QVERIFY(calendar);
+                                              opened = calendar->selectedDate();
+                                              if (chosen.isValid())
+                                                  calendar->setSelectedDate(chosen);
+                                              const Qt::Key key =
+                                                  answer == Answer::Enter    ? Qt::Key_Enter
+                                                  : answer == Answer::Return ? Qt::Key_Return
+                                                                             : Qt::Key_Escape;
+                                              QTest::keyClick(calendar, key);
+                                          });
 
-    QVERIFY(script.ran());
-    QVERIFY(!script.forcedClosed());
+    QVERIFY(script.ran);
+    QVERIFY(!script.leftOpen);
     QCOMPARE(taken, answer != Answer::Escape);
     QCOMPARE(m_field->text(), result);
     if (opensOn.isValid())
@@ -205,15 +186,17 @@ void TestDatePicker::opensOnToday()
 
     m_field->setText(text);
     QDate opened;
-    CalendarScript script([&](DatePicker *, QCalendarWidget *calendar) {
-        opened = calendar->selectedDate();
-        QTest::keyClick(calendar, Qt::Key_Enter);
-    });
     const QDate before = QDate::currentDate();
-    QVERIFY(DatePicker::pickInto(m_field, m_picture));
+    bool taken = false;
+    const CalendarRun script = onCalendar([&] { taken = DatePicker::pickInto(m_field, m_picture); },
+                                          [&](DatePicker *, QCalendarWidget *calendar) {
+                                              opened = calendar->selectedDate();
+                                              QTest::keyClick(calendar, Qt::Key_Enter);
+                                          });
+    QVERIFY(taken);
     const QDate after = QDate::currentDate();
 
-    QVERIFY(script.ran());
+    QVERIFY(script.ran);
     QVERIFY2(opened == before || opened == after, qPrintable(opened.toString(Qt::ISODate)));
     QCOMPARE(m_field->text(), opened.toString(QStringLiteral("yyyy-MM-dd")));
 }
@@ -222,13 +205,13 @@ void TestDatePicker::opensUnderThePicture()
 {
     m_field->setText(QStringLiteral("2026-03-15"));
     QPoint at;
-    CalendarScript script([&](DatePicker *popup, QCalendarWidget *calendar) {
-        at = popup->pos();
-        QTest::keyClick(calendar, Qt::Key_Escape);
-    });
-    DatePicker::pickInto(m_field, m_picture);
+    const CalendarRun script = onCalendar([&] { DatePicker::pickInto(m_field, m_picture); },
+                                          [&](DatePicker *popup, QCalendarWidget *calendar) {
+                                              at = popup->pos();
+                                              QTest::keyClick(calendar, Qt::Key_Escape);
+                                          });
 
-    QVERIFY(script.ran());
+    QVERIFY(script.ran);
     // 120 twips right of the picture and 450 below its top.
     QCOMPARE(at, m_picture->mapToGlobal(QPoint(0, 0)) + QPoint(8, 30));
 }
@@ -237,16 +220,17 @@ void TestDatePicker::hintInTheMainWindow()
 {
     m_hintPanel->setText(QStringLiteral(" Poprzednia podpowiedź."));
     QString shown;
-    CalendarScript script([&](DatePicker *, QCalendarWidget *calendar) {
-        const QPointF inside(5, 5);
-        QEnterEvent enter(inside, inside, calendar->mapToGlobal(inside));
-        QCoreApplication::sendEvent(calendar, &enter);
-        shown = m_hintPanel->text();
-        QTest::keyClick(calendar, Qt::Key_Escape);
-    });
-    DatePicker::pickInto(m_field, m_picture);
+    const CalendarRun script =
+        onCalendar([&] { DatePicker::pickInto(m_field, m_picture); },
+                   [&](DatePicker *, QCalendarWidget *calendar) {
+                       const QPointF inside(5, 5);
+                       QEnterEvent enter(inside, inside, calendar->mapToGlobal(inside));
+                       QCoreApplication::sendEvent(calendar, &enter);
+                       shown = m_hintPanel->text();
+                       QTest::keyClick(calendar, Qt::Key_Escape);
+                   });
 
-    QVERIFY(script.ran());
+    QVERIFY(script.ran);
     QCOMPARE(shown, QStringLiteral(" Wskaż datę (kliknij dwa razy lub enter), Naciśnij Esc aby "
                                    "wyjść bez zmiany daty."));
 }
@@ -268,18 +252,19 @@ void TestDatePicker::keyboardWorksAtOnce()
     QFETCH(QString, result);
     m_field->setText(QStringLiteral("2026-03-15"));
     QString hintLine;
-    CalendarScript script([&](DatePicker *popup, QCalendarWidget *) {
-        if (auto *line = popup->findChild<QLabel *>(QStringLiteral("popupHint")))
-            hintLine = line->text();
-        for (int key : keys) {
-            QWidget *focus = QApplication::focusWidget();
-            QVERIFY(focus && popup->isAncestorOf(focus));
-            QTest::keyClick(focus, Qt::Key(key));
-        }
-    });
-    DatePicker::pickInto(m_field, m_picture);
-    QVERIFY(script.ran());
-    QVERIFY(!script.forcedClosed());
+    const CalendarRun script =
+        onCalendar([&] { DatePicker::pickInto(m_field, m_picture); },
+                   [&](DatePicker *popup, QCalendarWidget *) {
+                       if (auto *line = popup->findChild<QLabel *>(QStringLiteral("popupHint")))
+                           hintLine = line->text();
+                       for (int key : keys) {
+                           QWidget *focus = QApplication::focusWidget();
+                           QVERIFY(focus && popup->isAncestorOf(focus));
+                           QTest::keyClick(focus, Qt::Key(key));
+                       }
+                   });
+    QVERIFY(script.ran);
+    QVERIFY(!script.leftOpen);
     QCOMPARE(m_field->text(), result);
     QCOMPARE(hintLine, DatePicker::popupHint);
 }
@@ -289,19 +274,22 @@ void TestDatePicker::singleClickOnlyHighlights()
     m_field->setText(QStringLiteral("2026-03-15"));
     bool stayedOpen = false;
     QDate highlighted;
-    CalendarScript script([&](DatePicker *popup, QCalendarWidget *calendar) {
-        auto *days = calendar->findChild<QAbstractItemView *>();
-        QVERIFY(days);
-        // The cell of the 18th: same row as the 15th (a Sunday) is the next row, Wednesday.
-        const QModelIndex current = days->currentIndex();
-        const QModelIndex target = days->model()->index(current.row() + 1, current.column() - 4);
-        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(target).center());
-        stayedOpen = popup->isVisible();
-        highlighted = calendar->selectedDate();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    });
-    DatePicker::pickInto(m_field, m_picture);
-    QVERIFY(script.ran());
+    const CalendarRun script =
+        onCalendar([&] { DatePicker::pickInto(m_field, m_picture); },
+                   [&](DatePicker *popup, QCalendarWidget *calendar) {
+                       auto *days = calendar->findChild<QAbstractItemView *>();
+                       QVERIFY(days);
+                       // The 18th: the row after the 15th (a Sunday), three columns in.
+                       const QModelIndex current = days->currentIndex();
+                       const QModelIndex target =
+                           days->model()->index(current.row() + 1, current.column() - 4);
+                       QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                                         days->visualRect(target).center());
+                       stayedOpen = popup->isVisible();
+                       highlighted = calendar->selectedDate();
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+                   });
+    QVERIFY(script.ran);
     QVERIFY(stayedOpen);
     QCOMPARE(highlighted, QDate(2026, 3, 18));
     QCOMPARE(m_field->text(), QStringLiteral("2026-03-18"));

@@ -1,14 +1,13 @@
 #include "core/gui/messageprompter.h"
 #include "core/gui/messagewindow.h"
 #include "core/twips.h"
+#include "modaldriver.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 Q_DECLARE_METATYPE(MessageWindow::Variant)
 Q_DECLARE_METATYPE(MessageWindow::Picture)
@@ -72,76 +71,41 @@ struct Seen
     QImage picture;
 };
 
-// Waits for the next message window opened by a modal call, notes what it shows
-// and answers it. A window still open long after it was answered is closed, so
-// that a faulty window fails the test instead of hanging it.
-class ModalAnswerer : public QObject
+// Notes what the message window that `open` brings up shows, then answers it with `action`.
+// A window still open after the answer is closed (and said so), so that a faulty window fails
+// the test instead of hanging it.
+struct Answered
 {
-public:
-    explicit ModalAnswerer(Action action) : m_action(action)
-    {
-        m_clock.start();
-        QTimer::singleShot(0, this, &ModalAnswerer::poll);
-    }
-
-    const Seen &seen() const { return m_seen; }
-    bool hadToForceClose() const { return m_forced; }
-
-private:
-    static constexpr qint64 patienceMs = 5000;
-
-    static MessageWindow *openWindow()
-    {
-        if (auto *modal = qobject_cast<MessageWindow *>(QApplication::activeModalWidget()))
-            return modal;
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *widget : windows) {
-            if (auto *window = qobject_cast<MessageWindow *>(widget); window && window->isVisible())
-                return window;
-        }
-        return nullptr;
-    }
-
-    void poll()
-    {
-        MessageWindow *window = openWindow();
-        if (!window && m_seen.found)
-            return;
-        if (m_clock.elapsed() > patienceMs) {
-            if (window) {
-                m_forced = true;
-                window->reject();
-            }
-            return;
-        }
-        if (window && !m_seen.found) {
-            note(window);
-            press(window, m_action);
-        }
-        QTimer::singleShot(10, this, &ModalAnswerer::poll);
-    }
-
-    void note(MessageWindow *window)
-    {
-        m_seen.found = true;
-        m_seen.modal = QApplication::activeModalWidget() == window;
-        m_seen.title = window->windowTitle();
-        const auto *text = window->findChild<QLabel *>(QStringLiteral("text"));
-        m_seen.text = text->text();
-        m_seen.alignment = text->alignment() & Qt::AlignHorizontal_Mask;
-        m_seen.firstCaption =
-            window->findChild<QPushButton *>(QStringLiteral("firstButton"))->text();
-        const auto *second = window->findChild<QPushButton *>(QStringLiteral("secondButton"));
-        m_seen.secondCaption = second->text();
-        m_seen.secondVisible = second->isVisible();
-        m_seen.picture = pictureOf(window);
-    }
-
-    Action m_action;
-    QElapsedTimer m_clock;
-    Seen m_seen;
-    bool m_forced = false;
+    Seen seen;
+    bool forced = false;
 };
+
+Answered answerNext(const std::function<void()> &open, Action action)
+{
+    Answered answered;
+    answered.seen.found = whileModal(
+        open,
+        [&](QDialog &dialog) {
+            auto *window = qobject_cast<MessageWindow *>(&dialog);
+            if (!window)
+                return;
+            Seen &seen = answered.seen;
+            seen.modal = QApplication::activeModalWidget() == window;
+            seen.title = window->windowTitle();
+            const auto *text = window->findChild<QLabel *>(QStringLiteral("text"));
+            seen.text = text->text();
+            seen.alignment = text->alignment() & Qt::AlignHorizontal_Mask;
+            seen.firstCaption =
+                window->findChild<QPushButton *>(QStringLiteral("firstButton"))->text();
+            const auto *second = window->findChild<QPushButton *>(QStringLiteral("secondButton"));
+            seen.secondCaption = second->text();
+            seen.secondVisible = second->isVisible();
+            seen.picture = pictureOf(window);
+            press(window, action);
+        },
+        &answered.forced);
+    return answered;
+}
 
 } // namespace
 
@@ -526,12 +490,12 @@ void TestMessageWindow::answer()
 
 void TestMessageWindow::pokazKomunikat()
 {
-    ModalAnswerer answerer(Action::FirstButton);
-    showNotice(QStringLiteral("Brak produktu."));
+    const Answered answerer =
+        answerNext([] { showNotice(QStringLiteral("Brak produktu.")); }, Action::FirstButton);
 
-    const Seen &seen = answerer.seen();
+    const Seen &seen = answerer.seen;
     QVERIFY(seen.found);
-    QVERIFY(!answerer.hadToForceClose());
+    QVERIFY(!answerer.forced);
     QVERIFY(seen.modal);
     QCOMPARE(seen.title, QStringLiteral("UWAGA !!!"));
     QCOMPARE(seen.text, QStringLiteral("Brak produktu."));
@@ -557,12 +521,13 @@ void TestMessageWindow::pytanieTakNie()
     QFETCH(Action, action);
     QFETCH(bool, expected);
 
-    ModalAnswerer answerer(action);
-    const bool answer = askYesNo(QStringLiteral("Czy usunąć?"));
+    bool answer = false;
+    const Answered answerer =
+        answerNext([&] { answer = askYesNo(QStringLiteral("Czy usunąć?")); }, action);
 
-    const Seen &seen = answerer.seen();
+    const Seen &seen = answerer.seen;
     QVERIFY(seen.found);
-    QVERIFY(!answerer.hadToForceClose());
+    QVERIFY(!answerer.forced);
     QVERIFY(seen.modal);
     QCOMPARE(answer, expected);
     QCOMPARE(seen.title, QStringLiteral("UWAGA !!!"));
@@ -603,12 +568,13 @@ void TestMessageWindow::promptNotify()
     QFETCH(QString, shownTitle);
 
     MessagePrompter prompter;
-    ModalAnswerer answerer(Action::FirstButton);
-    prompter.notify(QStringLiteral("Zapisano."), kind, alignment, title);
+    const Answered answerer =
+        answerNext([&] { prompter.notify(QStringLiteral("Zapisano."), kind, alignment, title); },
+                   Action::FirstButton);
 
-    const Seen &seen = answerer.seen();
+    const Seen &seen = answerer.seen;
     QVERIFY(seen.found);
-    QVERIFY(!answerer.hadToForceClose());
+    QVERIFY(!answerer.forced);
     QVERIFY(seen.modal);
     QCOMPARE(seen.text, QStringLiteral("Zapisano."));
     QCOMPARE(seen.firstCaption, QStringLiteral("&OK"));
@@ -653,12 +619,14 @@ void TestMessageWindow::promptAsk()
     QFETCH(QString, shownTitle);
 
     MessagePrompter prompter;
-    ModalAnswerer answerer(action);
-    const bool answer = prompter.ask(QStringLiteral("Czy drukować?"), kind, alignment, title);
+    bool answer = false;
+    const Answered answerer = answerNext(
+        [&] { answer = prompter.ask(QStringLiteral("Czy drukować?"), kind, alignment, title); },
+        action);
 
-    const Seen &seen = answerer.seen();
+    const Seen &seen = answerer.seen;
     QVERIFY(seen.found);
-    QVERIFY(!answerer.hadToForceClose());
+    QVERIFY(!answerer.forced);
     QVERIFY(seen.modal);
     QCOMPARE(answer, expected);
     QCOMPARE(seen.text, QStringLiteral("Czy drukować?"));
