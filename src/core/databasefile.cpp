@@ -115,8 +115,8 @@ DatabaseFile::Restore DatabaseFile::restoreFromCopy(Prompter &prompter)
     // Nothing takes the database's name, so the next start offers the copy again.
     m_lastProblem = QStringLiteral("Nie udało się odtworzyć bazy danych z kopii:\r") +
                     QDir::toNativeSeparators(copy) + QStringLiteral("\rPowód: ") + reason +
-                    QStringLiteral(".\r\rNiczego nie utworzono, kopia pozostaje nietknięta. "
-                                   "Przy następnym uruchomieniu program ponownie zaproponuje "
+                    QStringLiteral(".\r\rNiczego nie utworzono, kopia pozostaje nietknięta.\r"
+                                   "Przy następnym uruchomieniu program ponownie zaproponuje\r"
                                    "odtworzenie bazy z kopii.\rProgram kończy działanie.");
     return Restore::Failed;
 }

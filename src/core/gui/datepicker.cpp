@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,15 @@ DatePicker::DatePicker(QWidget *parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
     setObjectName(QStringLiteral("Kalendarz"));
-    setFixedSize(Twips::toPixels(2910) + 40, Twips::toPixels(2820) + 30 + hintHeight);
+    // Wide enough for the longest weekday heading ("niedz.") in the program's font.
+    const QFontMetrics metrics(font());
+    int heading = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        heading = std::max(
+            heading,
+            metrics.horizontalAdvance(QLocale(QLocale::Polish).dayName(day, QLocale::ShortFormat)));
+    const int width = std::max(Twips::toPixels(2910) + 40, 7 * (heading + 12) + 8);
+    setFixedSize(width, Twips::toPixels(2820) + 30 + hintHeight);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
