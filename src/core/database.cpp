@@ -99,8 +99,9 @@ bool Database::open(const QString &path, Mode mode)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(sqliteUri(path, "rw"));
         // A second program reading the file waits a moment instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
-                                 .arg(mode == Mode::Exclusive ? 1000 : 5000));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                .arg(m_busyTimeout.value_or(mode == Mode::Exclusive ? 1000 : 5000)));
         if (!db.open()) {
             setError(QStringLiteral("Nie można otworzyć bazy danych"), describe(db.lastError()));
             close();
@@ -125,6 +126,13 @@ bool Database::open(const QString &path, Mode mode)
         return false;
     }
     return true;
+}
+
+bool Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    return !isOpen() ||
+           exec(QStringLiteral("PRAGMA busy_timeout=") + QString::number(milliseconds));
 }
 
 void Database::close()

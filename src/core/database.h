@@ -40,6 +40,9 @@ public:
     // every other connection out until close(). Fails on a file that is not an
     // SQLite database.
     bool open(const QString &path, Mode mode);
+    // How long a statement waits for another program's lock before it fails: 5 s when shared,
+    // 1 s when exclusive unless set. Applies at once and to every later open().
+    bool setBusyTimeout(int milliseconds);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
@@ -99,4 +102,5 @@ private:
     QString m_lastError;
     QString m_lastErrorCode;
     int m_transactionDepth = 0;
+    std::optional<int> m_busyTimeout;
 };

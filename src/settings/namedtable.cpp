@@ -7,15 +7,17 @@
 
 namespace NamedTable {
 
-bool nameTaken(Database &database, const QString &table, const QString &name,
-               std::optional<int> editedId)
+std::optional<bool> nameTaken(Database &database, const QString &table, const QString &name,
+                              std::optional<int> editedId)
 {
     // SQLite folds only ASCII letters; compare here so that "Łosoś" meets "łosoś".
     std::optional<QSqlQuery> rows =
         database.select(QStringLiteral("SELECT ID, Nazwa FROM ") + table +
                             QStringLiteral(" WHERE length(Nazwa)=length(?)"),
                         {name});
-    while (rows && rows->next()) {
+    if (!rows)
+        return std::nullopt;
+    while (rows->next()) {
         if (PolishOrder::sameName(rows->value(1).toString(), name) &&
             rows->value(0).toInt() != editedId.value_or(-1))
             return true;

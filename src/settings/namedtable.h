@@ -13,9 +13,10 @@ class Database;
 // unique `Nazwa`, added or rewritten whole, deleted by key.
 namespace NamedTable {
 
-// True when `name` (letter case ignored) is taken by a row other than `editedId`.
-bool nameTaken(Database &database, const QString &table, const QString &name,
-               std::optional<int> editedId);
+// True when `name` (letter case ignored) is taken by a row other than `editedId`; no value
+// when the names could not be read.
+std::optional<bool> nameTaken(Database &database, const QString &table, const QString &name,
+                              std::optional<int> editedId);
 // Writes `values` into `columns` of a new row (no editedId) or of the edited one.
 bool store(Database &database, const QString &table, const QStringList &columns,
            const QVariantList &values, std::optional<int> editedId);

@@ -22,9 +22,22 @@ const QString table = QStringLiteral("K_WartoscEnerg");
 const QStringList valueColumns{QStringLiteral("Nazwa"), QStringLiteral("E"), QStringLiteral("B"),
                                QStringLiteral("T"), QStringLiteral("W")};
 
-QString oneDecimal(const QVariant &value)
+const QString selectFoods = QStringLiteral("SELECT ID, Nazwa, E, B, T, W FROM K_WartoscEnerg");
+
+// "0.0"; a Null figure shows nothing.
+QString oneDecimal(const std::optional<float> &value)
 {
-    return Numbers::format(static_cast<float>(value.toDouble()), Numbers::Format::Plain1);
+    return value ? Numbers::format(*value, Numbers::Format::Plain1) : QString();
+}
+
+Food foodAt(const QSqlQuery &query)
+{
+    return Food{query.value(0).toInt(),
+                query.value(1).toString(),
+                Numbers::fromStoredOrNull(query.value(2)),
+                Numbers::fromStoredOrNull(query.value(3)),
+                Numbers::fromStoredOrNull(query.value(4)),
+                Numbers::fromStoredOrNull(query.value(5))};
 }
 
 // One INSERT into the food table, parsed so that its values can be bound.
@@ -119,7 +132,7 @@ std::optional<InsertLine> parseInsert(const QString &line)
             insert.values[i] = insert.values.at(i).toString().left(nameLength);
         else if (!insert.values.at(i).isNull())
             insert.values[i] =
-                static_cast<double>(static_cast<float>(insert.values.at(i).toDouble()));
+                Numbers::toStored(static_cast<float>(insert.values.at(i).toDouble()));
     }
     return insert;
 }
@@ -133,42 +146,67 @@ QString importFailure(const QString &reason, int lineNumber)
 
 } // namespace
 
-QList<TextTableModel::Column> columns()
+ListLayout<Food> layout()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Lp"), 500, right},
-            {QStringLiteral("Nazwa produkt"), 3500},
-            {QStringLiteral("Energia [kcal]"), 1000, right},
-            {QStringLiteral("Białko    [g]"), 1000, right},
-            {QStringLiteral("Tłuszcz [g]"), 1000, right},
-            {QStringLiteral("Węglowodany [g]"), 1400, right}};
+    ListLayout<Food> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, right, {}},
+        {QStringLiteral("Nazwa produkt"), 3500, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Food &food) { return food.name; }},
+        {QStringLiteral("Energia [kcal]"), 1000, right,
+         [](const Food &food) { return oneDecimal(food.energy); }},
+        {QStringLiteral("Białko    [g]"), 1000, right,
+         [](const Food &food) { return oneDecimal(food.protein); }},
+        {QStringLiteral("Tłuszcz [g]"), 1000, right,
+         [](const Food &food) { return oneDecimal(food.fat); }},
+        {QStringLiteral("Węglowodany [g]"), 1400, right,
+         [](const Food &food) { return oneDecimal(food.carbohydrates); }},
+    };
+    layout.key = [](const Food &food) { return food.id; };
+    return layout;
+}
+
+std::optional<QList<Food>> list(Database &database)
+{
+    std::optional<QSqlQuery> query = database.select(selectFoods);
+    if (!query)
+        return std::nullopt;
+    QList<Food> result;
+    while (query->next())
+        result.append(foodAt(*query));
+    std::stable_sort(result.begin(), result.end(), [](const Food &a, const Food &b) {
+        return PolishOrder::less(a.name, b.name);
+    });
+    return result;
 }
 
 QList<TextTableModel::Row> rows(Database &database)
 {
     QList<TextTableModel::Row> result;
-    std::optional<QSqlQuery> query =
-        database.select(QStringLiteral("SELECT ID, Nazwa, E, B, T, W FROM K_WartoscEnerg"));
-    while (query && query->next()) {
-        result.append({query->value(0).toInt(),
-                       {QString(), query->value(1).toString(), oneDecimal(query->value(2)),
-                        oneDecimal(query->value(3)), oneDecimal(query->value(4)),
-                        oneDecimal(query->value(5))},
-                       QColor()});
+    const ListLayout<Food> columns = layout();
+    for (const Food &food : list(database).value_or(QList<Food>())) {
+        QStringList cells{QString::number(result.size() + 1)};
+        for (qsizetype i = 1; i < columns.columns.size(); ++i)
+            cells << columns.columns.at(i).text(food);
+        result.append({food.id, cells, QColor()});
     }
-    PolishOrder::orderByName(result);
     return result;
+}
+
+Entry entryOf(const Food &food)
+{
+    return Entry{food.name, oneDecimal(food.energy), oneDecimal(food.protein), oneDecimal(food.fat),
+                 oneDecimal(food.carbohydrates)};
 }
 
 std::optional<Entry> entryOf(Database &database, int id)
 {
-    std::optional<QSqlQuery> query = database.select(
-        QStringLiteral("SELECT Nazwa, E, B, T, W FROM K_WartoscEnerg WHERE ID=?"), {id});
+    std::optional<QSqlQuery> query =
+        database.select(selectFoods + QStringLiteral(" WHERE ID=?"), {id});
     if (!query || !query->next())
         return std::nullopt;
-    return Entry{query->value(0).toString(), oneDecimal(query->value(1)),
-                 oneDecimal(query->value(2)), oneDecimal(query->value(3)),
-                 oneDecimal(query->value(4))};
+    return entryOf(foodAt(*query));
 }
 
 std::optional<Refusal> save(Database &database, const Entry &entry, std::optional<int> editedId)
@@ -192,14 +230,16 @@ std::optional<Refusal> save(Database &database, const Entry &entry, std::optiona
         const std::optional<float> value = Numbers::parse(number.text);
         if (!value)
             return Refusal{QString::fromUtf8(number.message), number.field};
-        values << static_cast<double>(*value);
+        values << Numbers::toStored(*value);
     }
-    if (NamedTable::nameTaken(database, table, values.first().toString(), editedId))
+    const std::optional<bool> taken =
+        NamedTable::nameTaken(database, table, values.first().toString(), editedId);
+    if (!taken)
+        return failure(QStringLiteral("sprawdzić nazwy produktu"), database);
+    if (*taken)
         return Refusal{duplicateRefusal, nameField};
     if (!NamedTable::store(database, table, valueColumns, values, editedId))
-        return Refusal{QStringLiteral("Nie udało się zapisać produktu - Przerywam !\r") +
-                           database.lastError(),
-                       QString()};
+        return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
 }
 
@@ -231,23 +271,23 @@ ImportResult importFile(Database &database, const QString &path, Prompter &promp
         if (line.trimmed().isEmpty())
             continue;
         const std::optional<InsertLine> insert = parseInsert(line);
-        QString failure;
+        QString reason;
         if (!insert) {
-            failure = QStringLiteral("Wiersz nie jest poleceniem INSERT INTO K_WartoscEnerg z "
-                                     "wartościami (nazwa, energia, białko, tłuszcz, węglowodany).");
+            reason = QStringLiteral("Wiersz nie jest poleceniem INSERT INTO K_WartoscEnerg z "
+                                    "wartościami (nazwa, energia, białko, tłuszcz, węglowodany).");
         } else {
             Database::Transaction step(database);
             if (!step.isActive() ||
                 !NamedTable::store(database, table, insert->columns, insert->values,
                                    std::nullopt) ||
                 !step.commit())
-                failure = database.lastError();
+                reason = database.lastError();
         }
-        if (failure.isEmpty()) {
+        if (reason.isEmpty()) {
             ++result.imported;
         } else {
             ++result.failed;
-            prompter.notify(importFailure(failure, lineNumber), MessageKind::Default,
+            prompter.notify(importFailure(reason, lineNumber), MessageKind::Default,
                             Alignment::Center);
         }
     }
@@ -256,16 +296,20 @@ ImportResult importFile(Database &database, const QString &path, Prompter &promp
     return result;
 }
 
-ImportResult importIfEmpty(Database &database, const QStringList &folders, Prompter &prompter)
+std::optional<ImportResult> importIfEmpty(Database &database, const QStringList &folders,
+                                          Prompter &prompter)
 {
-    if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_WartoscEnerg")).toInt() > 0)
-        return {};
+    const QVariant count = database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_WartoscEnerg"));
+    if (!count.isValid())
+        return std::nullopt;
+    if (count.toInt() > 0)
+        return ImportResult{};
     for (const QString &folder : folders) {
         const QString path = findFileIgnoringCase(folder, fileName);
         if (!path.isEmpty())
             return importFile(database, path, prompter);
     }
-    return {};
+    return ImportResult{};
 }
 
 } // namespace NutritionTable

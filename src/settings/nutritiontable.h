@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/refusal.h"
 #include "core/texttablemodel.h"
 
@@ -13,6 +14,15 @@ class Prompter;
 // `K_WartoscEnerg`: foods with energy, protein, fat and carbohydrates per
 // 100 g or 100 ml, edited on the "Dietetyczność" sub-tab.
 namespace NutritionTable {
+
+// One food as stored: energy (kcal), protein, fat and carbohydrates (g) per 100 g or 100 ml;
+// a Null figure stays empty.
+struct Food
+{
+    int id = 0;
+    QString name;
+    std::optional<float> energy, protein, fat, carbohydrates;
+};
 
 // The five entry fields as typed, and their object names on the sub-tab.
 struct Entry
@@ -30,11 +40,17 @@ inline const QString duplicateRefusal =
     QStringLiteral("Produkt istnieje, wprowadź inną nazwę - Przerywam !");
 inline const QString deleteQuestion = QStringLiteral("Czy usunąć wskazany produkt ?");
 inline const QString fileName = QStringLiteral("EBTW.psql");
+// What a failed read of the table did not do, for failureMessage().
+inline const QString readWhat = QStringLiteral("odczytać tabeli wartości odżywczych");
 
-QList<TextTableModel::Column> columns();
-// Every food in Polish name order: Lp, name, E, B, T, W as "0.0".
+// Lp, name, E, B, T, W as "0.0".
+ListLayout<Food> layout();
+// Every food in Polish name order; no value when the read failed.
+std::optional<QList<Food>> list(Database &database);
+// The list as grid rows, for the picking lists that still take rows.
 QList<TextTableModel::Row> rows(Database &database);
-// The stored row as the entry fields show it for editing.
+// The food as the entry fields show it for editing.
+Entry entryOf(const Food &food);
 std::optional<Entry> entryOf(Database &database, int id);
 
 // Checks the fields in screen order, then the name; adds a row or, with
@@ -52,7 +68,9 @@ struct ImportResult
 // never do anything but add a food; a line that fails is reported with its
 // number and skipped, leaving nothing half-done.
 ImportResult importFile(Database &database, const QString &path, Prompter &prompter);
-// Imports the file from the first of `folders` that holds it, when the table is empty.
-ImportResult importIfEmpty(Database &database, const QStringList &folders, Prompter &prompter);
+// Imports the file from the first of `folders` that holds it, when the table is empty; no
+// value when the table could not be read.
+std::optional<ImportResult> importIfEmpty(Database &database, const QStringList &folders,
+                                          Prompter &prompter);
 
 } // namespace NutritionTable

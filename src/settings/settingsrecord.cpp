@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/dates.h"
+#include "core/refusal.h"
 #include "core/sharedroutines.h"
 
 bool SettingsRecord::initialise(Database &database, const QDate &today)
@@ -43,7 +44,7 @@ bool SettingsRecord::load()
     m_planning = row->value(4).toInt() == 1;
     m_perMeal = row->value(5).toInt() == 1;
     m_reportNumber = row->value(6).toInt();
-    m_lastDataM = row->value(7).toString();
+    m_lastValueCheck = Dates::fromText(row->value(7).toString());
     return true;
 }
 
@@ -86,18 +87,22 @@ std::optional<QString> SettingsRecord::setPlanning(bool on)
 {
     if (on == m_planning)
         return std::nullopt;
-    if (SharedRoutines::countRows(m_database, QStringLiteral("K_Karmilony"),
-                                  QStringLiteral("CzyEdit=-1")) > 0)
+    bool counted = false;
+    const int open = SharedRoutines::countRows(m_database, QStringLiteral("K_Karmilony"),
+                                               QStringLiteral("CzyEdit=-1"), {}, &counted);
+    if (!counted)
+        return failureMessage(QStringLiteral("sprawdzić karmilonów"), m_database);
+    if (open > 0)
         return openMenusRefusal;
     if (!write(QStringLiteral("CzyPlanowanie"), on ? 1 : 0))
-        return m_database.lastError();
+        return writeFailure();
     m_planning = on;
     return std::nullopt;
 }
 
-QString SettingsRecord::lastError() const
+QString SettingsRecord::writeFailure() const
 {
-    return m_database.lastError();
+    return failureMessage(QStringLiteral("zapisać ustawień"), m_database);
 }
 
 bool SettingsRecord::setPerMeal(bool on)
@@ -110,10 +115,10 @@ bool SettingsRecord::setPerMeal(bool on)
     return true;
 }
 
-PerMealBoxRule EnabledCheck2(const SettingsRecord &settings)
+SettingsRecord::PerMealBox SettingsRecord::perMealBox() const
 {
-    PerMealBoxRule rule;
-    const int off = settings.switchedOffMeals();
+    PerMealBox rule;
+    const int off = switchedOffMeals();
     rule.enabled = off != 2;
     rule.forceUnchecked = off == 2;
     rule.nameFirstMeal = off == 3;

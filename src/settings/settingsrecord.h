@@ -43,15 +43,27 @@ public:
     bool planning() const { return m_planning; }
     bool perMeal() const { return m_perMeal; }
     int reportNumber() const { return m_reportNumber; }
-    QString lastDataM() const { return m_lastDataM; }
+    // `LastDataM`: the day of the last warehouse-value check.
+    QDate lastValueCheck() const { return m_lastValueCheck; }
 
     // Stores a meal name; an empty text switches the meal off (Null).
     bool setMealName(int meal, const QString &text);
-    // Refuses with `openMenusRefusal` while any menu is saved but not issued.
+    // Refuses with `openMenusRefusal` while any menu is saved but not issued, and with the
+    // failure message when the menus cannot be counted or the value cannot be written.
     // Storing the value it already has writes nothing.
     std::optional<QString> setPlanning(bool on);
     bool setPerMeal(bool on);
-    QString lastError() const;
+    // The message for a write that failed just now.
+    QString writeFailure() const;
+
+    // `EnabledCheck2`: how the per-meal box stands for the meal names now set.
+    struct PerMealBox
+    {
+        bool enabled = true;
+        bool forceUnchecked = false; // only one meal named: products cannot go to meals
+        bool nameFirstMeal = false;  // no meal named: the first gets "Posiłek I"
+    };
+    PerMealBox perMealBox() const;
 
 private:
     bool write(const QString &column, const QVariant &value);
@@ -62,14 +74,5 @@ private:
     bool m_planning = false;
     bool m_perMeal = false;
     int m_reportNumber = 0;
-    QString m_lastDataM;
+    QDate m_lastValueCheck;
 };
-
-// `EnabledCheck2`: how the per-meal box stands for the meal names now set.
-struct PerMealBoxRule
-{
-    bool enabled = true;
-    bool forceUnchecked = false; // only one meal named: products cannot go to meals
-    bool nameFirstMeal = false;  // no meal named: the first gets "Posiłek I"
-};
-PerMealBoxRule EnabledCheck2(const SettingsRecord &settings);

@@ -4,6 +4,8 @@
 #include "core/polishorder.h"
 #include "settings/namedtable.h"
 
+#include <algorithm>
+
 namespace Suppliers {
 namespace {
 
@@ -11,48 +13,82 @@ const QString table = QStringLiteral("K_Dostawcy");
 const QStringList valueColumns{QStringLiteral("Nazwa"), QStringLiteral("Tele1"),
                                QStringLiteral("Tele2"), QStringLiteral("Tele3"),
                                QStringLiteral("Poczta")};
+const QString selectSuppliers =
+    QStringLiteral("SELECT ID, Nazwa, Tele1, Tele2, Tele3, Poczta FROM K_Dostawcy");
 
 QVariant textOrNull(const QString &text, int length)
 {
     return text.isEmpty() ? QVariant() : QVariant(text.left(length));
 }
 
+Supplier supplierAt(const QSqlQuery &query)
+{
+    return Supplier{query.value(0).toInt(),    query.value(1).toString(),
+                    query.value(2).toString(), query.value(3).toString(),
+                    query.value(4).toString(), query.value(5).toString()};
+}
+
 } // namespace
 
-QList<TextTableModel::Column> columns()
+ListLayout<Supplier> layout()
 {
-    return {{QStringLiteral("Lp"), 500, Qt::AlignRight | Qt::AlignVCenter},
-            {QStringLiteral("Nazwa dostawcy"), 3000},
-            {QStringLiteral("Tel."), 1050},
-            {QStringLiteral("Fax."), 1050},
-            {QStringLiteral("Kom."), 1050},
-            {QStringLiteral("Poczta (mail)"), 1700}};
+    ListLayout<Supplier> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, Qt::AlignRight | Qt::AlignVCenter, {}},
+        {QStringLiteral("Nazwa dostawcy"), 3000, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Supplier &s) { return s.name; }},
+        {QStringLiteral("Tel."), 1050, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Supplier &s) { return s.phone; }},
+        {QStringLiteral("Fax."), 1050, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Supplier &s) { return s.fax; }},
+        {QStringLiteral("Kom."), 1050, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Supplier &s) { return s.mobile; }},
+        {QStringLiteral("Poczta (mail)"), 1700, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Supplier &s) { return s.mail; }},
+    };
+    layout.key = [](const Supplier &s) { return s.id; };
+    return layout;
+}
+
+std::optional<QList<Supplier>> list(Database &database)
+{
+    std::optional<QSqlQuery> query = database.select(selectSuppliers);
+    if (!query)
+        return std::nullopt;
+    QList<Supplier> result;
+    while (query->next())
+        result.append(supplierAt(*query));
+    std::stable_sort(result.begin(), result.end(), [](const Supplier &a, const Supplier &b) {
+        return PolishOrder::less(a.name, b.name);
+    });
+    return result;
 }
 
 QList<TextTableModel::Row> rows(Database &database)
 {
     QList<TextTableModel::Row> result;
-    std::optional<QSqlQuery> query = database.select(
-        QStringLiteral("SELECT ID, Nazwa, Tele1, Tele2, Tele3, Poczta FROM K_Dostawcy"));
-    while (query && query->next()) {
-        QStringList cells{QString()};
-        for (int i = 1; i <= 5; ++i)
-            cells << query->value(i).toString();
-        result.append({query->value(0).toInt(), cells, QColor()});
+    const ListLayout<Supplier> columns = layout();
+    for (const Supplier &supplier : list(database).value_or(QList<Supplier>())) {
+        QStringList cells{QString::number(result.size() + 1)};
+        for (qsizetype i = 1; i < columns.columns.size(); ++i)
+            cells << columns.columns.at(i).text(supplier);
+        result.append({supplier.id, cells, QColor()});
     }
-    PolishOrder::orderByName(result);
     return result;
+}
+
+Entry entryOf(const Supplier &supplier)
+{
+    return Entry{supplier.name, supplier.phone, supplier.fax, supplier.mobile, supplier.mail};
 }
 
 std::optional<Entry> entryOf(Database &database, int id)
 {
-    std::optional<QSqlQuery> query = database.select(
-        QStringLiteral("SELECT Nazwa, Tele1, Tele2, Tele3, Poczta FROM K_Dostawcy WHERE ID=?"),
-        {id});
+    std::optional<QSqlQuery> query =
+        database.select(selectSuppliers + QStringLiteral(" WHERE ID=?"), {id});
     if (!query || !query->next())
         return std::nullopt;
-    return Entry{query->value(0).toString(), query->value(1).toString(), query->value(2).toString(),
-                 query->value(3).toString(), query->value(4).toString()};
+    return entryOf(supplierAt(*query));
 }
 
 std::optional<Refusal> save(Database &database, const Entry &entry, std::optional<int> editedId)
@@ -60,15 +96,16 @@ std::optional<Refusal> save(Database &database, const Entry &entry, std::optiona
     if (entry.name.isEmpty())
         return Refusal{QStringLiteral("Nie wprowadzono NAZWY DOSTAWCY - Popraw !"), nameField};
     const QString name = entry.name.left(nameLength);
-    if (NamedTable::nameTaken(database, table, name, editedId))
+    const std::optional<bool> taken = NamedTable::nameTaken(database, table, name, editedId);
+    if (!taken)
+        return failure(QStringLiteral("sprawdzić nazwy dostawcy"), database);
+    if (*taken)
         return Refusal{duplicateRefusal, nameField};
     const QVariantList values{
         name, textOrNull(entry.phone, phoneLength), textOrNull(entry.fax, phoneLength),
         textOrNull(entry.mobile, phoneLength), textOrNull(entry.mail, nameLength)};
     if (!NamedTable::store(database, table, valueColumns, values, editedId))
-        return Refusal{QStringLiteral("Nie udało się zapisać dostawcy - Przerywam !\r") +
-                           database.lastError(),
-                       QString()};
+        return failure(QStringLiteral("zapisać dostawcy"), database);
     return std::nullopt;
 }
 

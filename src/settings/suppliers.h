@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/refusal.h"
 #include "core/texttablemodel.h"
 
@@ -10,6 +11,15 @@ class Database;
 // `K_Dostawcy`: the suppliers, edited on the "Dostawcy" sub-tab.
 namespace Suppliers {
 
+// One supplier as stored; a Null text reads as an empty one, since saving stores an empty
+// field as Null.
+struct Supplier
+{
+    int id = 0;
+    QString name, phone, fax, mobile, mail;
+};
+
+// The five entry fields as typed.
 struct Entry
 {
     QString name, phone, fax, mobile, mail;
@@ -20,10 +30,17 @@ inline constexpr int phoneLength = 15;
 inline const QString duplicateRefusal =
     QStringLiteral("Dostawca istnieje, wprowadź inną nazwę - Przerywam !");
 inline const QString deleteQuestion = QStringLiteral("Czy usunąć wskazanego dostawcę ?");
+// What a failed read of the list did not do, for failureMessage().
+inline const QString readWhat = QStringLiteral("odczytać listy dostawców");
 
-QList<TextTableModel::Column> columns();
-// Every supplier in Polish name order: Lp, name, phone, fax, mobile, e-mail.
+// Lp, name, phone, fax, mobile, e-mail.
+ListLayout<Supplier> layout();
+// Every supplier in Polish name order; no value when the read failed.
+std::optional<QList<Supplier>> list(Database &database);
+// The list as grid rows, for the picking lists that still take rows.
 QList<TextTableModel::Row> rows(Database &database);
+// The fields as editing shows them.
+Entry entryOf(const Supplier &supplier);
 std::optional<Entry> entryOf(Database &database, int id);
 // Empty fields other than the name are stored as Null.
 std::optional<Refusal> save(Database &database, const Entry &entry, std::optional<int> editedId);

@@ -1,5 +1,5 @@
 #include "core/database.h"
-#include "core/texttablemodel.h"
+#include "core/recordtablemodel.h"
 #include "scriptedprompter.h"
 #include "settings/nutritiontable.h"
 #include "testdatabase.h"
@@ -12,6 +12,7 @@
 #include <cmath>
 
 using NutritionTable::Entry;
+using NutritionTable::Food;
 
 class TestNutritionTable : public QObject
 {
@@ -33,6 +34,8 @@ private slots:
     void namesWithSqlCharacters();
     void listInPolishOrder();
     void removeRow();
+    void nullFigureShowsNothing();
+    void failedReadIsAFailure();
 
     void importReportsABadLineAndGoesOn();
     void importRefusesOtherStatements_data();
@@ -85,9 +88,24 @@ QString foods(Database &db)
 QStringList listedNames(Database &db)
 {
     QStringList names;
-    for (const TextTableModel::Row &row : NutritionTable::rows(db))
-        names << row.cells.at(1);
+    for (const Food &food : NutritionTable::list(db).value_or(QList<Food>()))
+        names << food.name;
     return names;
+}
+
+// Every row as the grid shows it; no rows when the list could not be read.
+QList<QStringList> shownRows(Database &db)
+{
+    RecordTableModel<Food> model(NutritionTable::layout());
+    model.setRecords(NutritionTable::list(db).value_or(QList<Food>()));
+    QList<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.cellText(row, column);
+        rows << cells;
+    }
+    return rows;
 }
 
 QString writeFile(const QString &folder, const QString &name, const QByteArray &content)
@@ -111,10 +129,9 @@ const QByteArray appleLine = QByteArrayLiteral(
 
 void TestNutritionTable::columns()
 {
-    const QList<TextTableModel::Column> columns = NutritionTable::columns();
     QStringList headers;
     QList<int> widths;
-    for (const TextTableModel::Column &column : columns) {
+    for (const ListColumn<Food> &column : NutritionTable::layout().columns) {
         headers << column.header;
         widths << column.widthTwips;
     }
@@ -223,9 +240,9 @@ void TestNutritionTable::typedNumbers()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(row->value(i).toDouble(), static_cast<double>(stored));
 
-    const QList<TextTableModel::Row> rows = NutritionTable::rows(db);
+    const QList<QStringList> rows = shownRows(db);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().cells.mid(2), QStringList(4, shown));
+    QCOMPARE(rows.first().mid(2), QStringList(4, shown));
 }
 
 void TestNutritionTable::entryForEditing()
@@ -247,12 +264,15 @@ void TestNutritionTable::entryForEditing()
     QCOMPARE(entry->fat, QStringLiteral("0,0"));
     QCOMPARE(entry->carbohydrates, QStringLiteral("7,1"));
 
-    const QList<TextTableModel::Row> rows = NutritionTable::rows(db);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().key, id);
-    QCOMPARE(rows.first().cells, QStringList({QStringLiteral("1"), QStringLiteral("Kasza gryczana"),
-                                              QStringLiteral("250,0"), QStringLiteral("12,2"),
-                                              QStringLiteral("0,0"), QStringLiteral("7,1")}));
+    const std::optional<QList<Food>> listed = NutritionTable::list(db);
+    QVERIFY(listed);
+    QCOMPARE(listed->size(), 1);
+    QCOMPARE(listed->first().id, id);
+    QCOMPARE(listed->first().protein, std::optional<float>(12.24f));
+    QCOMPARE(
+        shownRows(db).value(0),
+        QStringList({QStringLiteral("1"), QStringLiteral("Kasza gryczana"), QStringLiteral("250,0"),
+                     QStringLiteral("12,2"), QStringLiteral("0,0"), QStringLiteral("7,1")}));
 
     QVERIFY(!NutritionTable::entryOf(db, id + 1));
 }
@@ -398,17 +418,17 @@ void TestNutritionTable::listInPolishOrder()
     for (const int i : {7, 13, 5, 0, 11, 2, 9, 4, 12, 1, 8, 3, 10, 6})
         QVERIFY(!NutritionTable::save(db, food(polishOrder.at(i)), std::nullopt));
 
-    const QList<TextTableModel::Row> rows = NutritionTable::rows(db);
+    const std::optional<QList<Food>> listed = NutritionTable::list(db);
+    QVERIFY(listed);
     QCOMPARE(listedNames(db), polishOrder);
-    for (int i = 0; i < rows.size(); ++i) {
-        QCOMPARE(rows.at(i).cells.size(), 6);
-        QCOMPARE(rows.at(i).cells.at(0), QString::number(i + 1));
-        QCOMPARE(rows.at(i).key, idOf(db, rows.at(i).cells.at(1)));
-    }
+    for (const Food &food : *listed)
+        QCOMPARE(food.id, idOf(db, food.name));
 
-    TextTableModel model(NutritionTable::columns());
+    RecordTableModel<Food> model(NutritionTable::layout());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRows(rows);
+    model.setRecords(*listed);
+    for (int i = 0; i < model.rowCount(); ++i)
+        QCOMPARE(model.cellText(i, 0), QString::number(i + 1));
     QCOMPARE(model.rowCount(), polishOrder.size());
     QCOMPARE(model.columnCount(), 6);
     QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Białko    [g]"));
@@ -429,6 +449,54 @@ void TestNutritionTable::removeRow()
     QCOMPARE(listedNames(db), QStringList{QStringLiteral("Mleko")});
     // The name is free again.
     QVERIFY(!NutritionTable::save(db, food(QStringLiteral("LODY")), std::nullopt));
+}
+
+// A figure the nutrition file left Null is no zero: the grid and the entry fields show
+// nothing, so that saving the row asks for the value.
+void TestNutritionTable::nullFigureShowsNothing()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    QVERIFY(db.exec(QStringLiteral(
+        "INSERT INTO K_WartoscEnerg (Nazwa, E, B, T, W) VALUES ('Herbata', 1, NULL, 0, 0.2)")));
+
+    const std::optional<QList<Food>> listed = NutritionTable::list(db);
+    QVERIFY(listed);
+    QCOMPARE(listed->size(), 1);
+    QCOMPARE(listed->first().protein, std::nullopt);
+    QCOMPARE(listed->first().fat, std::optional<float>(0.0f));
+    QCOMPARE(shownRows(db).value(0),
+             QStringList({QStringLiteral("1"), QStringLiteral("Herbata"), QStringLiteral("1,0"),
+                          QString(), QStringLiteral("0,0"), QStringLiteral("0,2")}));
+
+    const Entry entry = NutritionTable::entryOf(listed->first());
+    QCOMPARE(entry.protein, QString());
+    const std::optional<Refusal> refusal = NutritionTable::save(db, entry, listed->first().id);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->field, NutritionTable::proteinField);
+}
+
+// A table that cannot be read gives no list, no import and no save, rather than an empty
+// list, a second copy of the nutrition file, or a name taken twice.
+void TestNutritionTable::failedReadIsAFailure()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    QVERIFY(!writeFile(fixture.folder(), NutritionTable::fileName, milkLine).isEmpty());
+    QVERIFY(db.exec(QStringLiteral("DROP TABLE K_WartoscEnerg")));
+
+    QVERIFY(!NutritionTable::list(db));
+    ScriptedPrompter prompter;
+    QVERIFY(!NutritionTable::importIfEmpty(db, QStringList{fixture.folder()}, prompter));
+    QCOMPARE(prompter.messages().size(), 0);
+
+    const std::optional<Refusal> refusal =
+        NutritionTable::save(db, food(QStringLiteral("Mleko")), std::nullopt);
+    QVERIFY(refusal);
+    QVERIFY2(refusal->message.startsWith(
+                 QStringLiteral("Nie udało się sprawdzić nazwy produktu - Przerywam !\r")),
+             qPrintable(refusal->message));
+    QVERIFY(refusal->message.size() > refusal->message.indexOf(QLatin1Char('\r')) + 1);
 }
 
 void TestNutritionTable::importReportsABadLineAndGoesOn()
@@ -601,23 +669,26 @@ void TestNutritionTable::importIfEmpty()
                  .isEmpty());
     ScriptedPrompter prompter;
 
-    NutritionTable::ImportResult result =
+    std::optional<NutritionTable::ImportResult> result =
         NutritionTable::importIfEmpty(db, QStringList{fixture.folder()}, prompter);
-    QCOMPARE(result.imported, 2);
+    QVERIFY(result);
+    QCOMPARE(result->imported, 2);
     QCOMPARE(foodCount(db), 2);
 
     // A table with foods in it is left as the user keeps it.
     QVERIFY(NutritionTable::remove(db, idOf(db, QStringLiteral("Mleko"))));
     result = NutritionTable::importIfEmpty(db, QStringList{fixture.folder()}, prompter);
-    QCOMPARE(result.imported, 0);
-    QCOMPARE(result.failed, 0);
+    QVERIFY(result);
+    QCOMPARE(result->imported, 0);
+    QCOMPARE(result->failed, 0);
     QCOMPARE(listedNames(db), QStringList{QStringLiteral("Jabłko")});
     QCOMPARE(prompter.messages().size(), 0);
 
     // Nor does a folder without the file bring a message.
     TestDatabase other;
     result = NutritionTable::importIfEmpty(other.db(), QStringList{other.folder()}, prompter);
-    QCOMPARE(result.imported, 0);
+    QVERIFY(result);
+    QCOMPARE(result->imported, 0);
     QCOMPARE(prompter.messages().size(), 0);
 }
 

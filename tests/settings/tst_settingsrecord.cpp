@@ -270,7 +270,7 @@ void TestSettingsRecord::perMealBox()
     for (const int meal : switchedOff)
         QVERIFY(settings.setMealName(meal, QString()));
 
-    const PerMealBoxRule rule = EnabledCheck2(settings);
+    const SettingsRecord::PerMealBox rule = settings.perMealBox();
     QCOMPARE(rule.enabled, enabled);
     QCOMPARE(rule.forceUnchecked, forceUnchecked);
     QCOMPARE(rule.nameFirstMeal, nameFirstMeal);
@@ -286,11 +286,11 @@ void TestSettingsRecord::noMealNamed()
     for (int meal = 1; meal <= 3; ++meal)
         QVERIFY(settings.setMealName(meal, QString()));
     QCOMPARE(settings.switchedOffMeals(), 3);
-    QVERIFY(EnabledCheck2(settings).nameFirstMeal);
+    QVERIFY(settings.perMealBox().nameFirstMeal);
 
     // Once the first has its name again the box stands as for one meal named.
     QVERIFY(settings.setMealName(1, SettingsRecord::startMealNames[0]));
-    const PerMealBoxRule rule = EnabledCheck2(settings);
+    const SettingsRecord::PerMealBox rule = settings.perMealBox();
     QVERIFY(!rule.nameFirstMeal);
     QVERIFY(!rule.enabled);
     QVERIFY(rule.forceUnchecked);

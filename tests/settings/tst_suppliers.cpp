@@ -1,10 +1,12 @@
 #include "core/database.h"
+#include "core/recordtablemodel.h"
 #include "settings/suppliers.h"
 #include "testdatabase.h"
 
 #include <QTest>
 
 using Suppliers::Entry;
+using Suppliers::Supplier;
 
 class TestSuppliers : public QObject
 {
@@ -21,6 +23,7 @@ private slots:
     void firstSupplierIsRowOne();
     void listInPolishOrder();
     void removeKeepsDeliveries();
+    void failedReadIsAFailure();
 };
 
 namespace {
@@ -52,13 +55,28 @@ QString suppliers(Database &db)
         .toString();
 }
 
+// Every row as the grid shows it; no rows when the list could not be read.
+QList<QStringList> shownRows(Database &db)
+{
+    RecordTableModel<Supplier> model(Suppliers::layout());
+    model.setRecords(Suppliers::list(db).value_or(QList<Supplier>()));
+    QList<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.cellText(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
 } // namespace
 
 void TestSuppliers::columns()
 {
     QStringList headers;
     QList<int> widths;
-    for (const TextTableModel::Column &column : Suppliers::columns()) {
+    for (const ListColumn<Supplier> &column : Suppliers::layout().columns) {
         headers << column.header;
         widths << column.widthTwips;
     }
@@ -165,10 +183,10 @@ void TestSuppliers::nameOnlyLeavesTheRestNull()
     for (int i = 0; i < 4; ++i)
         QVERIFY2(row->value(i).isNull(), qPrintable(QString::number(i)));
 
-    const QList<TextTableModel::Row> rows = Suppliers::rows(db);
+    const QList<QStringList> rows = shownRows(db);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().cells, QStringList({QStringLiteral("1"), QStringLiteral("Warzywniak"),
-                                              QString(), QString(), QString(), QString()}));
+    QCOMPARE(rows.first(), QStringList({QStringLiteral("1"), QStringLiteral("Warzywniak"),
+                                        QString(), QString(), QString(), QString()}));
 }
 
 void TestSuppliers::fullEntry()
@@ -181,11 +199,12 @@ void TestSuppliers::fullEntry()
     QVERIFY(!Suppliers::save(db, entry, std::nullopt));
     const int id = idOf(db, entry.name);
 
-    const QList<TextTableModel::Row> rows = Suppliers::rows(db);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().key, id);
-    QCOMPARE(rows.first().cells, QStringList({QStringLiteral("1"), entry.name, entry.phone,
-                                              entry.fax, entry.mobile, entry.mail}));
+    const std::optional<QList<Supplier>> listed = Suppliers::list(db);
+    QVERIFY(listed);
+    QCOMPARE(listed->size(), 1);
+    QCOMPARE(listed->first().id, id);
+    QCOMPARE(shownRows(db).value(0), QStringList({QStringLiteral("1"), entry.name, entry.phone,
+                                                  entry.fax, entry.mobile, entry.mail}));
 
     const std::optional<Entry> stored = Suppliers::entryOf(db, id);
     QVERIFY(stored);
@@ -201,13 +220,14 @@ void TestSuppliers::firstSupplierIsRowOne()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QCOMPARE(Suppliers::rows(db).size(), 0);
+    QCOMPARE(Suppliers::list(db).value_or(QList<Supplier>{{}}).size(), 0);
     QVERIFY(!Suppliers::save(db, supplier(QStringLiteral("Piekarnia")), std::nullopt));
 
-    const QList<TextTableModel::Row> rows = Suppliers::rows(db);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().cells.at(0), QStringLiteral("1"));
-    QCOMPARE(rows.first().key, idOf(db, QStringLiteral("Piekarnia")));
+    RecordTableModel<Supplier> model(Suppliers::layout());
+    model.setRecords(Suppliers::list(db).value_or(QList<Supplier>()));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.cellText(0, 0), QStringLiteral("1"));
+    QCOMPARE(model.keyAt(0), idOf(db, QStringLiteral("Piekarnia")));
 }
 
 void TestSuppliers::listInPolishOrder()
@@ -220,12 +240,12 @@ void TestSuppliers::listInPolishOrder()
     for (const int i : {5, 1, 3, 0, 4, 2})
         QVERIFY(!Suppliers::save(db, supplier(polishOrder.at(i)), std::nullopt));
 
-    const QList<TextTableModel::Row> rows = Suppliers::rows(db);
-    QCOMPARE(rows.size(), polishOrder.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        QCOMPARE(rows.at(i).cells.at(0), QString::number(i + 1));
-        QCOMPARE(rows.at(i).cells.at(1), polishOrder.at(i));
-        QCOMPARE(rows.at(i).key, idOf(db, polishOrder.at(i)));
+    const std::optional<QList<Supplier>> listed = Suppliers::list(db);
+    QVERIFY(listed);
+    QCOMPARE(listed->size(), polishOrder.size());
+    for (int i = 0; i < listed->size(); ++i) {
+        QCOMPARE(listed->at(i).name, polishOrder.at(i));
+        QCOMPARE(listed->at(i).id, idOf(db, polishOrder.at(i)));
     }
 }
 
@@ -249,7 +269,24 @@ void TestSuppliers::removeKeepsDeliveries()
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie WHERE IDD=?"), {bakery}).toInt(),
         2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT IDD FROM K_Magazyn")).toInt(), bakery);
-    QCOMPARE(Suppliers::rows(db).size(), 1);
+    QCOMPARE(Suppliers::list(db).value_or(QList<Supplier>()).size(), 1);
+}
+
+// A list that cannot be read is no empty list, and a name that cannot be checked is not free.
+void TestSuppliers::failedReadIsAFailure()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE K_Dostawcy RENAME TO K_Stare")));
+
+    QVERIFY(!Suppliers::list(db));
+    const std::optional<Refusal> refusal =
+        Suppliers::save(db, supplier(QStringLiteral("Piekarnia")), std::nullopt);
+    QVERIFY(refusal);
+    QVERIFY2(refusal->message.startsWith(
+                 QStringLiteral("Nie udało się sprawdzić nazwy dostawcy - Przerywam !\r")),
+             qPrintable(refusal->message));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Stare")).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSuppliers)

@@ -846,6 +846,7 @@ void TestDelivery::lockedFileWritesNothing()
     Database other;
     QVERIFY(other.open(db().path(), Database::Mode::Shared));
     QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(db().setBusyTimeout(100));
 
     const std::variant<Refusal, Recorded> result = Delivery::record(db(), line());
     QVERIFY(!recorded(result));

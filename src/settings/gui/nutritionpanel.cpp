@@ -7,8 +7,8 @@
 
 NutritionPanel::NutritionPanel(Database &database, Prompter &prompter,
                                const QStringList &importFolders, QWidget *parent)
-    : ReferenceListPanel(database, prompter, NutritionTable::columns(), parent),
-      m_importFolders(importFolders)
+    : ReferenceListPanel(database, prompter, parent), m_importFolders(importFolders),
+      m_model(new RecordTableModel<NutritionTable::Food>(NutritionTable::layout(), this))
 {
     setObjectName(QStringLiteral("nutritionPanel"));
     QLineEdit *name = addField(NutritionTable::nameField, NutritionTable::nameLength, 1);
@@ -32,22 +32,29 @@ NutritionPanel::NutritionPanel(Database &database, Prompter &prompter,
     QFont small = note->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     note->setFont(small);
-    build(title, note);
+    build(m_model, title, note);
 }
 
-QList<TextTableModel::Row> NutritionPanel::loadRows()
+bool NutritionPanel::reload()
 {
-    NutritionTable::importIfEmpty(m_database, m_importFolders, m_prompter);
-    return NutritionTable::rows(m_database);
+    if (!NutritionTable::importIfEmpty(m_database, m_importFolders, m_prompter))
+        return false;
+    std::optional<QList<NutritionTable::Food>> foods = NutritionTable::list(m_database);
+    if (!foods)
+        return false;
+    m_model->setRecords(std::move(*foods));
+    return true;
 }
 
-std::optional<QStringList> NutritionPanel::textsOf(int key)
+QString NutritionPanel::readWhat() const
 {
-    const std::optional<NutritionTable::Entry> entry = NutritionTable::entryOf(m_database, key);
-    if (!entry)
-        return std::nullopt;
-    return QStringList{entry->name, entry->energy, entry->protein, entry->fat,
-                       entry->carbohydrates};
+    return NutritionTable::readWhat;
+}
+
+QStringList NutritionPanel::textsOf(int row) const
+{
+    const NutritionTable::Entry entry = NutritionTable::entryOf(m_model->record(row));
+    return QStringList{entry.name, entry.energy, entry.protein, entry.fat, entry.carbohydrates};
 }
 
 std::optional<Refusal> NutritionPanel::store(const QStringList &texts, std::optional<int> editedKey)

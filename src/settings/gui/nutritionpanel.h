@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/recordtablemodel.h"
 #include "settings/gui/referencelistpanel.h"
+#include "settings/nutritiontable.h"
 
 // The "Dietetyczność" sub-tab: foods with their nutrition per 100 g or 100 ml.
 class NutritionPanel : public ReferenceListPanel
@@ -19,12 +21,15 @@ public:
         "przygotowywanych posiłków.");
 
 protected:
-    QList<TextTableModel::Row> loadRows() override;
-    std::optional<QStringList> textsOf(int key) override;
+    // Imports the nutrition file first when the table is empty.
+    bool reload() override;
+    QString readWhat() const override;
+    QStringList textsOf(int row) const override;
     std::optional<Refusal> store(const QStringList &texts, std::optional<int> editedKey) override;
     bool removeRow(int key) override;
     QString deleteQuestion() const override;
 
 private:
     QStringList m_importFolders;
+    RecordTableModel<NutritionTable::Food> *m_model = nullptr;
 };

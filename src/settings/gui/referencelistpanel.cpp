@@ -5,6 +5,7 @@
 #include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/prompter.h"
+#include "core/tablemodel.h"
 #include "core/twips.h"
 
 #include <QHBoxLayout>
@@ -13,14 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReferenceListPanel::ReferenceListPanel(Database &database, Prompter &prompter,
-                                       QList<TextTableModel::Column> columns, QWidget *parent)
+ReferenceListPanel::ReferenceListPanel(Database &database, Prompter &prompter, QWidget *parent)
     : QWidget(parent), m_database(database), m_prompter(prompter)
 {
-    m_model = new TextTableModel(std::move(columns), this);
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setTableModel(m_model);
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setIcon(Pictures::deleteRow());
@@ -29,11 +27,6 @@ ReferenceListPanel::ReferenceListPanel(Database &database, Prompter &prompter,
     m_save->setIcon(Pictures::saveRow());
 
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &ReferenceListPanel::startEditing);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    m_rememberedRow = current.row();
-            });
     connect(m_save, &QPushButton::clicked, this, &ReferenceListPanel::save);
     connect(m_delete, &QPushButton::clicked, this, &ReferenceListPanel::removeCurrent);
 }
@@ -48,8 +41,16 @@ QLineEdit *ReferenceListPanel::addField(const QString &objectName, int maxLength
     return field;
 }
 
-void ReferenceListPanel::build(QWidget *above, QWidget *below)
+void ReferenceListPanel::build(TableModel *model, QWidget *above, QWidget *below)
 {
+    m_model = model;
+    m_grid->setTableModel(m_model);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_rememberedRow = current.row();
+            });
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     if (above)
@@ -60,14 +61,14 @@ void ReferenceListPanel::build(QWidget *above, QWidget *below)
     // number column and at the right end.
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    const int lpWidth = Twips::toPixels(m_model->columns().first().widthTwips);
+    const int lpWidth = Twips::toPixels(m_model->columnWidthTwips(0));
     m_delete->setFixedSize(lpWidth, Twips::toPixels(330));
     row->addWidget(m_delete);
     int column = 1;
     for (int i = 0; i < m_fields.size(); ++i) {
         for (; column < m_fieldColumns.at(i); ++column)
-            row->addSpacing(Twips::toPixels(m_model->columns().at(column).widthTwips));
-        m_fields.at(i)->setFixedWidth(Twips::toPixels(m_model->columns().at(column).widthTwips));
+            row->addSpacing(Twips::toPixels(m_model->columnWidthTwips(column)));
+        m_fields.at(i)->setFixedWidth(Twips::toPixels(m_model->columnWidthTwips(column)));
         row->addWidget(m_fields.at(i));
         ++column;
     }
@@ -89,7 +90,9 @@ std::optional<int> ReferenceListPanel::currentKey() const
 
 void ReferenceListPanel::refill()
 {
-    m_model->setRows(loadRows());
+    if (!reload())
+        m_prompter.notify(failureMessage(readWhat(), m_database), MessageKind::Default,
+                          Alignment::Center);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(std::min(m_rememberedRow, m_model->rowCount() - 1));
 }
@@ -99,11 +102,9 @@ void ReferenceListPanel::startEditing()
     const std::optional<int> key = currentKey();
     if (!key)
         return;
-    const std::optional<QStringList> texts = textsOf(*key);
-    if (!texts)
-        return;
-    for (int i = 0; i < m_fields.size() && i < texts->size(); ++i)
-        m_fields.at(i)->setText(texts->at(i));
+    const QStringList texts = textsOf(m_grid->currentRowIndex());
+    for (int i = 0; i < m_fields.size() && i < texts.size(); ++i)
+        m_fields.at(i)->setText(texts.at(i));
     setEditing(key);
     m_fields.first()->setFocus();
 }
@@ -154,8 +155,7 @@ void ReferenceListPanel::removeCurrent()
     if (!m_prompter.ask(deleteQuestion(), MessageKind::Default, Alignment::Center))
         return;
     if (!removeRow(*key))
-        m_prompter.notify(QStringLiteral("Nie udało się usunąć pozycji - Przerywam !\r") +
-                              m_database.lastError(),
+        m_prompter.notify(failureMessage(QStringLiteral("usunąć pozycji"), m_database),
                           MessageKind::Default, Alignment::Center);
     refill();
 }

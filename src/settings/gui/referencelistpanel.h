@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/refusal.h"
-#include "core/texttablemodel.h"
 
 #include <QWidget>
 
@@ -11,22 +10,23 @@ class Database;
 class GridView;
 class Prompter;
 class QLineEdit;
+class TableModel;
 class QPushButton;
 
 // A reference list on the settings tab: a grid, a row of entry fields, a delete
 // button on their left and an add/save button on their right. A double-click
 // edits the current row (the grid greys out, its selection turns red, delete is
-// off) until a successful save; Esc leaves editing without saving.
+// off) until a successful save; Esc leaves editing without saving. Each list's panel owns the
+// grid's record model and tells the fields from the record of a row.
 class ReferenceListPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    ReferenceListPanel(Database &database, Prompter &prompter,
-                       QList<TextTableModel::Column> columns, QWidget *parent = nullptr);
+    ReferenceListPanel(Database &database, Prompter &prompter, QWidget *parent = nullptr);
 
     // Reloads the list and reselects the row last clicked (the last row when the
-    // list became shorter).
+    // list became shorter); a list that cannot be read is reported and left as it was.
     void refill();
     bool isEditing() const { return m_editedKey.has_value(); }
     std::optional<int> currentKey() const;
@@ -45,8 +45,12 @@ public slots:
     void leaveEditing();
 
 protected:
-    virtual QList<TextTableModel::Row> loadRows() = 0;
-    virtual std::optional<QStringList> textsOf(int key) = 0;
+    // Puts the stored list into the model; false when it could not be read.
+    virtual bool reload() = 0;
+    // What a failed read did not do, for the failure message.
+    virtual QString readWhat() const = 0;
+    // The entry fields' texts for the record in the row.
+    virtual QStringList textsOf(int row) const = 0;
     virtual std::optional<Refusal> store(const QStringList &texts,
                                          std::optional<int> editedKey) = 0;
     virtual bool removeRow(int key) = 0;
@@ -56,9 +60,9 @@ protected:
 
     // Adds an entry field under the grid column `column`.
     QLineEdit *addField(const QString &objectName, int maxLength, int column);
-    // Lays out the grid with the field row under it; `above`/`below` are extra
-    // widgets (a heading, a note).
-    void build(QWidget *above = nullptr, QWidget *below = nullptr);
+    // Puts the model under the grid and lays the grid out with the field row under it;
+    // `above`/`below` are extra widgets (a heading, a note).
+    void build(TableModel *model, QWidget *above = nullptr, QWidget *below = nullptr);
 
     Database &m_database;
     Prompter &m_prompter;
@@ -68,7 +72,7 @@ protected:
 private:
     void setEditing(std::optional<int> key);
 
-    TextTableModel *m_model = nullptr;
+    TableModel *m_model = nullptr;
     GridView *m_grid = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_save = nullptr;

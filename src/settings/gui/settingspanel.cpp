@@ -91,7 +91,7 @@ void SettingsPanel::storeName(int meal, const QString &text)
         reportFailedWrite();
     // The frames follow what is stored.
     emit mealNameChanged(meal, m_settings.mealName(meal));
-    applyEnabledCheck2();
+    applyPerMealBox();
 }
 
 void SettingsPanel::planningClicked(bool checked)
@@ -111,7 +111,7 @@ void SettingsPanel::afterPlanning()
 {
     if (m_planning->isChecked())
         m_perMeal->setChecked(true);
-    applyEnabledCheck2();
+    applyPerMealBox();
 }
 
 void SettingsPanel::perMealToggled(bool checked)
@@ -124,9 +124,9 @@ void SettingsPanel::perMealToggled(bool checked)
     emit perMealChanged(m_settings.perMeal());
 }
 
-void SettingsPanel::applyEnabledCheck2()
+void SettingsPanel::applyPerMealBox()
 {
-    const PerMealBoxRule rule = EnabledCheck2(m_settings);
+    const SettingsRecord::PerMealBox rule = m_settings.perMealBox();
     if (rule.forceUnchecked)
         m_perMeal->setChecked(false);
     m_perMeal->setEnabled(rule.enabled);
@@ -152,7 +152,5 @@ bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
 
 void SettingsPanel::reportFailedWrite()
 {
-    m_prompter.notify(QStringLiteral("Nie udało się zapisać ustawień - Przerywam !\r") +
-                          m_settings.lastError(),
-                      MessageKind::Default, Alignment::Center);
+    m_prompter.notify(m_settings.writeFailure(), MessageKind::Default, Alignment::Center);
 }

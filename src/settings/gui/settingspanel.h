@@ -47,7 +47,7 @@ private:
     void planningClicked(bool checked);
     void afterPlanning();
     void perMealToggled(bool checked);
-    void applyEnabledCheck2();
+    void applyPerMealBox();
     void reportFailedWrite();
 
     SettingsRecord &m_settings;

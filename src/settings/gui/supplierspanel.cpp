@@ -5,7 +5,8 @@
 #include <QLineEdit>
 
 SuppliersPanel::SuppliersPanel(Database &database, Prompter &prompter, QWidget *parent)
-    : ReferenceListPanel(database, prompter, Suppliers::columns(), parent)
+    : ReferenceListPanel(database, prompter, parent),
+      m_model(new RecordTableModel<Suppliers::Supplier>(Suppliers::layout(), this))
 {
     setObjectName(QStringLiteral("suppliersPanel"));
     addField(Suppliers::nameField, Suppliers::nameLength, 1);
@@ -14,20 +15,27 @@ SuppliersPanel::SuppliersPanel(Database &database, Prompter &prompter, QWidget *
     addField(QStringLiteral("mobileField"), Suppliers::phoneLength, 4);
     // An e-mail address may take the whole column; 15 characters cut most of them short.
     addField(QStringLiteral("mailField"), Suppliers::nameLength, 5);
-    build();
+    build(m_model);
 }
 
-QList<TextTableModel::Row> SuppliersPanel::loadRows()
+bool SuppliersPanel::reload()
 {
-    return Suppliers::rows(m_database);
+    std::optional<QList<Suppliers::Supplier>> suppliers = Suppliers::list(m_database);
+    if (!suppliers)
+        return false;
+    m_model->setRecords(std::move(*suppliers));
+    return true;
 }
 
-std::optional<QStringList> SuppliersPanel::textsOf(int key)
+QString SuppliersPanel::readWhat() const
 {
-    const std::optional<Suppliers::Entry> entry = Suppliers::entryOf(m_database, key);
-    if (!entry)
-        return std::nullopt;
-    return QStringList{entry->name, entry->phone, entry->fax, entry->mobile, entry->mail};
+    return Suppliers::readWhat;
+}
+
+QStringList SuppliersPanel::textsOf(int row) const
+{
+    const Suppliers::Entry entry = Suppliers::entryOf(m_model->record(row));
+    return QStringList{entry.name, entry.phone, entry.fax, entry.mobile, entry.mail};
 }
 
 std::optional<Refusal> SuppliersPanel::store(const QStringList &texts, std::optional<int> editedKey)

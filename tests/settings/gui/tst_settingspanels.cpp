@@ -145,6 +145,8 @@ private slots:
     void reselectAfterRefill_data();
     void reselectAfterRefill();
     void supplierWithNameOnly();
+    void unreadableListIsReported_data();
+    void unreadableListIsReported();
 
 private:
     bool openWindow();
@@ -853,6 +855,39 @@ void TestSettingsPanels::supplierWithNameOnly()
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("1"));
     for (int column = 2; column < model->columnCount(); ++column)
         QCOMPARE(model->index(0, column).data().toString(), QString());
+}
+
+void TestSettingsPanels::unreadableListIsReported_data()
+{
+    QTest::addColumn<List>("list");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("food") << List::Foods
+                          << "Nie udało się odczytać tabeli wartości odżywczych - Przerywam !\r";
+    QTest::newRow("supplier") << List::Suppliers
+                              << "Nie udało się odczytać listy dostawców - Przerywam !\r";
+}
+
+// A list that cannot be read is said to be so; the grid keeps what it showed rather than
+// turning empty as if the rows were gone.
+void TestSettingsPanels::unreadableListIsReported()
+{
+    QFETCH(List, list);
+    QFETCH(QString, message);
+
+    fillList(list);
+    ReferenceListPanel *panel = openList(list);
+    QVERIFY(panel);
+    QCOMPARE(panel->grid()->model()->rowCount(), 3);
+    QVERIFY(m_database->db().exec(QStringLiteral("ALTER TABLE ") + m_list.table +
+                                  QStringLiteral(" RENAME TO K_Stare")));
+
+    panel->refill();
+
+    QCOMPARE(m_prompter.messages().size(), 1);
+    const QString shown = m_prompter.texts().constFirst();
+    QVERIFY2(shown.startsWith(message) && shown.size() > message.size(), qPrintable(shown));
+    QCOMPARE(panel->grid()->model()->rowCount(), 3);
 }
 
 QTEST_MAIN(TestSettingsPanels)
