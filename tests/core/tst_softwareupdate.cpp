@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/databasefile.h"
+#include "core/httpfetcher.h"
 #include "core/releasesignature.h"
 #include "core/softwareupdate.h"
 #include "scriptedprompter.h"
@@ -13,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -136,6 +138,7 @@ private slots:
     void updateReplacesTheProgramAndRestarts();
     void safetyCopyOnRequest();
     void failedRestartTakesTheLockBack();
+    void cancelledDownloadChangesNothing();
     void packageInstallOnlyTellsOfTheNewVersion();
     void serverAddressMustBeSet_data();
     void serverAddressMustBeSet();
@@ -143,7 +146,8 @@ private slots:
 private:
     // Puts a release on the server: the version text, the program and their signatures.
     void publish(const QByteArray &version, const QByteArray &program);
-    SoftwareUpdate::Outcome runUpdate(const QString &server);
+    SoftwareUpdate::Outcome runUpdate(const QString &server,
+                                      SoftwareUpdate::Observer *observer = nullptr);
     QStringList programFolderFiles() const;
 
     std::unique_ptr<TestDatabase> m_data;
@@ -187,7 +191,8 @@ void TestSoftwareUpdate::publish(const QByteArray &version, const QByteArray &pr
                   ReleaseSignature::sign(program, m_key.secretKey));
 }
 
-SoftwareUpdate::Outcome TestSoftwareUpdate::runUpdate(const QString &server)
+SoftwareUpdate::Outcome TestSoftwareUpdate::runUpdate(const QString &server,
+                                                      SoftwareUpdate::Observer *observer)
 {
     DatabaseFile file(m_data->folder());
     SoftwareUpdate update(m_data->db(), file, m_prompter);
@@ -206,7 +211,7 @@ SoftwareUpdate::Outcome TestSoftwareUpdate::runUpdate(const QString &server)
     };
     restart.quit = [this] { m_restartCalls << QStringLiteral("quit"); };
     const SoftwareUpdate::Outcome outcome =
-        update.run(server, installation, restart, nullptr, testLimits());
+        update.run(server, installation, restart, observer, testLimits());
     m_step = update.step();
     return outcome;
 }
@@ -491,6 +496,34 @@ void TestSoftwareUpdate::failedRestartTakesTheLockBack()
     QCOMPARE(m_restartCalls.last(), QStringLiteral("retake"));
     // This copy goes on working on its database.
     QVERIFY(m_data->db().isOpen());
+}
+
+void TestSoftwareUpdate::cancelledDownloadChangesNothing()
+{
+    // Stops the download a moment after it began, as the window's button does.
+    class Canceller : public SoftwareUpdate::Observer
+    {
+    public:
+        void downloadStarting(HttpFetcher &fetcher) override
+        {
+            ++started;
+            QTimer::singleShot(200, &fetcher, &HttpFetcher::cancel);
+        }
+        void downloadEnded() override { ++ended; }
+        int started = 0;
+        int ended = 0;
+    } canceller;
+    publish("4.21.0", newProgram);
+    m_server->put(SoftwareUpdate::programPath, newProgram, UpdateServer::Silent);
+    m_prompter.answer(false);
+
+    QCOMPARE(int(runUpdate(m_server->address(), &canceller)),
+             int(SoftwareUpdate::Outcome::Cancelled));
+    QCOMPARE(canceller.started, 1);
+    QCOMPARE(canceller.ended, 1);
+    QCOMPARE(m_prompter.texts().last(), SoftwareUpdate::cancelledMessage);
+    QCOMPARE(programFolderFiles(), QStringList{QStringLiteral("karmilon")});
+    QVERIFY(m_restartCalls.isEmpty());
 }
 
 void TestSoftwareUpdate::packageInstallOnlyTellsOfTheNewVersion()
