@@ -101,7 +101,8 @@ enum Tamper
     ProgramSignedByAnotherKey,
     ProgramTruncated,
     ProgramTransferCut,
-    ProgramSignatureMissing
+    ProgramSignatureMissing,
+    BackupNameTaken
 };
 
 const QByteArray oldProgram = QByteArrayLiteral("#!/bin/sh\necho Karmilon 4.20.106\n");
@@ -343,6 +344,11 @@ void TestSoftwareUpdate::refusalsLeaveTheProgramAlone_data()
         << stepFailure(1, QStringLiteral("brak podpisu pliku KN.exe (serwer odpowiedział kodem "
                                          "404 dla KN.exe.sig)"))
         << true;
+    QTest::newRow("swap fails")
+        << QByteArray("4.21.0") << int(BackupNameTaken) << failed << 4
+        << stepFailure(4,
+                       QStringLiteral("nie udało się zachować starego programu jako karmilon(1)"))
+        << true;
 }
 
 void TestSoftwareUpdate::refusalsLeaveTheProgramAlone()
@@ -406,6 +412,10 @@ void TestSoftwareUpdate::refusalsLeaveTheProgramAlone()
         break;
     case ProgramSignatureMissing:
         m_server->remove(programSig);
+        break;
+    case BackupNameTaken:
+        // A folder under the backup's name makes the swap fail half-way.
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("karmilon(1)")));
         break;
     }
     m_prompter.answer(false);
