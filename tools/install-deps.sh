@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+  libsodium-dev
   fonts-liberation2
   xvfb xauth poppler-utils sqlite3
   dpkg-dev file

@@ -68,6 +68,13 @@ SingleInstance::~SingleInstance()
     m_lock.unlock();
 }
 
+void SingleInstance::release()
+{
+    if (m_server)
+        m_server->close();
+    m_lock.unlock();
+}
+
 bool SingleInstance::tryLock()
 {
     return m_lock.isLocked() || m_lock.tryLock(100);

@@ -38,6 +38,9 @@ public:
     // Why the lock file could not be made, in the user's words, when tryLock()
     // failed without another copy holding it.
     QString lockProblem() const;
+    // Gives up the lock and stops listening, so that a copy started now (the updated
+    // program) takes over instead of stepping aside; tryLock() and listen() take it back.
+    void release();
     // In a later copy: asks the running copy to raise its window.
     bool activateRunningCopy(int timeoutMs = 2000);
 

@@ -19,6 +19,7 @@ private slots:
     void lockProblemSaysWhy();
     void lockOfACrashedCopyIsTakenOver();
     void differentFoldersDoNotMeet();
+    void releasedLockLetsTheUpdatedCopyIn();
 };
 
 void TestSingleInstance::secondCopyFindsTheFirst()
@@ -113,6 +114,39 @@ void TestSingleInstance::differentFoldersDoNotMeet()
     QVERIFY(first.tryLock());
     QVERIFY(second.tryLock());
     QVERIFY(first.serverName() != second.serverName());
+}
+
+// The update starts the new program while the old one still runs: holding the lock, the
+// old copy would make the new one step aside and then end itself, leaving nothing running.
+void TestSingleInstance::releasedLockLetsTheUpdatedCopyIn()
+{
+    QTemporaryDir dir;
+    SingleInstance old(dir.path());
+    QVERIFY(old.tryLock());
+    QVERIFY(old.listen());
+    const QStringList arguments{QStringLiteral("--data-dir"), dir.path()};
+
+    QProcess turnedAway;
+    turnedAway.start(QStringLiteral(KARMILON_EXECUTABLE), arguments);
+    QVERIFY(turnedAway.waitForFinished(30000));
+    QCOMPARE(turnedAway.exitCode(), 0);
+
+    old.release();
+    QProcess updated;
+    updated.start(QStringLiteral(KARMILON_EXECUTABLE), arguments);
+    QVERIFY(updated.waitForStarted());
+    QLockFile lock(QDir(dir.path()).filePath(SingleInstance::lockFileName));
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        lock.getLockInfo(&holder, &host, &application) && holder == updated.processId(), 30000);
+    // Past the single-copy rule, the new copy builds its window and keeps running.
+    QTest::qWait(1000);
+    QCOMPARE(updated.state(), QProcess::Running);
+    QVERIFY(!old.tryLock());
+    updated.kill();
+    updated.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
