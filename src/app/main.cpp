@@ -148,7 +148,7 @@ int runProgram(int argc, char *argv[])
     MainWindow window(database, prompter,
                       {folder,
                        DataFolder::programFileFolders(QCoreApplication::applicationDirPath()),
-                       Startup::wheelWanted(folder)});
+                       Startup::wheelWanted(folder), &instance});
     // Without a window manager "maximised" means nothing: fill the screen anyway.
     window.resize(window.screen()->availableGeometry().size());
     window.showMaximized();

@@ -33,13 +33,4 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void orderByName(QList<TextTableModel::Row> &rows)
-{
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
-        return less(a.cells.at(1), b.cells.at(1));
-    });
-    for (int i = 0; i < rows.size(); ++i)
-        rows[i].cells[0] = QString::number(i + 1);
-}
-
 } // namespace PolishOrder

@@ -181,19 +181,6 @@ std::optional<QList<Food>> list(Database &database)
     return result;
 }
 
-QList<TextTableModel::Row> rows(Database &database)
-{
-    QList<TextTableModel::Row> result;
-    const ListLayout<Food> columns = layout();
-    for (const Food &food : list(database).value_or(QList<Food>())) {
-        QStringList cells{QString::number(result.size() + 1)};
-        for (qsizetype i = 1; i < columns.columns.size(); ++i)
-            cells << columns.columns.at(i).text(food);
-        result.append({food.id, cells, QColor()});
-    }
-    return result;
-}
-
 Entry entryOf(const Food &food)
 {
     return Entry{food.name, oneDecimal(food.energy), oneDecimal(food.protein), oneDecimal(food.fat),

@@ -2,7 +2,6 @@
 
 #include "core/listlayout.h"
 #include "core/refusal.h"
-#include "core/texttablemodel.h"
 
 #include <QString>
 
@@ -47,8 +46,6 @@ inline const QString readWhat = QStringLiteral("odczytać tabeli wartości odży
 ListLayout<Food> layout();
 // Every food in Polish name order; no value when the read failed.
 std::optional<QList<Food>> list(Database &database);
-// The list as grid rows, for the picking lists that still take rows.
-QList<TextTableModel::Row> rows(Database &database);
 // The food as the entry fields show it for editing.
 Entry entryOf(const Food &food);
 std::optional<Entry> entryOf(Database &database, int id);

@@ -64,19 +64,6 @@ std::optional<QList<Supplier>> list(Database &database)
     return result;
 }
 
-QList<TextTableModel::Row> rows(Database &database)
-{
-    QList<TextTableModel::Row> result;
-    const ListLayout<Supplier> columns = layout();
-    for (const Supplier &supplier : list(database).value_or(QList<Supplier>())) {
-        QStringList cells{QString::number(result.size() + 1)};
-        for (qsizetype i = 1; i < columns.columns.size(); ++i)
-            cells << columns.columns.at(i).text(supplier);
-        result.append({supplier.id, cells, QColor()});
-    }
-    return result;
-}
-
 Entry entryOf(const Supplier &supplier)
 {
     return Entry{supplier.name, supplier.phone, supplier.fax, supplier.mobile, supplier.mail};

@@ -2,7 +2,6 @@
 
 #include "core/listlayout.h"
 #include "core/refusal.h"
-#include "core/texttablemodel.h"
 
 #include <optional>
 
@@ -37,8 +36,6 @@ inline const QString readWhat = QStringLiteral("odczytać listy dostawców");
 ListLayout<Supplier> layout();
 // Every supplier in Polish name order; no value when the read failed.
 std::optional<QList<Supplier>> list(Database &database);
-// The list as grid rows, for the picking lists that still take rows.
-QList<TextTableModel::Row> rows(Database &database);
 // The fields as editing shows them.
 Entry entryOf(const Supplier &supplier);
 std::optional<Entry> entryOf(Database &database, int id);

@@ -1,6 +1,6 @@
 #include "core/mainwindowlayout.h"
+#include "core/recordtablemodel.h"
 #include "core/tabletext.h"
-#include "core/texttablemodel.h"
 
 #include <QTest>
 
@@ -185,13 +185,15 @@ void TestMainWindowLayout::tableText()
     QFETCH(QString, expected);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    TextTableModel model({{QStringLiteral("Lp"), 500, right},
-                          {QStringLiteral("Nazwa"), 3500},
-                          {QStringLiteral("Cena"), 1000, right}});
-    QList<TextTableModel::Row> modelRows;
-    for (const QStringList &cells : rows)
-        modelRows.append({static_cast<int>(modelRows.size()) + 1, cells, QColor()});
-    model.setRows(modelRows);
+    const auto cell = [](int column) {
+        return [column](const QStringList &cells) { return cells.value(column); };
+    };
+    ListLayout<QStringList> layout;
+    layout.columns = {{QStringLiteral("Lp"), 500, right, cell(0)},
+                      {QStringLiteral("Nazwa"), 3500, Qt::AlignLeft, cell(1)},
+                      {QStringLiteral("Cena"), 1000, right, cell(2)}};
+    RecordTableModel<QStringList> model(layout);
+    model.setRecords(rows);
 
     QCOMPARE(::tableText(model), expected);
 }

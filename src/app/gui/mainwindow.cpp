@@ -1,4 +1,8 @@
 #include "app/gui/mainwindow.h"
+#include "core/gui/tablebrowserwindow.h"
+#include "core/gui/updatecommand.h"
+#include "warehouse/ledgerconsistency.h"
+#include <QMenu>
 
 #include "core/database.h"
 #include "core/databasefile.h"
@@ -137,6 +141,8 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);
     connect(settingsPanel, &SettingsPanel::perMealChanged, this, &MainWindow::applyMenusModes);
     connect(settingsPanel, &SettingsPanel::planningChanged, this, &MainWindow::applyMenusModes);
+    connect(settingsPanel, &SettingsPanel::browserRequested, this, &MainWindow::openTableBrowser);
+    connect(m_settingsTab, &SettingsTab::downloadRequested, this, &MainWindow::offerUpdate);
 
     const QSize minimum(Twips::toPixels(MainWindowLayout::minimumWidth),
                         Twips::toPixels(MainWindowLayout::minimumHeight));
@@ -146,6 +152,44 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::offerUpdate(QPoint at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("updateMenu"));
+    menu.setTitle(QStringLiteral("Aktualizacja"));
+    QAction *software = menu.addAction(QStringLiteral("Oprogramowanie"));
+    if (menu.exec(at) == software)
+        UpdateCommand::run(this, m_database, m_prompter, m_options.dataFolder, m_options.instance);
+}
+
+void MainWindow::openTableBrowser()
+{
+    // The browser bypasses every rule: say at once when a change left stock and ledger apart.
+    const auto afterEdit = [this](const QString &table, int) -> QString {
+        if (table != QLatin1String("K_Magazyn") && table != QLatin1String("K_Przyjmie"))
+            return QString();
+        bool ok = false;
+        const QList<LedgerConsistency::Mismatch> mismatches =
+            LedgerConsistency::findMismatches(m_database, &ok);
+        if (!ok)
+            return QStringLiteral("Nie udało się sprawdzić kartotek magazynowych.\r") +
+                   m_database.lastError();
+        if (mismatches.isEmpty())
+            return QString();
+        QStringList names;
+        for (const LedgerConsistency::Mismatch &mismatch : mismatches.mid(0, 5))
+            names << mismatch.name;
+        return QStringLiteral("Stan lub wartość %1 produktów nie zgadza się teraz z kartoteką "
+                              "magazynową:\r")
+                   .arg(mismatches.size()) +
+               names.join(QStringLiteral("\r"));
+    };
+    TableBrowserWindow browser(m_database, m_prompter, afterEdit, this);
+    browser.setWindowState(Qt::WindowMaximized);
+    browser.exec();
+    load();
+}
 
 void MainWindow::load()
 {

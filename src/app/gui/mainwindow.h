@@ -13,6 +13,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class SettingsTab;
+class SingleInstance;
 class WarehousePresenter;
 class WarehouseTab;
 
@@ -28,6 +29,7 @@ public:
         QString dataFolder;         // the database and its companions
         QStringList programFolders; // the nutrition table and the manual KN.pdf
         bool wheelPaging = true;
+        SingleInstance *instance = nullptr; // given up when an update restarts the program
     };
 
     MainWindow(Database &database, Prompter &prompter, const Options &options,
@@ -64,6 +66,8 @@ private:
     void copyToClipboard(const QString &text);
     void openManual();
     bool confirmExit();
+    void offerUpdate(QPoint at);
+    void openTableBrowser();
 
     Database &m_database;
     Prompter &m_prompter;

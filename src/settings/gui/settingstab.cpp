@@ -1,4 +1,9 @@
 #include "settings/gui/settingstab.h"
+#include "core/softwareupdate.h"
+#include "core/twips.h"
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QSettings>
 
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
@@ -43,11 +48,28 @@ SettingsTab::SettingsTab(Database &database, SettingsRecord &settings, Prompter 
     QPalette red = m_versionLine->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_versionLine->setPalette(red);
-    auto *download = new QLabel(QStringLiteral("Ściągnij"), versionPage);
-    download->setObjectName(QStringLiteral("downloadLabel"));
+    m_download = new QLabel(QStringLiteral("<u>Ściągnij</u>"), versionPage);
+    m_download->setObjectName(QStringLiteral("downloadLabel"));
+    m_download->setCursor(Qt::PointingHandCursor);
+    m_download->installEventFilter(this);
+    // Where the program looks for a newer version: a setting of this installation.
+    auto *serverRow = new QHBoxLayout;
+    serverRow->addWidget(new QLabel(QStringLiteral("Serwer aktualizacji:"), versionPage));
+    auto *server = new QLineEdit(versionPage);
+    server->setObjectName(QStringLiteral("updateServer"));
+    server->setPlaceholderText(QStringLiteral("https://..."));
+    server->setMinimumWidth(Twips::toPixels(4500));
+    server->setText(QSettings().value(SoftwareUpdate::serverSettingKey).toString());
+    connect(server, &QLineEdit::editingFinished, server, [server] {
+        QSettings().setValue(SoftwareUpdate::serverSettingKey, server->text().trimmed());
+    });
+    serverRow->addWidget(server);
     layout->addStretch(1);
     layout->addWidget(m_versionLine, 0, Qt::AlignHCenter);
-    layout->addWidget(download, 0, Qt::AlignHCenter);
+    layout->addWidget(m_download, 0, Qt::AlignHCenter);
+    layout->addSpacing(Twips::toPixels(300));
+    layout->addLayout(serverRow);
+    layout->setAlignment(serverRow, Qt::AlignHCenter);
     layout->addStretch(2);
     m_inner->addTab(versionPage, QStringLiteral("Wersja"));
 }
@@ -97,6 +119,15 @@ void SettingsTab::addHints(HintBar &hints)
 void SettingsTab::layOut(const MainWindowLayout::Geometry &geometry, QPoint offset)
 {
     TabParts::place(m_inner, geometry.innerTabs, offset);
+}
+
+bool SettingsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_download && event->type() == QEvent::MouseButtonRelease) {
+        emit downloadRequested(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsTab::showVersion()

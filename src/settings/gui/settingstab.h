@@ -33,6 +33,17 @@ public:
     SuppliersPanel *suppliers() const { return m_suppliers; }
     SettingsPanel *settings() const { return m_settings; }
     QLabel *versionLine() const { return m_versionLine; }
+    QLabel *downloadLabel() const { return m_download; }
+
+    static inline const QString serverHint =
+        QStringLiteral(" Adres serwera aktualizacji programu.");
+
+signals:
+    // A click on "Ściągnij": the main window offers its update menu there.
+    void downloadRequested(QPoint globalPosition);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     static QString versionText();
 
@@ -42,4 +53,5 @@ private:
     SuppliersPanel *m_suppliers = nullptr;
     SettingsPanel *m_settings = nullptr;
     QLabel *m_versionLine = nullptr;
+    QLabel *m_download = nullptr;
 };
