@@ -111,6 +111,35 @@ void TestStockCorrection::refusals_data()
     QTest::newRow("no reason") << "-2"
                                << "-5,00"
                                << "" << noReason << r;
+
+    const QString blankReason =
+        QStringLiteral("Pole PRZYCZYNA musi zawierać opis, nie same odstępy - Popraw!");
+    QTest::newRow("reason of blanks") << "-2"
+                                      << "-5,00"
+                                      << "   " << blankReason << r;
+    QTest::newRow("reason of lines and tabs") << "-2"
+                                              << "-5,00"
+                                              << " \n\t\n " << blankReason << r;
+
+    const QString quantityOutOfBound = QStringLiteral(
+        "Pole STAN magazynu zmień o, musi wynosić między -10 000 a 10 000 - Popraw!");
+    const QString valueOutOfBound = QStringLiteral(
+        "Pole WARTOŚĆ magazynu zmień o, musi wynosić między -10 000 a 10 000 - Popraw!");
+    QTest::newRow("a billion more") << "1000000000"
+                                    << "0"
+                                    << "ubytek" << quantityOutOfBound << q;
+    QTest::newRow("quantity at the bound") << "10000"
+                                           << "0"
+                                           << "ubytek" << quantityOutOfBound << q;
+    QTest::newRow("quantity at the bound below zero") << "-10000"
+                                                      << "abc"
+                                                      << "" << quantityOutOfBound << q;
+    QTest::newRow("value at the bound") << "0"
+                                        << "10000"
+                                        << "ubytek" << valueOutOfBound << v;
+    QTest::newRow("value at the bound below zero") << "0"
+                                                   << "-10000,5"
+                                                   << "" << valueOutOfBound << v;
 }
 
 void TestStockCorrection::refusals()
@@ -203,6 +232,8 @@ void TestStockCorrection::newTotals_data()
                                          << "0,0625" << 10.0f << 25.062f;
     QTest::newRow("blanks around") << " -1 "
                                    << " -2,5 " << 9.0f << 22.5f;
+    QTest::newRow("largest changes") << "-9999,999"
+                                     << "9999,999" << -9989.999f << 10024.999f;
 }
 
 void TestStockCorrection::newTotals()
