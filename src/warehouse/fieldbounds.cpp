@@ -48,8 +48,9 @@ QString rangeText(const Bound &bound)
 
 QString widestText(const Bound &bound)
 {
-    // A bound of 10 000 takes four whole digits.
-    const QString whole(static_cast<int>(std::floor(std::log10(bound.below))), QLatin1Char('9'));
+    // Below 10 000 four whole digits, below 16 000 five (of which nines are the widest).
+    const QString whole(static_cast<int>(std::floor(std::log10(bound.below - 1))) + 1,
+                        QLatin1Char('9'));
     return (bound.negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',') +
            QString(bound.decimals, QLatin1Char('9'));
 }

@@ -19,11 +19,12 @@ struct Bound
 // out from it), and the nutrition pattern's conversion factor (also in the product editor).
 inline constexpr Bound deliveryQuantity{10000, 3, false};
 inline constexpr Bound deliveryPrice{10000, 5, false};
-inline constexpr Bound deliveryValue{10000, 3, false};
+inline constexpr Bound deliveryValue{16000, 3, false};
 inline constexpr Bound factor{1000, 3, true};
-// A stock correction's change of quantity and of value.
-inline constexpr Bound correctionQuantity{10000, 3, true};
-inline constexpr Bound correctionValue{10000, 3, true};
+// A stock correction's change of quantity and of value: large enough to empty a product that
+// many deliveries have filled, with fewer decimals kept the larger the change.
+inline constexpr Bound correctionQuantity{100000, 3, true};
+inline constexpr Bound correctionValue{100000, 3, true};
 
 // Whether the figure is under the bound.
 bool withinBound(double figure, const Bound &bound);

@@ -45,9 +45,9 @@ const QString priceTooLarge =
     QStringLiteral("CENA JEDNOSTKOWA musi być mniejsza od 10 000 - Popraw !");
 const QString priceTooPrecise = QStringLiteral(
     "CENA JEDNOSTKOWA tej wielkości nie może mieć tylu cyfr po przecinku - Popraw !");
-const QString valueTooLarge = QStringLiteral("WARTOŚĆ musi być mniejsza od 10 000 - Popraw !");
+const QString valueTooLarge = QStringLiteral("WARTOŚĆ musi być mniejsza od 16 000 - Popraw !");
 const QString lineValueTooLarge = QStringLiteral(
-    "WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA) musi być mniejsza od 10 000 - Popraw !");
+    "WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA) musi być mniejsza od 16 000 - Popraw !");
 const QString linePriceTooLarge =
     QStringLiteral("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ) musi być mniejsza od 10 000 - Popraw !");
 const QString factorOutOfBound =
@@ -656,11 +656,11 @@ void TestDelivery::figureBounds_data()
     taken("four decimals below 1 024", "1", "1000,1234", "", 1.0f, 1000.1234f, 1000.123f);
     refused("four decimals above 1 024", "1", "5000,1234", "", priceTooPrecise, p);
     taken("grosze above 1 024", "1", "2000,12", "", 1.0f, 2000.12f, 2000.12f);
-    refused("value at the bound", "1", "", "10000", valueTooLarge, v);
-    taken("largest value", "3", "", "9999,999", 3.0f, 3333.333f, 9999.999f);
+    refused("value at the bound", "1", "", "16000", valueTooLarge, v);
+    taken("largest value", "3", "", "15999,999", 3.0f, 5333.333f, 15999.999f);
     // The figure worked out from the other one is bound as well.
-    refused("quantity times price", "5000", "2", "", lineValueTooLarge, p);
-    taken("quantity times price just under", "4999", "2", "", 4999.0f, 2.0f, 9998.0f);
+    refused("quantity times price", "8000", "2", "", lineValueTooLarge, p);
+    taken("quantity times price just under", "7999", "2", "", 7999.0f, 2.0f, 15998.0f);
     refused("value over a tiny quantity", "0,001", "", "100", linePriceTooLarge, v);
 }
 

@@ -107,15 +107,15 @@ void TestDialogFields::numberFieldsShowLargestFigure_data()
 
     QTest::newRow("delivery quantity") << "Dostawa" << Delivery::quantityField << "9999,999";
     QTest::newRow("delivery price") << "Dostawa" << Delivery::priceField << "9999,99999";
-    QTest::newRow("delivery value") << "Dostawa" << Delivery::valueField << "9999,999";
+    QTest::newRow("delivery value") << "Dostawa" << Delivery::valueField << "15999,999";
     QTest::newRow("delivery factor") << "Dostawa" << Delivery::factorField << "-999,999";
     QTest::newRow("editor factor") << "PoprawM" << ProductCatalogue::factorField << "-999,999";
     QTest::newRow("correction quantity") << "KorektaM"
                                          << "quantityChangeField"
-                                         << "-9999,999";
+                                         << "-99999,999";
     QTest::newRow("correction value") << "KorektaM"
                                       << "valueChangeField"
-                                      << "-9999,999";
+                                      << "-99999,999";
 }
 
 // The largest figure a field takes is seen whole: with the cursor after its last digit, the

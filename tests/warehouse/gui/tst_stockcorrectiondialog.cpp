@@ -191,7 +191,7 @@ void TestStockCorrectionDialog::refusals_data()
         << "0,00"
         << "Zbite"
         << QStringLiteral(
-               "Pole STAN magazynu zmień o, musi wynosić między -10 000 a 10 000 - Popraw!")
+               "Pole STAN magazynu zmień o, musi wynosić między -100 000 a 100 000 - Popraw!")
         << "quantityChangeField";
 }
 
