@@ -4,8 +4,10 @@
 
 // The figures the warehouse takes from the keyboard, and how large each may be. A figure is
 // kept as a single-precision number, which holds 3 decimals only below 16 384 and 2 only below
-// 131 072; every bound stays under what its stored decimals allow and above anything a kitchen
-// buys or counts, so that a typed figure is stored exactly as typed, or refused.
+// 131 072. A delivery's quantity and value stay below 16 384, so their 3 decimals are always
+// kept; a unit price (kept to 5 decimals) and a correction's change keep as many decimals as
+// their size allows, and a figure typed with more is refused. Every bound lies above anything a
+// kitchen buys or counts: a typed figure is stored as typed, or refused.
 namespace FieldBounds {
 
 struct Bound
