@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/numbers.h"
+#include "warehouse/fieldbounds.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
 
@@ -12,6 +13,14 @@ namespace {
 Refusal refuse(const char *message, const QString &field)
 {
     return Refusal{QString::fromUtf8(message), field};
+}
+
+// "<what> musi być mniejsza od 10 000 - Popraw !"
+Refusal tooLarge(const char *what, const FieldBounds::Bound &bound, const QString &field)
+{
+    return Refusal{QString::fromUtf8(what) + QStringLiteral(" musi być mniejsza od ") +
+                       FieldBounds::limitText(bound) + QStringLiteral(" - Popraw !"),
+                   field};
 }
 
 QVariant nullable(const std::optional<int> &value)
@@ -54,6 +63,8 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
     // received, also when the quantity vanishes at the 3 decimals it is kept to.
     if (Numbers::roundTo(*quantity, 3) <= 0)
         return refuse("ILOŚĆ musi być większa od zera - Popraw !", quantityField);
+    if (!FieldBounds::fits(input.quantity, FieldBounds::deliveryQuantity))
+        return tooLarge("ILOŚĆ", FieldBounds::deliveryQuantity, quantityField);
 
     const bool priceGiven = !input.price.trimmed().isEmpty();
     const bool valueGiven = !input.value.trimmed().isEmpty();
@@ -70,10 +81,24 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         price = Numbers::parse(input.price);
         if (!price)
             return refuse("CENA JEDNOSTKOWA nie jest liczbą - Popraw !", priceField);
+        // Nothing paid is a free delivery; less than nothing would be a sale.
+        if (*price < 0)
+            return refuse("CENA JEDNOSTKOWA nie może być ujemna - Popraw !", priceField);
+        if (!FieldBounds::withinBound(*price, FieldBounds::deliveryPrice))
+            return tooLarge("CENA JEDNOSTKOWA", FieldBounds::deliveryPrice, priceField);
+        // Five decimals are kept only below 128, four below 1 024: grosze always are.
+        if (!FieldBounds::fits(input.price, FieldBounds::deliveryPrice))
+            return refuse(
+                "CENA JEDNOSTKOWA tej wielkości nie może mieć tylu cyfr po przecinku - Popraw !",
+                priceField);
     } else {
         value = Numbers::parse(input.value);
         if (!value)
             return refuse("WARTOŚĆ nie jest liczbą - Popraw !", valueField);
+        if (*value < 0)
+            return refuse("WARTOŚĆ nie może być ujemna - Popraw !", valueField);
+        if (!FieldBounds::fits(input.value, FieldBounds::deliveryValue))
+            return tooLarge("WARTOŚĆ", FieldBounds::deliveryValue, valueField);
     }
     const std::optional<float> discount = Numbers::parse(input.discount);
     if (!discount)
@@ -94,6 +119,8 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         const std::optional<float> parsed = Numbers::parse(input.factor);
         if (!parsed)
             return refuse("PRZELICZNIK nie jest liczbą - Popraw !", factorField);
+        if (!FieldBounds::fits(input.factor, FieldBounds::factor))
+            return Refusal{ProductCatalogue::factorOutOfBound(), factorField};
         factor = Numbers::toStored(*parsed);
     }
 
@@ -107,6 +134,13 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         line.value = Numbers::roundTo(Numbers::roundTo(*value, 3) * keep, 3);
         line.price = Numbers::roundTo(line.value / line.quantity, 5);
     }
+    // The figure worked out from the other must be kept as exactly as a typed one.
+    if (!FieldBounds::withinBound(line.value, FieldBounds::deliveryValue))
+        return tooLarge("WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA)", FieldBounds::deliveryValue,
+                        priceField);
+    if (!FieldBounds::withinBound(line.price, FieldBounds::deliveryPrice))
+        return tooLarge("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ)", FieldBounds::deliveryPrice,
+                        valueField);
 
     Database::Transaction transaction(database);
     if (!transaction.isActive())

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/polishorder.h"
 #include "core/refusal.h"
+#include "warehouse/fieldbounds.h"
 
 #include <algorithm>
 
@@ -160,6 +161,12 @@ std::optional<Product> productNamed(Database &database, const QString &name)
     return productFrom(*row);
 }
 
+QString factorOutOfBound()
+{
+    return QStringLiteral("PRZELICZNIK musi wynosić ") +
+           FieldBounds::rangeText(FieldBounds::factor) + QStringLiteral(" - Popraw !");
+}
+
 std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
 {
     if (edit.name.isEmpty())
@@ -171,14 +178,34 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
         const std::optional<float> value = Numbers::parse(edit.factor);
         if (!value)
             return Refusal{QStringLiteral("Nie wprowadzono PRZELICZNIKA - Popraw !"), factorField};
+        if (!FieldBounds::fits(edit.factor, FieldBounds::factor))
+            return Refusal{factorOutOfBound(), factorField};
         factor = Numbers::toStored(*value);
+    }
+    // Deliveries find a product by its name: a second product of the same name would take the
+    // other's deliveries. A name shared already (kept from older data) may stay as it is.
+    const QString name = edit.name.left(50);
+    const std::optional<Product> current = product(database, productId);
+    if (!current)
+        return failure(QStringLiteral("odczytać produktu"), database);
+    if (name != current->name) {
+        const std::optional<int> taken = productScalar(
+            database,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_Magazyn WHERE Nazwa=? AND ID<>?)"),
+            {name, productId});
+        if (!taken)
+            return failure(QStringLiteral("sprawdzić nazwy produktu"), database);
+        if (*taken)
+            return Refusal{
+                QStringLiteral("Inny towar w magazynie ma już taką NAZWĘ TOWARU - Popraw !"),
+                nameField};
     }
     if (!database.exec(
             QStringLiteral(
                 "UPDATE K_Magazyn SET Nazwa=?, Jednostka=?, IDE=?, Przelicznik=?, IDD=?, "
                 "Round=? WHERE ID=?"),
-            {edit.name.left(50), edit.unit.left(10), nullable(edit.patternId), factor,
-             nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}))
+            {name, edit.unit.left(10), nullable(edit.patternId), factor, nullable(edit.supplierId),
+             std::clamp(edit.round, 0, 7), productId}))
         return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
 }

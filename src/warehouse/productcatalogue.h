@@ -78,6 +78,8 @@ inline const QString nameField = QStringLiteral("productNameField");
 inline const QString unitField = QStringLiteral("unitField");
 inline const QString factorField = QStringLiteral("factorField");
 std::optional<Refusal> save(Database &database, int productId, const Edit &edit);
+// The refusal of a conversion factor too large to be kept, here and in a delivery.
+QString factorOutOfBound();
 
 // Why the product may not be deleted, or nothing.
 std::optional<QString> deletionRefusal(Database &database, int productId, bool planning);

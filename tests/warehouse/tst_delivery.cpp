@@ -38,6 +38,20 @@ const QString otherUnit = QStringLiteral(
     "Program nie przelicza jednostek, więc taka sytuacja jest niedopuszczalna.\r"
     "Zmień nazwę towaru lub wprowadź poprawną jednostkę - Przerywam!");
 const QString factorNotNumber = QStringLiteral("PRZELICZNIK nie jest liczbą - Popraw !");
+const QString priceNegative = QStringLiteral("CENA JEDNOSTKOWA nie może być ujemna - Popraw !");
+const QString valueNegative = QStringLiteral("WARTOŚĆ nie może być ujemna - Popraw !");
+const QString quantityTooLarge = QStringLiteral("ILOŚĆ musi być mniejsza od 10 000 - Popraw !");
+const QString priceTooLarge =
+    QStringLiteral("CENA JEDNOSTKOWA musi być mniejsza od 10 000 - Popraw !");
+const QString priceTooPrecise = QStringLiteral(
+    "CENA JEDNOSTKOWA tej wielkości nie może mieć tylu cyfr po przecinku - Popraw !");
+const QString valueTooLarge = QStringLiteral("WARTOŚĆ musi być mniejsza od 16 000 - Popraw !");
+const QString lineValueTooLarge = QStringLiteral(
+    "WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA) musi być mniejsza od 16 000 - Popraw !");
+const QString linePriceTooLarge =
+    QStringLiteral("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ) musi być mniejsza od 10 000 - Popraw !");
+const QString factorOutOfBound =
+    QStringLiteral("PRZELICZNIK musi wynosić między -1 000 a 1 000 - Popraw !");
 
 Input line(const QString &name = QStringLiteral("Mleko"), const QString &unit = QStringLiteral("l"))
 {
@@ -79,6 +93,8 @@ private slots:
 
     void workedNumbers_data();
     void workedNumbers();
+    void figureBounds_data();
+    void figureBounds();
     void newProductAndLedgerRow();
     void secondDelivery();
     void documentFromSupplier_data();
@@ -392,7 +408,9 @@ void TestDelivery::badInput_data()
     row(price, "blanks", "   ", neitherPriceNorValue, pField, none);
     row(price, "decimal comma", "2,5", QString(), QString(), number(2.5));
     row(price, "decimal point", "2.5", QString(), QString(), number(2.5));
-    row(price, "negative", "-5", QString(), QString(), number(-5));
+    row(price, "negative", "-5", priceNegative, pField, none);
+    row(price, "just below zero", "-0,01", priceNegative, pField, none);
+    row(price, "zero: a free delivery", "0", QString(), QString(), number(0));
     row(price, "exponent", "1e30", priceNotNumber, pField, none);
     row(price, "too long", "2,50000000000000000000000", QString(), QString(), number(2.5));
     row(price, "quotes", "'2,5'", priceNotNumber, pField, none);
@@ -404,7 +422,9 @@ void TestDelivery::badInput_data()
     row(value, "blanks", "   ", neitherPriceNorValue, pField, none);
     row(value, "decimal comma", "2,5", QString(), QString(), number(2.5));
     row(value, "decimal point", "2.5", QString(), QString(), number(2.5));
-    row(value, "negative", "-5", QString(), QString(), number(-5));
+    row(value, "negative", "-5", valueNegative, vField, none);
+    row(value, "just below zero", "-0,001", valueNegative, vField, none);
+    row(value, "zero: a free delivery", "0", QString(), QString(), number(0));
     row(value, "exponent", "1e30", valueNotNumber, vField, none);
     row(value, "too long", "25,0000000000000000000", QString(), QString(), number(25));
     row(value, "quotes", "\"25\"", valueNotNumber, vField, none);
@@ -434,6 +454,8 @@ void TestDelivery::badInput_data()
     row(factor, "decimal point", "2.5", QString(), QString(), number(2.5));
     row(factor, "negative", "-5", QString(), QString(), number(-5));
     row(factor, "exponent", "1e30", factorNotNumber, fField, none);
+    row(factor, "too large", "1000", factorOutOfBound, fField, none);
+    row(factor, "largest", "999,999", QString(), QString(), number(999.999));
     row(factor, "too long", "0,500000000000000000000", QString(), QString(), number(0.5));
     row(factor, "quotes", "'0,5'", factorNotNumber, fField, none);
     row(factor, "Polish letters", "pół", factorNotNumber, fField, none);
@@ -596,6 +618,83 @@ void TestDelivery::workedNumbers()
              expectedWartosc);
     QCOMPARE(float(productColumn(done->productId, QStringLiteral("LastCena")).toDouble()),
              expectedPrice);
+}
+
+void TestDelivery::figureBounds_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // empty: taken, stored as typed
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<float>("storedQuantity");
+    QTest::addColumn<float>("storedPrice");
+    QTest::addColumn<float>("storedValue");
+
+    const auto taken = [](const char *name, const char *quantity, const char *price,
+                          const char *value, float q, float p, float v) {
+        QTest::newRow(name) << quantity << price << value << QString() << QString() << q << p << v;
+    };
+    const auto refused = [](const char *name, const char *quantity, const char *price,
+                            const char *value, const QString &message, const QString &field) {
+        QTest::newRow(name) << quantity << price << value << message << field << 0.0f << 0.0f
+                            << 0.0f;
+    };
+    const QString &q = Delivery::quantityField;
+    const QString &p = Delivery::priceField;
+    const QString &v = Delivery::valueField;
+
+    // A billion of anything swallows the 1,5 already in stock.
+    refused("a billion", "1000000000", "1000", "", quantityTooLarge, q);
+    refused("quantity at the bound", "10000", "0,1", "", quantityTooLarge, q);
+    taken("largest quantity", "9999,999", "0", "", 9999.999f, 0.0f, 0.0f);
+    refused("price at the bound", "1", "10000", "", priceTooLarge, p);
+    taken("largest price in grosze", "1", "9999,99", "", 1.0f, 9999.99f, 9999.99f);
+    // Five decimals are kept only below 128, four only below 1 024.
+    taken("five decimals below 128", "1", "127,12345", "", 1.0f, 127.12345f, 127.123f);
+    refused("five decimals above 128", "1", "500,12345", "", priceTooPrecise, p);
+    taken("four decimals below 1 024", "1", "1000,1234", "", 1.0f, 1000.1234f, 1000.123f);
+    refused("four decimals above 1 024", "1", "5000,1234", "", priceTooPrecise, p);
+    taken("grosze above 1 024", "1", "2000,12", "", 1.0f, 2000.12f, 2000.12f);
+    refused("value at the bound", "1", "", "16000", valueTooLarge, v);
+    taken("largest value", "3", "", "15999,999", 3.0f, 5333.333f, 15999.999f);
+    // The figure worked out from the other one is bound as well.
+    refused("quantity times price", "8000", "2", "", lineValueTooLarge, p);
+    taken("quantity times price just under", "7999", "2", "", 7999.0f, 2.0f, 15998.0f);
+    refused("value over a tiny quantity", "0,001", "", "100", linePriceTooLarge, v);
+}
+
+// Every figure is kept as typed, or refused: nothing beyond what single precision keeps to its
+// decimals reaches the store.
+void TestDelivery::figureBounds()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(float, storedQuantity);
+    QFETCH(float, storedPrice);
+    QFETCH(float, storedValue);
+
+    QVERIFY(recorded(Delivery::record(db(), line(QStringLiteral("Mąka"), QStringLiteral("kg")))));
+    Input input = line(QStringLiteral("Mąka"), QStringLiteral("kg"));
+    input.quantity = quantity;
+    input.price = price;
+    input.value = value;
+    const QString before = snapshot();
+    const std::variant<Refusal, Recorded> result = Delivery::record(db(), input);
+    if (!message.isEmpty()) {
+        QCOMPARE(refusalText(result), message);
+        QCOMPARE(std::get<Refusal>(result).field, field);
+        QCOMPARE(snapshot(), before);
+        return;
+    }
+    const Recorded *done = recorded(result);
+    QVERIFY2(done, qPrintable(refusalText(result)));
+    QCOMPARE(float(lastMovement(QStringLiteral("Ilosc")).toDouble()), storedQuantity);
+    QCOMPARE(float(lastMovement(QStringLiteral("Cena")).toDouble()), storedPrice);
+    QCOMPARE(float(lastMovement(QStringLiteral("Wartosc")).toDouble()), storedValue);
 }
 
 void TestDelivery::newProductAndLedgerRow()

@@ -32,6 +32,8 @@ private slots:
     void saveRefusals_data();
     void saveRefusals();
     void saveWithPattern();
+    void renaming_data();
+    void renaming();
     void saveWithoutPatternStoresNoFactor_data();
     void saveWithoutPatternStoresNoFactor();
 
@@ -266,6 +268,14 @@ void TestProductCatalogue::saveRefusals_data()
     QTest::newRow("pattern, factor with exponent")
         << "Mąka"
         << "kg" << true << "1e3" << noFactor << ProductCatalogue::factorField;
+    const QString factorOutOfBound =
+        QStringLiteral("PRZELICZNIK musi wynosić między -1 000 a 1 000 - Popraw !");
+    QTest::newRow("pattern, factor too large")
+        << "Mąka"
+        << "kg" << true << "1000" << factorOutOfBound << ProductCatalogue::factorField;
+    QTest::newRow("pattern, factor too large below zero")
+        << "Mąka"
+        << "kg" << true << "-1000" << factorOutOfBound << ProductCatalogue::factorField;
 }
 
 void TestProductCatalogue::saveRefusals()
@@ -319,6 +329,58 @@ void TestProductCatalogue::saveWithPattern()
     QCOMPARE(saved->value, 12.0f);
     QCOMPARE(rowCount(QStringLiteral("K_Przyjmie")), 1);
     QCOMPARE(productRow(other), otherBefore);
+}
+
+namespace {
+// Fifty characters: as long as a name is kept.
+const QString eggsName = QStringLiteral("Jaja kurze z wolnego wybiegu, rozmiar L, klasa A..");
+} // namespace
+
+void TestProductCatalogue::renaming_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("sharedBefore"); // older data holds a second "Mąka pszenna"
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("another product's name") << eggsName << false << false;
+    QTest::newRow("another product's name once cut to 50")
+        << eggsName + QStringLiteral(" 30 szt") << false << false;
+    QTest::newRow("a new name") << "Mąka tortowa" << false << true;
+    QTest::newRow("its own name") << "Mąka pszenna" << false << true;
+    QTest::newRow("another product's name in other letters") << eggsName.toLower() << false << true;
+    QTest::newRow("a name shared in older data stays") << "Mąka pszenna" << true << true;
+    QTest::newRow("a name shared in older data, renamed to another's") << eggsName << true << false;
+}
+
+// Deliveries find a product by its name: a second product of a name would take the first one's
+// deliveries, and a rename must never turn one product into another unseen.
+void TestProductCatalogue::renaming()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, sharedBefore);
+    QFETCH(bool, taken);
+
+    QCOMPARE(eggsName.size(), 50);
+    const int id =
+        m_fixture->addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 4, 10);
+    const int eggs = m_fixture->addProduct(eggsName, QStringLiteral("szt"), 30, 24);
+    if (sharedBefore)
+        m_fixture->addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 1, 2);
+    const QString before = productRow(id) + QLatin1Char('\n') + productRow(eggs);
+
+    const Edit edit{name, QStringLiteral("kg"), std::nullopt, QString(), std::nullopt, 2};
+    const std::optional<Refusal> refusal = ProductCatalogue::save(db(), id, edit);
+    if (taken) {
+        QVERIFY2(!refusal, refusal ? qPrintable(refusal->message) : "");
+        QCOMPARE(ProductCatalogue::product(db(), id)->name, name);
+        QCOMPARE(ProductCatalogue::product(db(), id)->round, 2);
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message,
+             QStringLiteral("Inny towar w magazynie ma już taką NAZWĘ TOWARU - Popraw !"));
+    QCOMPARE(refusal->field, ProductCatalogue::nameField);
+    QCOMPARE(productRow(id) + QLatin1Char('\n') + productRow(eggs), before);
 }
 
 void TestProductCatalogue::saveWithoutPatternStoresNoFactor_data()

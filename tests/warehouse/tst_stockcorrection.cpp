@@ -111,6 +111,50 @@ void TestStockCorrection::refusals_data()
     QTest::newRow("no reason") << "-2"
                                << "-5,00"
                                << "" << noReason << r;
+
+    const QString blankReason =
+        QStringLiteral("Pole PRZYCZYNA musi zawierać opis, nie same odstępy - Popraw!");
+    QTest::newRow("reason of blanks") << "-2"
+                                      << "-5,00"
+                                      << "   " << blankReason << r;
+    QTest::newRow("reason of lines and tabs") << "-2"
+                                              << "-5,00"
+                                              << " \n\t\n " << blankReason << r;
+
+    const QString quantityOutOfBound = QStringLiteral(
+        "Pole STAN magazynu zmień o, musi wynosić między -100 000 a 100 000 - Popraw!");
+    const QString valueOutOfBound = QStringLiteral(
+        "Pole WARTOŚĆ magazynu zmień o, musi wynosić między -100 000 a 100 000 - Popraw!");
+    QTest::newRow("a billion more") << "1000000000"
+                                    << "0"
+                                    << "ubytek" << quantityOutOfBound << q;
+    QTest::newRow("quantity at the bound") << "100000"
+                                           << "0"
+                                           << "ubytek" << quantityOutOfBound << q;
+    QTest::newRow("quantity at the bound below zero") << "-100000"
+                                                      << "abc"
+                                                      << "" << quantityOutOfBound << q;
+    QTest::newRow("value at the bound") << "0"
+                                        << "100000"
+                                        << "ubytek" << valueOutOfBound << v;
+    QTest::newRow("value at the bound below zero") << "0"
+                                                   << "-100000,5"
+                                                   << "" << valueOutOfBound << v;
+    // Single precision keeps 3 decimals only below 16 384, 2 only below 131 072.
+    QTest::newRow("quantity with decimals it cannot keep")
+        << "20000,001"
+        << "0"
+        << "ubytek"
+        << QStringLiteral("Pole STAN magazynu zmień o, przy tej wielkości nie może mieć tylu cyfr "
+                          "po przecinku - Popraw!")
+        << q;
+    QTest::newRow("value with decimals it cannot keep")
+        << "0"
+        << "50000,123"
+        << "ubytek"
+        << QStringLiteral("Pole WARTOŚĆ magazynu zmień o, przy tej wielkości nie może mieć tylu "
+                          "cyfr po przecinku - Popraw!")
+        << v;
 }
 
 void TestStockCorrection::refusals()
@@ -203,6 +247,8 @@ void TestStockCorrection::newTotals_data()
                                          << "0,0625" << 10.0f << 25.062f;
     QTest::newRow("blanks around") << " -1 "
                                    << " -2,5 " << 9.0f << 22.5f;
+    QTest::newRow("largest changes") << "-99999,99"
+                                     << "99999,99" << -99989.99f << 100024.99f;
 }
 
 void TestStockCorrection::newTotals()

@@ -1,6 +1,7 @@
 #include "warehouse/gui/deliverydialog.h"
 
 #include "core/dates.h"
+#include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/pictures.h"
@@ -9,6 +10,8 @@
 #include "core/prompter.h"
 #include "core/refusal.h"
 #include "warehouse/delivery.h"
+#include "warehouse/fieldbounds.h"
+#include "warehouse/gui/numberfields.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
 
@@ -26,14 +29,16 @@
 
 namespace {
 
-QLineEdit *numberField(const QString &name, QWidget *parent)
+QLineEdit *numberField(const QString &name, const FieldBounds::Bound &bound, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setAlignment(Qt::AlignRight);
-    field->setFixedWidth(110);
+    field->setFixedWidth(std::max(110, NumberFields::widthFor(field, bound)));
     return field;
 }
+
+const QString noDiscount = QStringLiteral("0,0");
 
 QComboBox *editableList(const QString &name, const QStringList &items, int maxLength,
                         QWidget *parent)
@@ -74,7 +79,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_document->setMaxLength(20);
     m_date = new QLineEdit(Dates::toText(today), this);
     m_date->setObjectName(Delivery::dateField);
-    m_date->setMaxLength(10);
+    DateField::limit(m_date);
     m_date->setFixedWidth(100);
     m_calendar = new QToolButton(this);
     m_calendar->setObjectName(QStringLiteral("calendarButton"));
@@ -88,16 +93,17 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_unit = editableList(Delivery::unitField, units.value_or(QStringList()), 10, this);
     // No inline completion: "k" must not turn into "kg" and set the factor behind the cook's back.
     m_unit->setCompleter(nullptr);
-    m_quantity = numberField(Delivery::quantityField, this);
-    m_price = numberField(Delivery::priceField, this);
-    m_value = numberField(Delivery::valueField, this);
-    m_discount = numberField(Delivery::discountField, this);
-    m_discount->setText(QStringLiteral("0,0"));
+    m_quantity = numberField(Delivery::quantityField, FieldBounds::deliveryQuantity, this);
+    m_price = numberField(Delivery::priceField, FieldBounds::deliveryPrice, this);
+    m_value = numberField(Delivery::valueField, FieldBounds::deliveryValue, this);
+    m_discount = new QLineEdit(noDiscount, this);
+    m_discount->setObjectName(Delivery::discountField);
+    m_discount->setAlignment(Qt::AlignRight);
     m_discount->setFixedWidth(60);
     m_pattern = new QComboBox(this);
     m_pattern->setObjectName(QStringLiteral("patternField"));
     listsRead = PickingLists::fillPatterns(m_pattern, database) && listsRead;
-    m_factor = numberField(Delivery::factorField, this);
+    m_factor = numberField(Delivery::factorField, FieldBounds::factor, this);
     m_factorHint = new QLabel(this);
     m_factorHint->setObjectName(QStringLiteral("factorHint"));
     if (hints)
@@ -172,14 +178,29 @@ void DeliveryDialog::nameChosen(const QString &name)
     m_factor->setText(product->factor ? Numbers::plainText(*product->factor) : QString());
     if (product->supplierId)
         PickingLists::choose(m_supplier, product->supplierId);
+    m_patternFrom = name;
 }
 
 void DeliveryDialog::nameLeft()
 {
+    const QString name = m_name->currentText();
     // Typing an existing name exactly counts as choosing it.
-    if (m_name->findText(m_name->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0 &&
-        m_unit->currentText().isEmpty())
-        nameChosen(m_name->currentText());
+    if (m_name->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0 &&
+        m_unit->currentText().isEmpty()) {
+        nameChosen(name);
+        return;
+    }
+    // A name that is not the product whose pattern and factor are shown starts without them:
+    // eggs must not get the flour's pattern.
+    if (!m_patternFrom.isEmpty() && name != m_patternFrom)
+        clearPattern();
+}
+
+void DeliveryDialog::clearPattern()
+{
+    PickingLists::choose(m_pattern, std::nullopt);
+    m_factor->clear();
+    m_patternFrom.clear();
 }
 
 void DeliveryDialog::record()
@@ -215,5 +236,8 @@ void DeliveryDialog::record()
     m_name->setEditText(QString());
     m_unit->setCurrentIndex(-1);
     m_unit->setEditText(QString());
+    // The discount and the pattern belonged to the line just recorded.
+    m_discount->setText(noDiscount);
+    clearPattern();
     m_name->setFocus();
 }

@@ -12,8 +12,9 @@ class QLineEdit;
 class QToolButton;
 
 // `Dostawa` ("Dostawa na magazyn"): receives the lines of a purchase document
-// one after another. "&Dopisz" records a line; the document, date, supplier and
-// the figures stay for the next one; "&Zakończ" (or Esc) closes.
+// one after another. "&Dopisz" records a line; the document, date, supplier,
+// quantity and price stay for the next one, the discount goes back to 0 and the
+// next product starts without a nutrition pattern; "&Zakończ" (or Esc) closes.
 class DeliveryDialog : public QDialog
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ private:
     void unitChanged(const QString &unit);
     void nameChosen(const QString &name);
     void nameLeft();
+    void clearPattern();
 
     Database &m_database;
     Prompter &m_prompter;
@@ -49,5 +51,6 @@ private:
     QComboBox *m_pattern = nullptr;
     QLineEdit *m_factor = nullptr;
     QLabel *m_factorHint = nullptr;
+    QString m_patternFrom; // the product whose pattern and factor the fields show
     bool m_recorded = false;
 };

@@ -5,6 +5,8 @@
 #include "core/prompter.h"
 #include "core/refusal.h"
 #include "core/sharedroutines.h"
+#include "warehouse/fieldbounds.h"
+#include "warehouse/gui/numberfields.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
 
@@ -49,6 +51,7 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     m_factor = new QLineEdit(this);
     m_factor->setObjectName(ProductCatalogue::factorField);
     m_factor->setAlignment(Qt::AlignRight);
+    NumberFields::fitBound(m_factor, FieldBounds::factor);
     m_factorHint = new QLabel(this);
     m_factorHint->setObjectName(QStringLiteral("factorHint"));
     m_supplier = new QComboBox(this);
@@ -104,7 +107,8 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     // The stored factor stays as it is until the unit is changed.
     m_factorHint->setText(ProductCatalogue::factorHint(m_unit->currentText()));
     connect(m_unit, &QComboBox::currentTextChanged, this, &ProductEditorDialog::unitChanged);
-    connect(m_name, &QComboBox::textActivated, this, &ProductEditorDialog::nameChosen);
+    // Picking another product's name from the list changes nothing else: that product's unit
+    // copied in unseen would be saved with this product's stock. The name itself is refused.
     // Saving without the pattern and supplier lists would clear the product's own.
     if (!listsRead) {
         saveButton->setEnabled(false);
@@ -117,13 +121,6 @@ void ProductEditorDialog::unitChanged(const QString &unit)
     m_factorHint->setText(ProductCatalogue::factorHint(unit));
     if (ProductCatalogue::unitMeansTen(unit, false))
         m_factor->setText(QStringLiteral("10"));
-}
-
-void ProductEditorDialog::nameChosen(const QString &name)
-{
-    if (const std::optional<ProductCatalogue::Product> other =
-            ProductCatalogue::productNamed(m_database, name))
-        m_unit->setEditText(other->unit);
 }
 
 void ProductEditorDialog::save()

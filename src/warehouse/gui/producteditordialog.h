@@ -20,7 +20,6 @@ public:
 
 private:
     void unitChanged(const QString &unit);
-    void nameChosen(const QString &name);
     void save();
 
     Database &m_database;

@@ -1,6 +1,8 @@
 #include "warehouse/gui/stockcorrectiondialog.h"
 
 #include "core/gui/refusalview.h"
+#include "warehouse/fieldbounds.h"
+#include "warehouse/gui/numberfields.h"
 #include "warehouse/stockcorrection.h"
 
 #include <QDialogButtonBox>
@@ -31,9 +33,11 @@ StockCorrectionDialog::StockCorrectionDialog(Database &database, Prompter &promp
     m_quantity = new QLineEdit(QStringLiteral("0,00"), this);
     m_quantity->setObjectName(StockCorrection::quantityField);
     m_quantity->setAlignment(Qt::AlignRight);
+    NumberFields::fitBound(m_quantity, FieldBounds::correctionQuantity);
     m_value = new QLineEdit(QStringLiteral("0,00"), this);
     m_value->setObjectName(StockCorrection::valueField);
     m_value->setAlignment(Qt::AlignRight);
+    NumberFields::fitBound(m_value, FieldBounds::correctionValue);
     m_reason = new QPlainTextEdit(this);
     m_reason->setObjectName(StockCorrection::reasonField);
     m_reason->setTabChangesFocus(true);

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,9 @@ private slots:
     void unitSetsFactor();
     void existingName_data();
     void existingName();
+    void newNameStartsWithoutPattern();
+    void pastedDate_data();
+    void pastedDate();
     void tabFollowsLines_data();
     void tabFollowsLines();
 
@@ -304,30 +308,31 @@ void TestDeliveryDialog::documentFromSupplier()
                 ->findText(QStringLiteral("Jogurt naturalny")) >= 0);
 }
 
-// After a line only the name and unit are emptied: the next line of the same document needs
-// nothing else typed.
+// After a line the name and unit are emptied, the discount goes back to 0 and the pattern with
+// its factor are cleared: they belonged to that line. The rest stays for the next line of the
+// same document.
 void TestDeliveryDialog::nextLineOfTheDocument()
 {
     QVERIFY(showDialog());
     fill(*m_dialog,
          {QStringLiteral("Mleczarnia Rolmlecz"), QStringLiteral("FV 12/2024"),
           QStringLiteral("2024-03-18"), QStringLiteral("Jogurt naturalny"), QStringLiteral("szt"),
-          QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("0,0")});
+          QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("10")});
     choose(field<QComboBox>(QStringLiteral("patternField")), QStringLiteral("Jogurt"));
     retype(field<QWidget>(QStringLiteral("factorField")), QStringLiteral("1,5"));
     add(*m_dialog);
 
     QCOMPARE(m_prompter.texts(), QStringList());
-    const QStringList kept{QStringLiteral("supplierField"), QStringLiteral("documentField"),
+    const QStringList next{QStringLiteral("supplierField"), QStringLiteral("documentField"),
                            QStringLiteral("dateField"),     QStringLiteral("quantityField"),
                            QStringLiteral("priceField"),    QStringLiteral("valueField"),
                            QStringLiteral("discountField"), QStringLiteral("patternField"),
                            QStringLiteral("factorField")};
     QStringList texts;
-    for (const QString &name : kept)
+    for (const QString &name : next)
         texts << text(name);
     QCOMPARE(texts, (QStringList{"Mleczarnia Rolmlecz", "FV 12/2024", "2024-03-18", "10", "2,5", "",
-                                 "0,0", "Jogurt", "1,5"}));
+                                 "0,0", "", ""}));
     QCOMPARE(text(QStringLiteral("productNameField")), QString());
     QCOMPARE(text(QStringLiteral("unitField")), QString());
     QCOMPARE(focusedField(m_dialog.get()), QStringLiteral("productNameField"));
@@ -337,9 +342,10 @@ void TestDeliveryDialog::nextLineOfTheDocument()
     add(*m_dialog);
 
     QCOMPARE(m_prompter.texts(), QStringList());
-    QCOMPARE(productRow(4), QStringLiteral("'Kefir' 'szt' 10.0 25.0 6 1.5 7 0 2.5"));
+    QCOMPARE(productRow(3), QStringLiteral("'Jogurt naturalny' 'szt' 10.0 22.5 6 1.5 7 0 2.25"));
+    QCOMPARE(movementsOf(3), QStringLiteral("7 'FV 12/2024' '2024-03-18' 10.0 2.25 'P' 22.5"));
+    QCOMPARE(productRow(4), QStringLiteral("'Kefir' 'szt' 10.0 25.0 NULL NULL 7 0 2.5"));
     QCOMPARE(movementsOf(4), QStringLiteral("7 'FV 12/2024' '2024-03-18' 10.0 2.5 'P' 25.0"));
-    QCOMPARE(movementsOf(3), QStringLiteral("7 'FV 12/2024' '2024-03-18' 10.0 2.5 'P' 25.0"));
 }
 
 void TestDeliveryDialog::unitSetsFactor_data()
@@ -418,6 +424,64 @@ void TestDeliveryDialog::existingName()
     QCOMPARE(productRow(milk), QStringLiteral("'Mleko UHT' 'l' 14.0 35.0 4 10.3 7 0 2.5"));
     QCOMPARE(movementsOf(milk), QStringLiteral("7 'WZ7' '2024-03-05' 10.0 2.5 'P' 25.0\n"
                                                "7 'WZ7' '2024-03-20' 4.0 2.5 'P' 10.0"));
+}
+
+// A product's pattern and factor fill in when its name is chosen; typing another, new name over
+// it must not hand them on: eggs would count as milk.
+void TestDeliveryDialog::newNameStartsWithoutPattern()
+{
+    QVERIFY(showDialog());
+    fill(*m_dialog, {QString(), QStringLiteral("FV 12/2024"), QStringLiteral("2024-03-20"),
+                     QStringLiteral("Mleko UHT"), QString(), QStringLiteral("30"),
+                     QStringLiteral("0,75"), QStringLiteral("0,0")});
+    QCOMPARE(text(QStringLiteral("patternField")), QStringLiteral("Mleko 2%"));
+    QCOMPARE(text(QStringLiteral("factorField")), QStringLiteral("10,3"));
+
+    retype(field<QWidget>(QStringLiteral("productNameField")), QStringLiteral("Jajka"));
+    retype(field<QWidget>(QStringLiteral("unitField")), QStringLiteral("szt"));
+    QCOMPARE(text(QStringLiteral("patternField")), QString());
+    QCOMPARE(text(QStringLiteral("factorField")), QString());
+    add(*m_dialog);
+
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(productRow(3), QStringLiteral("'Jajka' 'szt' 30.0 22.5 NULL NULL 7 0 0.75"));
+    QCOMPARE(productRow(milk), QStringLiteral("'Mleko UHT' 'l' 10.0 25.0 4 10.3 7 2 2.5"));
+}
+
+void TestDeliveryDialog::pastedDate_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("blank before") << " 2024-12-31"
+                                  << "2024-12-31";
+    QTest::newRow("blanks around") << "  2024-12-31  "
+                                   << "2024-12-31";
+    QTest::newRow("blank after") << "2024-12-31 "
+                                 << "2024-12-31";
+}
+
+// A date pasted with blanks around it is the day pasted, not a day cut short.
+void TestDeliveryDialog::pastedDate()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, stored);
+
+    QVERIFY(showDialog());
+    fill(*m_dialog, {QString(), QStringLiteral("FV 12/2024"), QString(),
+                     QStringLiteral("Jogurt naturalny"), QStringLiteral("szt"),
+                     QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("0,0")});
+    QLineEdit *date = field<QLineEdit>(QStringLiteral("dateField"));
+    QTest::mouseClick(date, Qt::LeftButton);
+    date->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(date->text(), stored);
+    add(*m_dialog);
+
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(movementsOf(3),
+             QStringLiteral("NULL 'FV 12/2024' '%1' 10.0 2.5 'P' 25.0").arg(stored));
 }
 
 void TestDeliveryDialog::tabFollowsLines_data()

@@ -5,6 +5,7 @@
 #include "warehouse/delivery.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/gui/producteditordialog.h"
+#include "warehouse/gui/stockcorrectiondialog.h"
 #include "warehouse/productcatalogue.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@ private slots:
     void init();
     void untouchedEditorKeepsFactor();
     void nextLineTakesItsOwnPattern();
+    void numberFieldsShowLargestFigure_data();
+    void numberFieldsShowLargestFigure();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -94,6 +97,52 @@ void TestDialogFields::nextLineTakesItsOwnPattern()
     QVERIFY(m_prompter.messages().isEmpty());
     QVERIFY(!ProductCatalogue::productNamed(m_db->db(), QStringLiteral("Chleb"))->patternId);
     QVERIFY(!ProductCatalogue::productNamed(m_db->db(), QStringLiteral("Chleb"))->factor);
+}
+
+void TestDialogFields::numberFieldsShowLargestFigure_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("largest");
+
+    QTest::newRow("delivery quantity") << "Dostawa" << Delivery::quantityField << "9999,999";
+    QTest::newRow("delivery price") << "Dostawa" << Delivery::priceField << "9999,99999";
+    QTest::newRow("delivery value") << "Dostawa" << Delivery::valueField << "15999,999";
+    QTest::newRow("delivery factor") << "Dostawa" << Delivery::factorField << "-999,999";
+    QTest::newRow("editor factor") << "PoprawM" << ProductCatalogue::factorField << "-999,999";
+    QTest::newRow("correction quantity") << "KorektaM"
+                                         << "quantityChangeField"
+                                         << "-99999,999";
+    QTest::newRow("correction value") << "KorektaM"
+                                      << "valueChangeField"
+                                      << "-99999,999";
+}
+
+// The largest figure a field takes is seen whole: with the cursor after its last digit, the
+// field's left edge is still before its first one.
+void TestDialogFields::numberFieldsShowLargestFigure()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, largest);
+
+    const int product = m_db->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 1, 2);
+    std::unique_ptr<QDialog> window;
+    if (dialog == QLatin1String("Dostawa"))
+        window = std::make_unique<DeliveryDialog>(m_db->db(), m_prompter, QDate(2026, 3, 3));
+    else if (dialog == QLatin1String("PoprawM"))
+        window = std::make_unique<ProductEditorDialog>(m_db->db(), m_prompter, product);
+    else
+        window = std::make_unique<StockCorrectionDialog>(m_db->db(), m_prompter, product,
+                                                         QStringLiteral("Mąka"), QDate(2026, 3, 3));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *edit = window->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setText(largest);
+    edit->end(false);
+    QCOMPARE(edit->cursorPositionAt(QPoint(1, edit->height() / 2)), 0);
+    window->hide();
 }
 
 QTEST_MAIN(TestDialogFields)

@@ -5,6 +5,7 @@
 #include "warehouse/gui/producteditordialog.h"
 #include "windowfixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -51,6 +52,8 @@ private slots:
     void untouchedSaveKeepsProduct();
     void refusals_data();
     void refusals();
+    void anotherProductsName_data();
+    void anotherProductsName();
     void unitSetsFactor_data();
     void unitSetsFactor();
     void savesChoicesButNeverStock();
@@ -261,6 +264,47 @@ void TestProductEditorDialog::refusals()
 
     QCOMPARE(m_prompter.texts(), QStringList{message});
     QCOMPARE(focusedField(m_dialog.get()), fieldName);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(snapshot(), before);
+}
+
+void TestProductEditorDialog::anotherProductsName_data()
+{
+    QTest::addColumn<bool>("fromList");
+
+    QTest::newRow("chosen from the list") << true;
+    QTest::newRow("typed") << false;
+}
+
+// Another product's name leaves the unit and factor as they are, and saving it is refused: the
+// yoghurt must not become kilograms of a second "Ziemniaki".
+void TestProductEditorDialog::anotherProductsName()
+{
+    QFETCH(bool, fromList);
+
+    const QString before = snapshot();
+    QVERIFY(open(yoghurt));
+    auto *name = field<QComboBox>(QStringLiteral("productNameField"));
+    if (fromList) {
+        QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
+        name->showPopup();
+        QAbstractItemView *list = name->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(name->model()->index(name->findText(QStringLiteral("Ziemniaki")), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+    } else {
+        retype(name->lineEdit(), QStringLiteral("Ziemniaki"));
+    }
+    QCOMPARE(name->currentText(), QStringLiteral("Ziemniaki"));
+    QCOMPARE(field<QComboBox>(QStringLiteral("unitField"))->currentText(), QStringLiteral("szt"));
+    QCOMPARE(field<QLineEdit>(QStringLiteral("factorField"))->text(), QStringLiteral("1,5"));
+    QTest::mouseClick(field<QPushButton>(QStringLiteral("saveButton")), Qt::LeftButton);
+
+    QCOMPARE(
+        m_prompter.texts(),
+        QStringList{QStringLiteral("Inny towar w magazynie ma już taką NAZWĘ TOWARU - Popraw !")});
+    QCOMPARE(focusedField(m_dialog.get()), QStringLiteral("productNameField"));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(snapshot(), before);
 }

@@ -181,6 +181,18 @@ void TestStockCorrectionDialog::refusals_data()
     QTest::newRow("currency in the value") << "0,00"
                                            << "5 zł"
                                            << "Zbite" << valueNotNumber << "valueChangeField";
+    QTest::newRow("blanks for a reason")
+        << "-2"
+        << "-5,00"
+        << "   " << QStringLiteral("Pole PRZYCZYNA musi zawierać opis, nie same odstępy - Popraw!")
+        << "reasonField";
+    QTest::newRow("a billion less")
+        << "-1000000000"
+        << "0,00"
+        << "Zbite"
+        << QStringLiteral(
+               "Pole STAN magazynu zmień o, musi wynosić między -100 000 a 100 000 - Popraw!")
+        << "quantityChangeField";
 }
 
 // A refused correction writes nothing and keeps the dialog; once put right it is saved on the
