@@ -123,10 +123,10 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
     if (!m_menuId)
         return view;
     std::optional<QSqlQuery> rows = m_database.select(
-        QStringLiteral(
-            "SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, m.Round, m.Przelicznik, "
-            "e.E, e.B, e.T, e.W FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
-            "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
+        QStringLiteral("SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, "
+                       "m.Przelicznik, e.E, e.B, "
+                       "e.T, e.W, l.IDP FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
+                       "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
         {*m_menuId});
     if (!rows)
         return failure(QStringLiteral("odczytać pozycji karmilonu"), m_database);
@@ -136,16 +136,16 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
         line.quantity = Numbers::fromStored(rows->value(4));
         line.price = Numbers::fromStored(rows->value(5));
         line.meal = NutritionCost::mealOfLetter(rows->value(1).toString());
-        line.round = rows->value(6).toInt();
-        line.factor = Numbers::fromStored(rows->value(7));
+        line.factor = Numbers::fromStored(rows->value(6));
         for (int k = 0; k < 4; ++k)
-            line.pattern[k] = Numbers::fromStored(rows->value(8 + k));
+            line.pattern[k] = Numbers::fromStored(rows->value(7 + k));
         PlannedLine planned;
         planned.id = rows->value(0).toInt();
+        planned.productId = rows->value(11).toInt();
         planned.letter = rows->value(1).toString();
         planned.name = rows->value(2).toString();
         planned.unit = rows->value(3).toString();
-        planned.quantity = NutritionCost::lineQuantity(line);
+        planned.quantity = line.quantity;
         planned.price = line.price;
         entries.append({planned, line});
     }
@@ -231,10 +231,19 @@ std::optional<Refusal> MenuComposer::lineRefusal(const QString &quantity, const 
     if (meal.isEmpty())
         return Refusal{QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
                        mealField};
-    if (Numbers::parse(quantity).value_or(0) <= 0)
+    const float value = Numbers::parse(quantity).value_or(0);
+    if (value <= 0)
         return Refusal{QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
                        quantityField};
+    if (value > maxQuantity)
+        return Refusal{tooLargeRefusal(), quantityField};
     return std::nullopt;
+}
+
+QString MenuComposer::tooLargeRefusal()
+{
+    return QStringLiteral("Pole ILE POBRAĆ nie może przekraczać ") +
+           Numbers::format(maxQuantity, Numbers::Format::Grouped2) + QStringLiteral(" - Popraw !");
 }
 
 std::optional<int> MenuComposer::dayMenu()
@@ -259,6 +268,8 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
     // A closed menu's products have left the store: nothing may be added to it.
     if (m_day == Day::Closed || m_day == Day::Invalid)
         return Refusal{closedDayText, QString()};
+    if (!(input.quantity <= maxQuantity))
+        return Refusal{tooLargeRefusal(), quantityField};
     std::optional<QSqlQuery> product = m_database.select(
         QStringLiteral("SELECT Round, LastCena FROM K_Magazyn WHERE ID=?"), {input.productId});
     if (!product)

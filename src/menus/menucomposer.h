@@ -56,10 +56,11 @@ public:
     struct PlannedLine
     {
         int id = 0;
+        int productId = 0;
         QString letter; // the meal's `Indeks`
         QString name;
         QString unit;
-        float quantity = 0; // as the line counts: by the product's rounding
+        float quantity = 0; // as stored: rounded once, when it was entered
         float price = 0;
     };
     static ListLayout<PlannedLine> lineLayout();
@@ -93,8 +94,13 @@ public:
     std::variant<Refusal, LineChoice> productChoice(int productId) const;
     std::variant<Refusal, LineChoice> lineChoice(int lineId) const;
     // The checks of "&Dodaj", in the dialog's order: the quantity is a number, a meal is chosen,
-    // the quantity is above zero.
+    // the quantity is above zero and at most maxQuantity.
     static std::optional<Refusal> lineRefusal(const QString &quantity, const QString &meal);
+    // The most of one product a kitchen plans for a day. Single precision keeps the hundredths a
+    // line is stored with only below 131 072; a bound far below that also keeps every cost and
+    // nutrient sum of a day's lines to its displayed digits.
+    static constexpr float maxQuantity = 9999.99f;
+    static QString tooLargeRefusal();
     static inline const QString quantityField = QStringLiteral("quantityField");
     static inline const QString mealField = QStringLiteral("mealField");
 
