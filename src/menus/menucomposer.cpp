@@ -166,8 +166,11 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
 
 ListLayout<MenuComposer::NutrientRow> MenuComposer::nutritionLayout()
 {
-    const auto meal = [](int m) {
-        return [m](const NutrientRow &r) { return NutritionCost::nutrientText(r.meals[m]); };
+    const auto text = [](const std::optional<float> &value) {
+        return value ? NutritionCost::nutrientText(*value) : QString();
+    };
+    const auto meal = [text](int m) {
+        return [m, text](const NutrientRow &r) { return text(r.meals[m]); };
     };
     ListLayout<NutrientRow> layout;
     layout.columns = {{QStringLiteral("Wartości odżywcze"), 1900, right,
@@ -176,7 +179,7 @@ ListLayout<MenuComposer::NutrientRow> MenuComposer::nutritionLayout()
                       {QStringLiteral("Pos. II"), 800, right, meal(1)},
                       {QStringLiteral("Pos. III"), 800, right, meal(2)},
                       {QStringLiteral("Razem"), 800, right,
-                       [](const NutrientRow &r) { return NutritionCost::nutrientText(r.day); }}};
+                       [text](const NutrientRow &r) { return text(r.day); }}};
     layout.key = [](const NutrientRow &r) { return r.nutrient; };
     return layout;
 }
@@ -187,6 +190,14 @@ QList<MenuComposer::NutrientRow> MenuComposer::nutritionRows(const NutritionCost
     for (int k = 0; k < 4; ++k)
         rows.append(
             {k, {shown.meal[0][k], shown.meal[1][k], shown.meal[2][k]}, shown.dayNutrients[k]});
+    return rows;
+}
+
+QList<MenuComposer::NutrientRow> MenuComposer::nutritionLabels()
+{
+    QList<NutrientRow> rows;
+    for (int k = 0; k < 4; ++k)
+        rows.append({k, {}, std::nullopt});
     return rows;
 }
 

@@ -72,14 +72,16 @@ public:
     std::variant<Refusal, LineView> lines() const;
 
     // The nutrition grid under the composer: one row a nutrient, per meal and for the day.
+    // Figures stay empty before a day with a menu is chosen: the rows are labelled from the start.
     struct NutrientRow
     {
         int nutrient = 0; // 0..3: energy, protein, fat, carbohydrates
-        std::array<float, 3> meals{};
-        float day = 0;
+        std::array<std::optional<float>, 3> meals{};
+        std::optional<float> day;
     };
     static ListLayout<NutrientRow> nutritionLayout();
     static QList<NutrientRow> nutritionRows(const NutritionCost::PerPortion &shown);
+    static QList<NutrientRow> nutritionLabels();
 
     // What "Dodaj pozycję do karmilonu" shows and starts from: a product about to be added, or
     // a line about to be changed.

@@ -16,8 +16,14 @@ class MenuLineDialog : public QDialog
     Q_OBJECT
 
 public:
+    enum class Purpose
+    {
+        Add,   // a product's last price, to five decimals
+        Change // the line's own price, as the line list shows it
+    };
     MenuLineDialog(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
-                   const QString &unit, float lastPrice, int round, QWidget *parent = nullptr);
+                   const QString &unit, float price, int round, Purpose purpose = Purpose::Add,
+                   QWidget *parent = nullptr);
 
     void preset(const QString &quantity, int meal);
     float quantity() const;

@@ -71,8 +71,7 @@ std::optional<int> MenusPresenter::currentMenu() const
 
 void MenusPresenter::refill()
 {
-    const std::variant<Refusal, MenuRegister::MenuList> read =
-        MenuRegister::menuList(m_database);
+    const std::variant<Refusal, MenuRegister::MenuList> read = MenuRegister::menuList(m_database);
     if (const auto *refusal = std::get_if<Refusal>(&read))
         m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
     const MenuRegister::MenuList list = std::holds_alternative<MenuRegister::MenuList>(read)
