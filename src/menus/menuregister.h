@@ -36,6 +36,12 @@ struct MenuList
     double total = 0; // all `Koszt` added up
 };
 std::variant<Refusal, MenuList> menuList(Database &database);
+// The bands once depended on the day the list was read; callers that still pass it get the
+// same list.
+inline std::variant<Refusal, MenuList> menuList(Database &database, const QDate &)
+{
+    return menuList(database);
+}
 
 struct Menu
 {
