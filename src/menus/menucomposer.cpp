@@ -312,16 +312,20 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
 
 bool MenuComposer::changeLine(int lineId, float quantity, int meal)
 {
-    const QVariant round = m_database.scalar(
-        QStringLiteral(
-            "SELECT m.Round FROM K_Karmilon l JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
+    std::optional<QSqlQuery> line = m_database.select(
+        QStringLiteral("SELECT l.Ilosc, m.Round FROM K_Karmilon l JOIN K_Magazyn m ON l.IDP=m.ID "
+                       "WHERE l.ID=?"),
         {lineId});
-    if (!round.isValid())
+    if (!line || !line->next())
         return false;
-    return m_database.exec(
-        QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
-        {Numbers::toStored(SharedRoutines::roundQuantity(quantity, round.toInt())),
-         NutritionCost::letterOfMeal(meal), lineId});
+    // Only a quantity the cook changed is rounded, by the product's step of today; the stored
+    // one was rounded when it was entered, and a delivery since may have made the step whole.
+    const float stored = Numbers::fromStored(line->value(0));
+    const float kept = quantity == stored
+                           ? stored
+                           : SharedRoutines::roundQuantity(quantity, line->value(1).toInt());
+    return m_database.exec(QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
+                           {Numbers::toStored(kept), NutritionCost::letterOfMeal(meal), lineId});
 }
 
 bool MenuComposer::removeLine(int lineId)

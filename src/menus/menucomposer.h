@@ -115,6 +115,7 @@ public:
     // Adds a line at the product's last price; the day's menu is created with
     // it when there is none yet, both in one step.
     std::optional<Refusal> addLine(const LineInput &input);
+    // A quantity other than the stored one is rounded by the product's step.
     bool changeLine(int lineId, float quantity, int meal);
     bool removeLine(int lineId);
 

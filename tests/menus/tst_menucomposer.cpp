@@ -63,6 +63,8 @@ private slots:
     void unknownProductWritesNothing();
     void tooLargeQuantityWritesNothing();
     void changeLineKeepsPriceAndOrder();
+    void changeLineRoundsOnlyAChangedQuantity_data();
+    void changeLineRoundsOnlyAChangedQuantity();
     void removeLine();
     void linesCountAtTheirOwnPrice();
 
@@ -357,9 +359,38 @@ void TestMenuComposer::changeLineKeepsPriceAndOrder()
     QCOMPARE(lineValue(line, QStringLiteral("Zamowione")).toInt(), -1);
     QCOMPARE(lineValue(line, QStringLiteral("Wydane")).toInt(), 0);
 
+    // A changed quantity goes by the step the product has now: fifths.
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=3")));
-    QVERIFY(composer.changeLine(line, 2.34f, 1));
+    QVERIFY(composer.changeLine(line, 2.33f, 1));
     QCOMPARE(lineValue(line, QStringLiteral("Ilosc")).toFloat(), 2.4f);
+    QCOMPARE(lineValue(line, QStringLiteral("Indeks")).toString(), QStringLiteral("B"));
+}
+
+void TestMenuComposer::changeLineRoundsOnlyAChangedQuantity_data()
+{
+    QTest::addColumn<float>("typed");
+    QTest::addColumn<float>("stored");
+
+    QTest::newRow("the planned quarter kept") << 0.25f << 0.25f;
+    QTest::newRow("a new quantity by today's step") << 1.4f << 1.0f;
+    QTest::newRow("a new quarter by today's step") << 0.75f << 1.0f;
+}
+
+// 0,25 kg was planned by the hundredth; a delivery has since made the step whole.
+void TestMenuComposer::changeLineRoundsOnlyAChangedQuantity()
+{
+    QFETCH(float, typed);
+    QFETCH(float, stored);
+
+    const int butter = addProduct(QStringLiteral("Masło"), 20.0, 7);
+    MenuComposer composer(db(), names(allMeals));
+    composer.setDate(day);
+    QCOMPARE(composer.addLine({butter, 0.25f, 0}), std::nullopt);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=0")));
+    const int line = db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Karmilon")).toInt();
+
+    QVERIFY(composer.changeLine(line, typed, 1));
+    QCOMPARE(lineValue(line, QStringLiteral("Ilosc")).toFloat(), stored);
     QCOMPARE(lineValue(line, QStringLiteral("Indeks")).toString(), QStringLiteral("B"));
 }
 

@@ -64,6 +64,8 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Leaving the quantity shows it as it will be taken: by the product's rounding step.
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] {
+        if (m_quantity->text() == m_preset)
+            return;
         if (const std::optional<float> typed = Numbers::parse(m_quantity->text()))
             m_quantity->setText(Numbers::plainText(SharedRoutines::roundQuantity(*typed, m_round)));
     });
@@ -74,6 +76,7 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
 
 void MenuLineDialog::preset(const QString &quantity, int meal)
 {
+    m_preset = quantity;
     m_quantity->setText(quantity);
     const int index = m_meal->findData(meal);
     if (index >= 0)
@@ -82,7 +85,10 @@ void MenuLineDialog::preset(const QString &quantity, int meal)
 
 float MenuLineDialog::quantity() const
 {
-    return SharedRoutines::roundQuantity(Numbers::parse(m_quantity->text()).value_or(0), m_round);
+    const float typed = Numbers::parse(m_quantity->text()).value_or(0);
+    if (!m_preset.isNull() && m_quantity->text() == m_preset)
+        return typed;
+    return SharedRoutines::roundQuantity(typed, m_round);
 }
 
 int MenuLineDialog::meal() const

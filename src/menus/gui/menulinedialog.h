@@ -25,7 +25,9 @@ public:
                    const QString &unit, float price, int round, Purpose purpose = Purpose::Add,
                    QWidget *parent = nullptr);
 
+    // A line's own quantity: kept as it is unless the cook changes it.
     void preset(const QString &quantity, int meal);
+    // The typed quantity rounded by the product's step; the preset one unrounded.
     float quantity() const;
     int meal() const; // 0..2, the meal's own number whatever meals are unnamed
 
@@ -34,6 +36,7 @@ private:
 
     Prompter &m_prompter;
     int m_round;
+    QString m_preset;
     QLineEdit *m_quantity = nullptr;
     QComboBox *m_meal = nullptr;
 };

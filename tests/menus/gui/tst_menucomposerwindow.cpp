@@ -454,6 +454,8 @@ void TestMenuComposerWindow::changeLineKeepsQuantity_data()
 
     QTest::newRow("a few units") << 7 << 2.5;
     QTest::newRow("thousands of units") << 0 << 1500.0;
+    // Planned by the hundredth before a delivery made the product's step whole.
+    QTest::newRow("a quarter, the step now whole") << 0 << 0.25;
 }
 
 // Confirming the change dialog as it opens changes only what was changed in it.
