@@ -123,10 +123,10 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
     if (!m_menuId)
         return view;
     std::optional<QSqlQuery> rows = m_database.select(
-        QStringLiteral(
-            "SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, m.Round, m.Przelicznik, "
-            "e.E, e.B, e.T, e.W FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
-            "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
+        QStringLiteral("SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, "
+                       "m.Przelicznik, e.E, e.B, "
+                       "e.T, e.W, l.IDP FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
+                       "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
         {*m_menuId});
     if (!rows)
         return failure(QStringLiteral("odczytać pozycji karmilonu"), m_database);
@@ -136,16 +136,16 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
         line.quantity = Numbers::fromStored(rows->value(4));
         line.price = Numbers::fromStored(rows->value(5));
         line.meal = NutritionCost::mealOfLetter(rows->value(1).toString());
-        line.round = rows->value(6).toInt();
-        line.factor = Numbers::fromStored(rows->value(7));
+        line.factor = Numbers::fromStored(rows->value(6));
         for (int k = 0; k < 4; ++k)
-            line.pattern[k] = Numbers::fromStored(rows->value(8 + k));
+            line.pattern[k] = Numbers::fromStored(rows->value(7 + k));
         PlannedLine planned;
         planned.id = rows->value(0).toInt();
+        planned.productId = rows->value(11).toInt();
         planned.letter = rows->value(1).toString();
         planned.name = rows->value(2).toString();
         planned.unit = rows->value(3).toString();
-        planned.quantity = NutritionCost::lineQuantity(line);
+        planned.quantity = line.quantity;
         planned.price = line.price;
         entries.append({planned, line});
     }
@@ -166,8 +166,11 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
 
 ListLayout<MenuComposer::NutrientRow> MenuComposer::nutritionLayout()
 {
-    const auto meal = [](int m) {
-        return [m](const NutrientRow &r) { return NutritionCost::nutrientText(r.meals[m]); };
+    const auto text = [](const std::optional<float> &value) {
+        return value ? NutritionCost::nutrientText(*value) : QString();
+    };
+    const auto meal = [text](int m) {
+        return [m, text](const NutrientRow &r) { return text(r.meals[m]); };
     };
     ListLayout<NutrientRow> layout;
     layout.columns = {{QStringLiteral("Wartości odżywcze"), 1900, right,
@@ -176,7 +179,7 @@ ListLayout<MenuComposer::NutrientRow> MenuComposer::nutritionLayout()
                       {QStringLiteral("Pos. II"), 800, right, meal(1)},
                       {QStringLiteral("Pos. III"), 800, right, meal(2)},
                       {QStringLiteral("Razem"), 800, right,
-                       [](const NutrientRow &r) { return NutritionCost::nutrientText(r.day); }}};
+                       [text](const NutrientRow &r) { return text(r.day); }}};
     layout.key = [](const NutrientRow &r) { return r.nutrient; };
     return layout;
 }
@@ -187,6 +190,14 @@ QList<MenuComposer::NutrientRow> MenuComposer::nutritionRows(const NutritionCost
     for (int k = 0; k < 4; ++k)
         rows.append(
             {k, {shown.meal[0][k], shown.meal[1][k], shown.meal[2][k]}, shown.dayNutrients[k]});
+    return rows;
+}
+
+QList<MenuComposer::NutrientRow> MenuComposer::nutritionLabels()
+{
+    QList<NutrientRow> rows;
+    for (int k = 0; k < 4; ++k)
+        rows.append({k, {}, std::nullopt});
     return rows;
 }
 
@@ -231,10 +242,19 @@ std::optional<Refusal> MenuComposer::lineRefusal(const QString &quantity, const 
     if (meal.isEmpty())
         return Refusal{QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
                        mealField};
-    if (Numbers::parse(quantity).value_or(0) <= 0)
+    const float value = Numbers::parse(quantity).value_or(0);
+    if (value <= 0)
         return Refusal{QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
                        quantityField};
+    if (value > maxQuantity)
+        return Refusal{tooLargeRefusal(), quantityField};
     return std::nullopt;
+}
+
+QString MenuComposer::tooLargeRefusal()
+{
+    return QStringLiteral("Pole ILE POBRAĆ nie może przekraczać ") +
+           Numbers::format(maxQuantity, Numbers::Format::Grouped2) + QStringLiteral(" - Popraw !");
 }
 
 std::optional<int> MenuComposer::dayMenu()
@@ -259,6 +279,8 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
     // A closed menu's products have left the store: nothing may be added to it.
     if (m_day == Day::Closed || m_day == Day::Invalid)
         return Refusal{closedDayText, QString()};
+    if (!(input.quantity <= maxQuantity))
+        return Refusal{tooLargeRefusal(), quantityField};
     std::optional<QSqlQuery> product = m_database.select(
         QStringLiteral("SELECT Round, LastCena FROM K_Magazyn WHERE ID=?"), {input.productId});
     if (!product)
@@ -290,16 +312,20 @@ std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
 
 bool MenuComposer::changeLine(int lineId, float quantity, int meal)
 {
-    const QVariant round = m_database.scalar(
-        QStringLiteral(
-            "SELECT m.Round FROM K_Karmilon l JOIN K_Magazyn m ON l.IDP=m.ID WHERE l.ID=?"),
+    std::optional<QSqlQuery> line = m_database.select(
+        QStringLiteral("SELECT l.Ilosc, m.Round FROM K_Karmilon l JOIN K_Magazyn m ON l.IDP=m.ID "
+                       "WHERE l.ID=?"),
         {lineId});
-    if (!round.isValid())
+    if (!line || !line->next())
         return false;
-    return m_database.exec(
-        QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
-        {Numbers::toStored(SharedRoutines::roundQuantity(quantity, round.toInt())),
-         NutritionCost::letterOfMeal(meal), lineId});
+    // Only a quantity the cook changed is rounded, by the product's step of today; the stored
+    // one was rounded when it was entered, and a delivery since may have made the step whole.
+    const float stored = Numbers::fromStored(line->value(0));
+    const float kept = quantity == stored
+                           ? stored
+                           : SharedRoutines::roundQuantity(quantity, line->value(1).toInt());
+    return m_database.exec(QStringLiteral("UPDATE K_Karmilon SET Ilosc=?, Indeks=? WHERE ID=?"),
+                           {Numbers::toStored(kept), NutritionCost::letterOfMeal(meal), lineId});
 }
 
 bool MenuComposer::removeLine(int lineId)

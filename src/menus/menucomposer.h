@@ -56,10 +56,11 @@ public:
     struct PlannedLine
     {
         int id = 0;
+        int productId = 0;
         QString letter; // the meal's `Indeks`
         QString name;
         QString unit;
-        float quantity = 0; // as the line counts: by the product's rounding
+        float quantity = 0; // as stored: rounded once, when it was entered
         float price = 0;
     };
     static ListLayout<PlannedLine> lineLayout();
@@ -71,14 +72,16 @@ public:
     std::variant<Refusal, LineView> lines() const;
 
     // The nutrition grid under the composer: one row a nutrient, per meal and for the day.
+    // Figures stay empty before a day with a menu is chosen: the rows are labelled from the start.
     struct NutrientRow
     {
         int nutrient = 0; // 0..3: energy, protein, fat, carbohydrates
-        std::array<float, 3> meals{};
-        float day = 0;
+        std::array<std::optional<float>, 3> meals{};
+        std::optional<float> day;
     };
     static ListLayout<NutrientRow> nutritionLayout();
     static QList<NutrientRow> nutritionRows(const NutritionCost::PerPortion &shown);
+    static QList<NutrientRow> nutritionLabels();
 
     // What "Dodaj pozycję do karmilonu" shows and starts from: a product about to be added, or
     // a line about to be changed.
@@ -93,8 +96,13 @@ public:
     std::variant<Refusal, LineChoice> productChoice(int productId) const;
     std::variant<Refusal, LineChoice> lineChoice(int lineId) const;
     // The checks of "&Dodaj", in the dialog's order: the quantity is a number, a meal is chosen,
-    // the quantity is above zero.
+    // the quantity is above zero and at most maxQuantity.
     static std::optional<Refusal> lineRefusal(const QString &quantity, const QString &meal);
+    // The most of one product a kitchen plans for a day. Single precision keeps the hundredths a
+    // line is stored with only below 131 072; a bound far below that also keeps every cost and
+    // nutrient sum of a day's lines to its displayed digits.
+    static constexpr float maxQuantity = 9999.99f;
+    static QString tooLargeRefusal();
     static inline const QString quantityField = QStringLiteral("quantityField");
     static inline const QString mealField = QStringLiteral("mealField");
 
@@ -107,6 +115,7 @@ public:
     // Adds a line at the product's last price; the day's menu is created with
     // it when there is none yet, both in one step.
     std::optional<Refusal> addLine(const LineInput &input);
+    // A quantity other than the stored one is rounded by the product's step.
     bool changeLine(int lineId, float quantity, int meal);
     bool removeLine(int lineId);
 

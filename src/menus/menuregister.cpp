@@ -40,12 +40,17 @@ ListLayout<MenuEntry> listLayout()
                       {QStringLiteral("Średni koszt"), 1000, right,
                        [](const MenuEntry &e) { return moneyOrUnknown(e.averageCost); }}};
     layout.key = [](const MenuEntry &e) { return e.id; };
-    layout.band = [](const MenuEntry &e) { return QVariant(e.week); };
+    // `NumerTygodnia` counts seven-day blocks from 1 January of the current year, which would
+    // split a Monday-to-Friday week in two: the band follows the day's Monday instead.
+    layout.band = [](const MenuEntry &e) {
+        const QDate date = Dates::fromText(e.date);
+        return date.isValid() ? QVariant(date.addDays(1 - date.dayOfWeek())) : QVariant();
+    };
     layout.marked = [](const MenuEntry &e) { return !e.open; };
     return layout;
 }
 
-std::variant<Refusal, MenuList> menuList(Database &database, const QDate &today)
+std::variant<Refusal, MenuList> menuList(Database &database)
 {
     std::optional<QSqlQuery> rows = database.select(QStringLiteral(
         "SELECT ID, Data, Koszt, SKoszt, CzyEdit FROM K_Karmilony ORDER BY Data DESC"));
@@ -59,7 +64,6 @@ std::variant<Refusal, MenuList> menuList(Database &database, const QDate &today)
         entry.cost = Numbers::fromStoredOrNull(rows->value(2));
         entry.averageCost = Numbers::fromStoredOrNull(rows->value(3));
         entry.open = rows->value(4).toInt() != 0;
-        entry.week = SharedRoutines::weekNumber(entry.date, today);
         list.total += entry.cost.value_or(0.0f);
         list.entries << entry;
     }

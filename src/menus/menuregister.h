@@ -26,18 +26,22 @@ struct MenuEntry
     std::optional<float> cost;        // `Koszt`; none while the menu is unfinished
     std::optional<float> averageCost; // `SKoszt`
     bool open = true;
-    // `NumerTygodnia` of the day, seen from the day the list was read: menus of one week
-    // share a band.
-    int week = 0;
 };
-// Newest day first; closed menus marked; weeks in bands; an unknown cost shows "?".
+// Newest day first; closed menus marked; an unknown cost shows "?". Calendar weeks, Monday to
+// Sunday, in bands: the week a kitchen works and the weekly menu prints, whatever the year.
 ListLayout<MenuEntry> listLayout();
 struct MenuList
 {
     QList<MenuEntry> entries;
     double total = 0; // all `Koszt` added up
 };
-std::variant<Refusal, MenuList> menuList(Database &database, const QDate &today);
+std::variant<Refusal, MenuList> menuList(Database &database);
+// The bands once depended on the day the list was read; callers that still pass it get the
+// same list.
+inline std::variant<Refusal, MenuList> menuList(Database &database, const QDate &)
+{
+    return menuList(database);
+}
 
 struct Menu
 {

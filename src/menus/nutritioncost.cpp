@@ -36,18 +36,13 @@ QString letterOfMeal(int meal)
     return meal >= 0 && meal <= 2 ? QString(QLatin1Char(char('A' + meal))) : QString();
 }
 
-float lineQuantity(const Line &line)
-{
-    return SharedRoutines::roundQuantity(line.quantity, line.round);
-}
-
 Working evaluate(const QList<Line> &lines)
 {
     Working working;
     for (const Line &line : lines) {
         if (line.meal < 0 || line.meal > 2)
             continue;
-        const float q = lineQuantity(line);
+        const float q = line.quantity;
         working.cost[line.meal] += q * line.price;
         for (int k = 0; k < 4; ++k)
             working.nutrients[line.meal][k] += q * line.factor * line.pattern[k];

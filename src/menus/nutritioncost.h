@@ -17,10 +17,10 @@ using Nutrients = std::array<float, 4>;
 // One product line of a menu, with what its product brings.
 struct Line
 {
-    float quantity = 0;  // `Ilosc`
+    float quantity = 0;  // `Ilosc`, rounded once when it was entered
     float price = 0;     // `Cena`
     int meal = 0;        // 0..2 from the letter "A", "B", "C"
-    int round = 0;       // the product's rounding mode
+    int round = 0;       // the product's rounding mode now; the evaluation never applies it
     float factor = 0;    // `Przelicznik`; 0 when Null
     Nutrients pattern{}; // `E`, `B`, `T`, `W` of its pattern; 0 without one
 };
@@ -36,8 +36,9 @@ struct Working
     std::array<Nutrients, 3> nutrients{}; // [meal][nutrient]
 };
 
-// The quantity a line counts with: rounded by its product's mode.
-float lineQuantity(const Line &line);
+// Every line counts with its stored quantity. A delivery sets its product's step back to whole
+// units, so rounding a stored line again by the product's current step would let a planned
+// 0,25 kg vanish from the cost and the nutrients.
 Working evaluate(const QList<Line> &lines);
 
 // Portions per meal: children + staff.

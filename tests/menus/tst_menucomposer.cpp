@@ -4,6 +4,7 @@
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
+#include "warehouse/delivery.h"
 
 #include <QTest>
 
@@ -60,7 +61,10 @@ private slots:
     void lineLetterIsTheMealsOwn_data();
     void lineLetterIsTheMealsOwn();
     void unknownProductWritesNothing();
+    void tooLargeQuantityWritesNothing();
     void changeLineKeepsPriceAndOrder();
+    void changeLineRoundsOnlyAChangedQuantity_data();
+    void changeLineRoundsOnlyAChangedQuantity();
     void removeLine();
     void linesCountAtTheirOwnPrice();
 
@@ -69,6 +73,7 @@ private slots:
     void saveStoresTheFigures();
     void freeProductsLeaveCostUnknown();
     void saveStoresEnergy();
+    void plannedQuantityOutlivesADelivery();
 
     void captureTemplate_data();
     void captureTemplate();
@@ -318,6 +323,24 @@ void TestMenuComposer::unknownProductWritesNothing()
     QCOMPARE(composer.menuId(), std::nullopt);
 }
 
+void TestMenuComposer::tooLargeQuantityWritesNothing()
+{
+    const int flour = addProduct(QStringLiteral("Mąka"), 3.0);
+    MenuComposer composer(db(), names(allMeals));
+    composer.setDate(day);
+    const QString before =
+        tableText(QStringLiteral("K_Karmilon")) + tableText(QStringLiteral("K_Karmilony"));
+    for (const float quantity : {99999999999.0f, 10000.0f}) {
+        const std::optional<Refusal> refusal = composer.addLine({flour, quantity, 0});
+        QCOMPARE(refusal ? refusal->message : QString(), MenuComposer::tooLargeRefusal());
+        QCOMPARE(refusal ? refusal->field : QString(), MenuComposer::quantityField);
+    }
+    QCOMPARE(tableText(QStringLiteral("K_Karmilon")) + tableText(QStringLiteral("K_Karmilony")),
+             before);
+    QCOMPARE(composer.addLine({flour, MenuComposer::maxQuantity, 0}), std::nullopt);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Ilosc FROM K_Karmilon")).toFloat(), 9999.99f);
+}
+
 void TestMenuComposer::changeLineKeepsPriceAndOrder()
 {
     const int product = addProduct(QStringLiteral("Ziemniaki"), 1.5, 3);
@@ -336,9 +359,38 @@ void TestMenuComposer::changeLineKeepsPriceAndOrder()
     QCOMPARE(lineValue(line, QStringLiteral("Zamowione")).toInt(), -1);
     QCOMPARE(lineValue(line, QStringLiteral("Wydane")).toInt(), 0);
 
+    // A changed quantity goes by the step the product has now: fifths.
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=3")));
-    QVERIFY(composer.changeLine(line, 2.34f, 1));
+    QVERIFY(composer.changeLine(line, 2.33f, 1));
     QCOMPARE(lineValue(line, QStringLiteral("Ilosc")).toFloat(), 2.4f);
+    QCOMPARE(lineValue(line, QStringLiteral("Indeks")).toString(), QStringLiteral("B"));
+}
+
+void TestMenuComposer::changeLineRoundsOnlyAChangedQuantity_data()
+{
+    QTest::addColumn<float>("typed");
+    QTest::addColumn<float>("stored");
+
+    QTest::newRow("the planned quarter kept") << 0.25f << 0.25f;
+    QTest::newRow("a new quantity by today's step") << 1.4f << 1.0f;
+    QTest::newRow("a new quarter by today's step") << 0.75f << 1.0f;
+}
+
+// 0,25 kg was planned by the hundredth; a delivery has since made the step whole.
+void TestMenuComposer::changeLineRoundsOnlyAChangedQuantity()
+{
+    QFETCH(float, typed);
+    QFETCH(float, stored);
+
+    const int butter = addProduct(QStringLiteral("Masło"), 20.0, 7);
+    MenuComposer composer(db(), names(allMeals));
+    composer.setDate(day);
+    QCOMPARE(composer.addLine({butter, 0.25f, 0}), std::nullopt);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=0")));
+    const int line = db().scalar(QStringLiteral("SELECT MAX(ID) FROM K_Karmilon")).toInt();
+
+    QVERIFY(composer.changeLine(line, typed, 1));
+    QCOMPARE(lineValue(line, QStringLiteral("Ilosc")).toFloat(), stored);
     QCOMPARE(lineValue(line, QStringLiteral("Indeks")).toString(), QStringLiteral("B"));
 }
 
@@ -566,6 +618,54 @@ void TestMenuComposer::saveStoresEnergy()
     QCOMPARE(menuValue(menu, QStringLiteral("Koszt")).toFloat(), 3.0f);
 }
 
+void TestMenuComposer::plannedQuantityOutlivesADelivery()
+{
+    // Butter is planned by the hundredth; the next delivery of butter sets its step back to
+    // whole units, which must not take the planned 0,25 kg out of the menu's cost and nutrients.
+    const int pattern = addPattern(740, 0.7f, 82, 0.7f);
+    const int butter = addProduct(QStringLiteral("Masło"), 20.0, 7, 10.0, pattern);
+    MenuComposer composer(db(), names(allMeals));
+    composer.setDate(day);
+    QCOMPARE(composer.addLine({butter, 0.25f, 0}), std::nullopt);
+    MenuComposer::SaveInput input;
+    input.dishes = {QStringLiteral("chleb z masłem"), QStringLiteral("zupa"),
+                    QStringLiteral("jabłko")};
+    input.children = {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0")};
+    QCOMPARE(composer.save(input), std::nullopt);
+    const int menu = composer.menuId().value_or(0);
+    QCOMPARE(menuValue(menu, QStringLiteral("Koszt")).toFloat(), 5.0f);
+    QCOMPARE(menuValue(menu, QStringLiteral("EE")).toFloat(), 185.0f);
+
+    Delivery::Input delivery;
+    delivery.document = QStringLiteral("FV 7/03/2026");
+    delivery.date = day;
+    delivery.name = QStringLiteral("Masło");
+    delivery.unit = QStringLiteral("kg");
+    delivery.quantity = QStringLiteral("4");
+    delivery.price = QStringLiteral("22");
+    delivery.patternId = pattern;
+    delivery.factor = QStringLiteral("10");
+    QVERIFY(std::holds_alternative<Delivery::Recorded>(Delivery::record(db(), delivery)));
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=?"), {butter}).toInt(), 0);
+
+    MenuComposer reopened(db(), names(allMeals));
+    QCOMPARE(reopened.setDate(day), MenuComposer::Day::Open);
+    const auto read = reopened.lines();
+    QVERIFY(std::holds_alternative<MenuComposer::LineView>(read));
+    const MenuComposer::LineView &view = std::get<MenuComposer::LineView>(read);
+    QCOMPARE(view.lines.size(), 1);
+    QCOMPARE(view.lines.first().quantity, 0.25f);
+    QCOMPARE(view.working.cost[0], 5.0f);
+    QCOMPARE(view.working.nutrients[0][0], 1850.0f);
+    // Saved again, the menu keeps the butter's cost and energy.
+    QCOMPARE(reopened.save(input), std::nullopt);
+    QCOMPARE(menuValue(menu, QStringLiteral("Koszt")).toFloat(), 5.0f);
+    QCOMPARE(menuValue(menu, QStringLiteral("SKoszt")).toFloat(), 0.5f);
+    QCOMPARE(menuValue(menu, QStringLiteral("EE")).toFloat(), 185.0f);
+    QCOMPARE(lineValue(view.lines.first().id, QStringLiteral("Ilosc")).toFloat(), 0.25f);
+}
+
 void TestMenuComposer::captureTemplate_data()
 {
     QTest::addColumn<int>("meal");
@@ -715,6 +815,13 @@ void TestMenuComposer::lineRefusal_data()
     QTest::newRow("meal before sign") << "-1" << QString() << noMeal << "mealField";
     QTest::newRow("zero") << "0" << obiad << notPositive << "quantityField";
     QTest::newRow("negative") << "-1,5" << obiad << notPositive << "quantityField";
+    const QString tooLarge =
+        QStringLiteral("Pole ILE POBRAĆ nie może przekraczać 9 999,99 - Popraw !");
+    QTest::newRow("beyond single precision")
+        << "99999999999" << obiad << tooLarge << "quantityField";
+    QTest::newRow("just above the bound") << "9999,991" << obiad << tooLarge << "quantityField";
+    QTest::newRow("ten thousand") << "10000" << obiad << tooLarge << "quantityField";
+    QTest::newRow("the bound") << "9999,99" << obiad << QString() << QString();
     QTest::newRow("decimal comma") << "2,5" << obiad << QString() << QString();
     QTest::newRow("decimal point") << "0.25" << obiad << QString() << QString();
 }

@@ -55,12 +55,11 @@ template <typename T> T readOrFail(const std::variant<Refusal, T> &read)
     return std::holds_alternative<T>(read) ? std::get<T>(read) : T();
 }
 
-std::unique_ptr<RecordTableModel<MenuRegister::MenuEntry>> menuModel(Database &db,
-                                                                     const QDate &today)
+std::unique_ptr<RecordTableModel<MenuRegister::MenuEntry>> menuModel(Database &db)
 {
     auto model =
         std::make_unique<RecordTableModel<MenuRegister::MenuEntry>>(MenuRegister::listLayout());
-    model->setRecords(readOrFail(MenuRegister::menuList(db, today)).entries);
+    model->setRecords(readOrFail(MenuRegister::menuList(db)).entries);
     return model;
 }
 
@@ -198,7 +197,7 @@ void TestMenuRegister::listNewestFirst()
     const int newest = addMenu(QStringLiteral("2026-03-04"));
     const int oldest = addMenu(QStringLiteral("2026-03-02"), 20.0, QVariant(), true);
 
-    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db(), QDate(2026, 3, 5)));
+    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db()));
     QCOMPARE(list.entries.size(), 3);
     QCOMPARE(list.entries.at(0).id, newest);
     QCOMPARE(list.entries.at(1).id, middle);
@@ -208,7 +207,7 @@ void TestMenuRegister::listNewestFirst()
     QCOMPARE(list.entries.at(1).cost, std::optional<float>(1234.5f));
     QCOMPARE(list.entries.at(2).averageCost, std::nullopt);
 
-    const auto menus = menuModel(db(), QDate(2026, 3, 5));
+    const auto menus = menuModel(db());
     const RecordTableModel<MenuRegister::MenuEntry> &model = *menus;
     QCOMPARE(model.keyAt(0), newest);
     QCOMPARE(cells(model, 0),
@@ -227,39 +226,38 @@ void TestMenuRegister::listNewestFirst()
 
 void TestMenuRegister::listBandsByWeek_data()
 {
-    QTest::addColumn<QDate>("today");
     QTest::addColumn<QStringList>("dates");
     QTest::addColumn<QString>("shades"); // newest first
 
-    const QDate march(2026, 3, 10);
-    QTest::newRow("one week") << march << QStringList{"2026-03-02", "2026-03-03", "2026-03-04"}
+    QTest::newRow("one week") << QStringList{"2026-03-02", "2026-03-03", "2026-03-04"}
                               << QStringLiteral("www");
+    QTest::newRow("Monday to Sunday is one week")
+        << QStringList{"2026-03-02", "2026-03-06", "2026-03-08"} << QStringLiteral("www");
+    QTest::newRow("a Monday starts the next week")
+        << QStringList{"2026-03-08", "2026-03-09"} << QStringLiteral("wb");
     QTest::newRow("weeks alternate")
-        << march << QStringList{"2026-01-01", "2026-01-08", "2026-01-09", "2026-01-15"}
+        << QStringList{"2026-03-02", "2026-03-09", "2026-03-10", "2026-03-16"}
         << QStringLiteral("wbbw");
-    // 1 January 2026 is a Thursday: its weeks run Thursday to Wednesday.
-    QTest::newRow("weeks counted from 1 January")
-        << march << QStringList{"2026-01-04", "2026-01-05", "2026-01-07", "2026-01-08"}
-        << QStringLiteral("wbbb");
     QTest::newRow("a week without menus between")
-        << march << QStringList{"2026-01-01", "2026-01-15", "2026-01-16"} << QStringLiteral("wwb");
-    QTest::newRow("new year in today's year")
-        << march << QStringList{"2025-12-31", "2026-01-01"} << QStringLiteral("wb");
-    QTest::newRow("new year seen from the year before")
-        << QDate(2025, 6, 1) << QStringList{"2025-12-31", "2026-01-01"} << QStringLiteral("ww");
-    QTest::newRow("weeks before 1 January")
-        << march << QStringList{"2025-12-24", "2025-12-25", "2025-12-31"} << QStringLiteral("wwb");
+        << QStringList{"2026-01-05", "2026-01-19", "2026-01-20"} << QStringLiteral("wwb");
+    // 2025-12-29 is a Monday: the week runs into the new year as one band.
+    QTest::newRow("a week across the year end")
+        << QStringList{"2025-12-29", "2025-12-31", "2026-01-01", "2026-01-04", "2026-01-05"}
+        << QStringLiteral("wbbbb");
+    QTest::newRow("a year end of earlier years")
+        << QStringList{"2024-12-30", "2025-01-05", "2025-01-06"} << QStringLiteral("wbb");
+    QTest::newRow("a year end still to come")
+        << QStringList{"2026-12-27", "2026-12-28", "2027-01-03"} << QStringLiteral("wwb");
 }
 
 void TestMenuRegister::listBandsByWeek()
 {
-    QFETCH(QDate, today);
     QFETCH(QStringList, dates);
     QFETCH(QString, shades);
 
     for (const QString &date : dates)
         QVERIFY(addMenu(date, 10.0, 1.0));
-    QCOMPARE(shading(*menuModel(db(), today)), shades);
+    QCOMPARE(shading(*menuModel(db())), shades);
 }
 
 void TestMenuRegister::linesByMealThenName()
@@ -357,7 +355,7 @@ void TestMenuRegister::failedReadIsAFailure()
     QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilony RENAME TO K_KarmilonyGone")));
     QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-05"), &read), std::nullopt);
     QVERIFY(!read);
-    const auto list = MenuRegister::menuList(db(), QDate(2026, 3, 5));
+    const auto list = MenuRegister::menuList(db());
     QVERIFY(std::holds_alternative<Refusal>(list));
     QVERIFY2(std::get<Refusal>(list).message.startsWith(
                  QStringLiteral("Nie udało się odczytać listy karmilonów - Przerywam !\r")),
@@ -473,7 +471,7 @@ void TestMenuRegister::closingRefusal()
     QFETCH(QString, refusal);
 
     const int menu = addMenu(QStringLiteral("2026-03-05"), cost);
-    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db(), QDate(2026, 3, 5)));
+    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db()));
     QCOMPARE(list.entries.size(), 1);
     QCOMPARE(list.entries.at(0).id, menu);
     QCOMPARE(MenuRegister::closingRefusal(list.entries.at(0)).value_or(QString()), refusal);

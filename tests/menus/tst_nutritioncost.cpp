@@ -110,9 +110,13 @@ void TestNutritionCost::singlePrecisionDecidesTheLastDigit()
     working.cost = {10.0f, 0.0f, 0.0f};
     const Stored stored = toStore(working, perPortion(working, {3, 0, 0}), {3, 0, 0});
     QCOMPARE(stored.portionCost[0], 3.33333f);
-    // Quantities are taken by the product's rounding mode before they are priced.
-    const Working rounded = evaluate({Line{0.26f, 10.0f, 0, 2, 0, {}}});
-    QCOMPARE(rounded.cost[0], 2.5f);
+    // A stored quantity counts as it is, whatever step its product has come to round by since.
+    const Working asStored = evaluate({Line{0.26f, 10.0f, 0, 2, 10.0f, {100, 0, 0, 0}},
+                                       Line{0.25f, 20.0f, 1, 0, 10.0f, {740, 0, 0, 0}}});
+    QCOMPARE(asStored.cost[0], 2.6f);
+    QCOMPARE(asStored.nutrients[0][0], 260.0f);
+    QCOMPARE(asStored.cost[1], 5.0f);
+    QCOMPARE(asStored.nutrients[1][0], 1850.0f);
 }
 
 void TestNutritionCost::issuingWithoutMeals()

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
@@ -282,6 +284,7 @@ void MenuComposerWindow::chooseDate(const QString &date)
     if (day == MenuComposer::Day::Invalid) {
         showEditing(true);
         m_tabs->setTabEnabled(1, false);
+        perPortion();
         return;
     }
     for (QCheckBox *box : m_asTemplate)
@@ -336,6 +339,17 @@ NutritionCost::Portions MenuComposerWindow::portions() const
 
 void MenuComposerWindow::perPortion()
 {
+    // A day without a menu has no figures yet: its fields stay empty rather than claim a cost
+    // of zero.
+    if (!m_composer.menuId()) {
+        m_shown = {};
+        for (QLineEdit *field : m_costs)
+            field->clear();
+        m_portion->clear();
+        m_total->clear();
+        m_nutritionModel->setRecords(MenuComposer::nutritionLabels());
+        return;
+    }
     m_shown = NutritionCost::perPortion(m_working, portions());
     for (int m = 0; m < 3; ++m)
         m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
@@ -357,7 +371,8 @@ void MenuComposerWindow::addSelectedProduct()
         return;
     }
     const MenuComposer::LineChoice &product = std::get<MenuComposer::LineChoice>(read);
-    MenuLineDialog dialog(m_prompter, m_names, product.unit, product.price, product.round, this);
+    MenuLineDialog dialog(m_prompter, m_names, product.unit, product.price, product.round,
+                          MenuLineDialog::Purpose::Add, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const std::optional<Refusal> refusal =
@@ -380,8 +395,17 @@ void MenuComposerWindow::changeSelectedLine()
         showRefusal(*refusal, this, m_prompter);
         return;
     }
+    // The warehouse list follows the line, so that ">>" next adds more of the same product.
+    const int productId = m_linesModel->record(row).productId;
+    const QList<MenuComposer::StockItem> &stock = m_warehouseModel->records();
+    const auto product = std::find_if(stock.cbegin(), stock.cend(), [productId](const auto &item) {
+        return item.productId == productId;
+    });
+    if (product != stock.cend())
+        m_warehouse->selectRow(static_cast<int>(product - stock.cbegin()));
     const MenuComposer::LineChoice &line = std::get<MenuComposer::LineChoice>(read);
-    MenuLineDialog dialog(m_prompter, m_names, line.unit, line.price, line.round, this);
+    MenuLineDialog dialog(m_prompter, m_names, line.unit, line.price, line.round,
+                          MenuLineDialog::Purpose::Change, this);
     // Ungrouped, so that the quantity reads back as a number.
     dialog.preset(Numbers::format(line.quantity, Numbers::Format::Plain2), line.meal);
     if (dialog.exec() != QDialog::Accepted)

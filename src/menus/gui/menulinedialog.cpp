@@ -19,7 +19,8 @@
 
 MenuLineDialog::MenuLineDialog(Prompter &prompter,
                                const std::array<std::optional<QString>, 3> &mealNames,
-                               const QString &unit, float lastPrice, int round, QWidget *parent)
+                               const QString &unit, float price, int round, Purpose purpose,
+                               QWidget *parent)
     : QDialog(parent), m_prompter(prompter), m_round(round)
 {
     setObjectName(QStringLiteral("DodajDoK"));
@@ -35,12 +36,15 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
             m_meal->addItem(*mealNames[meal], meal);
     }
     m_meal->setCurrentIndex(m_meal->count() == 1 ? 0 : -1);
-    auto *price = new QLineEdit(Numbers::format(lastPrice, Numbers::Format::Grouped5), this);
-    price->setObjectName(QStringLiteral("lastPriceField"));
-    price->setReadOnly(true);
-    price->setAlignment(Qt::AlignRight);
-    price->setFocusPolicy(Qt::NoFocus);
-    ReadOnlyField::paint(price);
+    auto *priceField =
+        new QLineEdit(Numbers::format(price, purpose == Purpose::Add ? Numbers::Format::Grouped5
+                                                                     : Numbers::Format::Grouped2),
+                      this);
+    priceField->setObjectName(QStringLiteral("lastPriceField"));
+    priceField->setReadOnly(true);
+    priceField->setAlignment(Qt::AlignRight);
+    priceField->setFocusPolicy(Qt::NoFocus);
+    ReadOnlyField::paint(priceField);
 
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);
@@ -49,7 +53,7 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Ile pobrać:"), quantityRow);
     form->addRow(QStringLiteral("Przeznaczenie (posiłek):"), m_meal);
-    form->addRow(QStringLiteral("Ostatnia cena:"), price);
+    form->addRow(QStringLiteral("Ostatnia cena:"), priceField);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *add = buttons->addButton(QStringLiteral("&Dodaj"), QDialogButtonBox::AcceptRole);
     add->setObjectName(QStringLiteral("addButton"));
@@ -60,6 +64,8 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Leaving the quantity shows it as it will be taken: by the product's rounding step.
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] {
+        if (m_quantity->text() == m_preset)
+            return;
         if (const std::optional<float> typed = Numbers::parse(m_quantity->text()))
             m_quantity->setText(Numbers::plainText(SharedRoutines::roundQuantity(*typed, m_round)));
     });
@@ -70,6 +76,7 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
 
 void MenuLineDialog::preset(const QString &quantity, int meal)
 {
+    m_preset = quantity;
     m_quantity->setText(quantity);
     const int index = m_meal->findData(meal);
     if (index >= 0)
@@ -78,7 +85,10 @@ void MenuLineDialog::preset(const QString &quantity, int meal)
 
 float MenuLineDialog::quantity() const
 {
-    return SharedRoutines::roundQuantity(Numbers::parse(m_quantity->text()).value_or(0), m_round);
+    const float typed = Numbers::parse(m_quantity->text()).value_or(0);
+    if (!m_preset.isNull() && m_quantity->text() == m_preset)
+        return typed;
+    return SharedRoutines::roundQuantity(typed, m_round);
 }
 
 int MenuLineDialog::meal() const

@@ -16,10 +16,18 @@ class MenuLineDialog : public QDialog
     Q_OBJECT
 
 public:
+    enum class Purpose
+    {
+        Add,   // a product's last price, to five decimals
+        Change // the line's own price, as the line list shows it
+    };
     MenuLineDialog(Prompter &prompter, const std::array<std::optional<QString>, 3> &mealNames,
-                   const QString &unit, float lastPrice, int round, QWidget *parent = nullptr);
+                   const QString &unit, float price, int round, Purpose purpose = Purpose::Add,
+                   QWidget *parent = nullptr);
 
+    // A line's own quantity: kept as it is unless the cook changes it.
     void preset(const QString &quantity, int meal);
+    // The typed quantity rounded by the product's step; the preset one unrounded.
     float quantity() const;
     int meal() const; // 0..2, the meal's own number whatever meals are unnamed
 
@@ -28,6 +36,7 @@ private:
 
     Prompter &m_prompter;
     int m_round;
+    QString m_preset;
     QLineEdit *m_quantity = nullptr;
     QComboBox *m_meal = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "menus/gui/menuspresenter.h"
 
 #include "core/database.h"
+#include "core/dates.h"
 #include "core/gui/gridview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
@@ -9,8 +10,14 @@
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
 #include "menus/menuregister.h"
+#include "reports/dailymenureport.h"
+#include "reports/gui/previewwindow.h"
+#include "reports/monthlysummaryreport.h"
+#include "reports/pageskeleton.h"
+#include "reports/weeklymenureport.h"
 #include "settings/settingsrecord.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -53,6 +60,17 @@ MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsR
     connect(tab->composeButton(), &QPushButton::clicked, this, &MenusPresenter::compose);
     connect(tab->deleteButton(), &QPushButton::clicked, this, &MenusPresenter::deleteMenu);
     connect(tab->closeButton(), &QPushButton::clicked, this, &MenusPresenter::closeMenu);
+    connect(tab->dailyReportAction(), &QAction::triggered, this, &MenusPresenter::printDaily);
+    connect(tab->weeklyReportAction(), &QAction::triggered, this, &MenusPresenter::printWeekly);
+    connect(tab->monthlyReportAction(), &QAction::triggered, this, &MenusPresenter::printMonthly);
+}
+
+void MenusPresenter::setPrinting(bool menus, bool costed)
+{
+    // `MenDrukKarmilon` prints only a menu whose cost is known.
+    m_tab->dailyReportAction()->setEnabled(menus && costed);
+    m_tab->weeklyReportAction()->setEnabled(menus);
+    m_tab->monthlyReportAction()->setEnabled(menus);
 }
 
 std::optional<int> MenusPresenter::currentRow() const
@@ -71,8 +89,7 @@ std::optional<int> MenusPresenter::currentMenu() const
 
 void MenusPresenter::refill()
 {
-    const std::variant<Refusal, MenuRegister::MenuList> read =
-        MenuRegister::menuList(m_database, QDate::currentDate());
+    const std::variant<Refusal, MenuRegister::MenuList> read = MenuRegister::menuList(m_database);
     if (const auto *refusal = std::get_if<Refusal>(&read))
         m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
     const MenuRegister::MenuList list = std::holds_alternative<MenuRegister::MenuList>(read)
@@ -86,6 +103,7 @@ void MenusPresenter::refill()
         m_tab->linesTotal()->hide();
         m_tab->closeButton()->setEnabled(false);
         m_tab->issueButton()->setEnabled(false);
+        setPrinting(false, false);
         return;
     }
     const int row = std::min(m_rememberedRow, static_cast<int>(list.entries.size()) - 1);
@@ -105,6 +123,7 @@ void MenusPresenter::showMenu(int row)
             Numbers::format(menu->nutrition[k], Numbers::Format::Grouped1));
     m_tab->closeButton()->setEnabled(menu->open);
     m_tab->issueButton()->setEnabled(MenuRegister::mayIssue(*menu));
+    setPrinting(true, menu->cost.has_value());
 
     // Filling the panes also stores the dish texts in their tidy form.
     for (int meal = 0; meal < 3; ++meal) {
@@ -202,4 +221,62 @@ void MenusPresenter::closeMenu()
     m_settings.load();
     refill();
     m_prompter.notify(MenuRegister::closedNotice, MessageKind::Information, Alignment::Center);
+}
+
+void MenusPresenter::printDaily()
+{
+    const std::optional<int> id = currentMenu();
+    if (!id)
+        return;
+    QString error;
+    const std::optional<DailyMenuReport> report =
+        DailyMenuReport::load(m_database, *id, PageSkeleton::load(QDate::currentDate()), error);
+    if (!report) {
+        m_prompter.notify(error, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    preview(*report, QStringLiteral("DrukKarmilonDzien"), true);
+}
+
+void MenusPresenter::printWeekly()
+{
+    const std::optional<int> row = currentRow();
+    if (!row)
+        return;
+    QString error;
+    const std::optional<WeeklyMenuReport> report =
+        WeeklyMenuReport::load(m_database, Dates::fromText(m_tab->menuModel()->record(*row).date),
+                               PageSkeleton::load(QDate::currentDate()), error);
+    if (!report) {
+        m_prompter.notify(error, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    preview(*report, QStringLiteral("DrukKarmilonTydzien"), false);
+}
+
+void MenusPresenter::printMonthly()
+{
+    const std::optional<int> row = currentRow();
+    if (!row)
+        return;
+    QString error;
+    // A month without a closed menu comes back as its own message, shown like a failed read.
+    const std::optional<MonthlySummaryReport> report = MonthlySummaryReport::load(
+        m_database, Dates::fromText(m_tab->menuModel()->record(*row).date),
+        PageSkeleton::load(QDate::currentDate()), error);
+    if (!report) {
+        m_prompter.notify(error, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    preview(*report, QStringLiteral("DrukKarmilonZM"), false);
+}
+
+void MenusPresenter::preview(const Report &report, const QString &name, bool paged)
+{
+    PreviewWindow window(report, name, m_prompter,
+                         paged ? PreviewWindow::Paging::Paged : PreviewWindow::Paging::SinglePage,
+                         m_tab->window());
+    window.exec();
+    // The list is read again after every print, keeping the selected row.
+    refill();
 }

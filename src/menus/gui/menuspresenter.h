@@ -8,6 +8,7 @@ class Database;
 class HintBar;
 class MenusTab;
 class Prompter;
+class Report;
 class SettingsRecord;
 
 // Runs the menus tab: the list of daily menus, the details of the selected
@@ -27,11 +28,17 @@ public:
     void compose();
     void deleteMenu();
     void closeMenu();
+    // The "&Drukuj" entries: the selected menu's day, its week, its month.
+    void printDaily();
+    void printWeekly();
+    void printMonthly();
 
 private:
     std::optional<int> currentRow() const;
     void showMenu(int row);
     void dishesEdited(int meal);
+    void setPrinting(bool menus, bool costed);
+    void preview(const Report &report, const QString &name, bool paged);
 
     Database &m_database;
     Prompter &m_prompter;

@@ -42,9 +42,19 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     m_delete = m_column->addButton(QStringLiteral("&Usuń"), QStringLiteral("deleteMenuButton"));
     m_print = m_column->addButton(QStringLiteral("&Drukuj"), QStringLiteral("printMenuButton"));
     auto *reports = new QMenu(m_print);
-    for (const QString &report : {QStringLiteral("Karmilon"), QStringLiteral("Karmilon tygodniowy"),
-                                  QStringLiteral("Zestawienie miesięczne")})
-        reports->addAction(report)->setEnabled(false);
+    reports->setObjectName(QStringLiteral("printMenu"));
+    const auto addReport = [reports](const QString &text, const QString &name) {
+        QAction *action = reports->addAction(text);
+        action->setObjectName(name);
+        // Nothing to print until the list shows a menu.
+        action->setEnabled(false);
+        return action;
+    };
+    m_dailyReport = addReport(QStringLiteral("Karmilon"), QStringLiteral("dailyReportAction"));
+    m_weeklyReport =
+        addReport(QStringLiteral("Karmilon tygodniowy"), QStringLiteral("weeklyReportAction"));
+    m_monthlyReport =
+        addReport(QStringLiteral("Zestawienie miesięczne"), QStringLiteral("monthlyReportAction"));
     m_print->setMenu(reports);
     m_warehouseLabel = m_column->addGroup(QStringLiteral("Magazyn"));
     m_issue = m_column->addButton(QStringLiteral("&Wydaj"), QStringLiteral("issueButton"));

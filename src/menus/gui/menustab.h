@@ -10,6 +10,7 @@
 #include <optional>
 
 class ButtonColumn;
+class QAction;
 class GridView;
 class HintBar;
 class MealFrame;
@@ -52,6 +53,11 @@ public:
     QPushButton *closeButton() const { return m_close; }
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *printButton() const { return m_print; }
+    // The entries of the "&Drukuj" popup: "Karmilon", "Karmilon tygodniowy", "Zestawienie
+    // miesięczne".
+    QAction *dailyReportAction() const { return m_dailyReport; }
+    QAction *weeklyReportAction() const { return m_weeklyReport; }
+    QAction *monthlyReportAction() const { return m_monthlyReport; }
     QPushButton *issueButton() const { return m_issue; }
     QLabel *warehouseLabel() const { return m_warehouseLabel; }
     using MenuModel = RecordTableModel<MenuRegister::MenuEntry>;
@@ -73,6 +79,9 @@ private:
     QPushButton *m_close = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_print = nullptr;
+    QAction *m_dailyReport = nullptr;
+    QAction *m_weeklyReport = nullptr;
+    QAction *m_monthlyReport = nullptr;
     QLabel *m_warehouseLabel = nullptr;
     QPushButton *m_issue = nullptr;
     QLabel *m_listHeader = nullptr;

@@ -32,6 +32,7 @@ const QString notANumber = QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - P
 const QString noMeal = QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !");
 const QString notPositive =
     QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !");
+const QString tooLarge = QStringLiteral("Pole ILE POBRAĆ nie może przekraczać 9 999,99 - Popraw !");
 
 // Answers the next modal dialog with `action`. A dialog still open once the
 // patience is spent is rejected, so that a refusal the test did not expect
@@ -100,6 +101,8 @@ private slots:
 
     void closedDay();
     void freeDay();
+    void noFiguresWithoutAMenu_data();
+    void noFiguresWithoutAMenu();
     void countsUpdateCosts_data();
     void countsUpdateCosts();
     void countThatIsNoNumber();
@@ -108,6 +111,8 @@ private slots:
     void addProduct();
     void changeLineKeepsQuantity_data();
     void changeLineKeepsQuantity();
+    void changeDialogFollowsTheLine_data();
+    void changeDialogFollowsTheLine();
 
     void dodajDoKChecks_data();
     void dodajDoKChecks();
@@ -262,12 +267,53 @@ void TestMenuComposerWindow::freeDay()
         QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("staff%1").arg(meal))->text(),
                  QStringLiteral("0"));
         QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("mealCost%1").arg(meal))->text(),
-                 QStringLiteral("0"));
+                 QString());
     }
-    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("totalCost"))->text(),
-             QStringLiteral("0,00"));
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("portionCost"))->text(), QString());
+    QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("totalCost"))->text(), QString());
     QVERIFY(field<QTabWidget>(composer.get(), QStringLiteral("composerTabs"))->isTabEnabled(1));
     QVERIFY(m_prompter.messages().isEmpty());
+}
+
+void TestMenuComposerWindow::noFiguresWithoutAMenu_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("children"); // typed into the first meal's count
+
+    QTest::newRow("no day chosen") << QString() << QString();
+    QTest::newRow("a free day") << day << QString();
+    QTest::newRow("a free day with portions") << day << QStringLiteral("20");
+}
+
+// Before a day with a menu is chosen the nutrition table is labelled and every figure is empty:
+// a cost of zero would be a figure nobody computed.
+void TestMenuComposerWindow::noFiguresWithoutAMenu()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, children);
+
+    addProduct(QStringLiteral("Mleko"), 2.0);
+    const auto composer = openComposer(date);
+    QVERIFY(composer);
+    if (!children.isEmpty())
+        type(composer.get(), QStringLiteral("children1"), children);
+
+    auto *nutrition = field<GridView>(composer.get(), QStringLiteral("nutritionTable"));
+    QVERIFY(nutrition);
+    const QAbstractItemModel *model = nutrition->model();
+    QStringList labels;
+    QStringList figures;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        labels << model->index(row, 0).data().toString();
+        for (int column = 1; column < model->columnCount(); ++column)
+            figures << model->index(row, column).data().toString();
+    }
+    QCOMPARE(labels,
+             QStringList({QStringLiteral("Energia [kcal]"), QStringLiteral("Białko [g]"),
+                          QStringLiteral("Tłuszcze [g]"), QStringLiteral("Węglowodany [g]")}));
+    QCOMPARE(figures.join(QString()), QString());
+    for (const char *name : {"mealCost1", "mealCost2", "mealCost3", "portionCost", "totalCost"})
+        QCOMPARE(field<QLineEdit>(composer.get(), QLatin1String(name))->text(), QString());
 }
 
 void TestMenuComposerWindow::countsUpdateCosts_data()
@@ -408,6 +454,8 @@ void TestMenuComposerWindow::changeLineKeepsQuantity_data()
 
     QTest::newRow("a few units") << 7 << 2.5;
     QTest::newRow("thousands of units") << 0 << 1500.0;
+    // Planned by the hundredth before a delivery made the product's step whole.
+    QTest::newRow("a quarter, the step now whole") << 0 << 0.25;
 }
 
 // Confirming the change dialog as it opens changes only what was changed in it.
@@ -444,6 +492,47 @@ void TestMenuComposerWindow::changeLineKeepsQuantity()
     QCOMPARE(stored->value(3).toInt(), -1);
 }
 
+void TestMenuComposerWindow::changeDialogFollowsTheLine_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a few groszy") << 0.02 << QStringLiteral("0,02");
+    QTest::newRow("thousands, five decimals kept") << 1234.56789 << QStringLiteral("1 234,57");
+}
+
+// Changing a line moves the warehouse list to the line's product and shows the line's price
+// as the line list does.
+void TestMenuComposerWindow::changeDialogFollowsTheLine()
+{
+    QFETCH(double, price);
+    QFETCH(QString, shown);
+
+    const int menu = addMenu(day, true);
+    addProduct(QStringLiteral("Cukier"), 3.0);
+    const int flour = addProduct(QStringLiteral("Mąka"), price);
+    addProduct(QStringLiteral("Jaja"), 0.8);
+    addLine(menu, flour, QStringLiteral("A"), 2, price);
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    auto *warehouse = field<GridView>(composer.get(), QStringLiteral("warehouseList"));
+    QCOMPARE(warehouse->currentRowIndex(), 0);
+
+    QString priceText;
+    int warehouseRow = -1;
+    const ModalDriver driver([&](QDialog *dialog) {
+        priceText = dialog->findChild<QLineEdit *>(QStringLiteral("lastPriceField"))->text();
+        warehouseRow = warehouse->currentRowIndex();
+        dialog->reject();
+    });
+    composer->changeSelectedLine();
+    QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
+    QCOMPARE(priceText, shown);
+    // Cukier, Jaja, Mąka.
+    QCOMPARE(warehouseRow, 2);
+    QCOMPARE(warehouse->model()->index(warehouseRow, 0).data().toString(), QStringLiteral("Mąka"));
+}
+
 void TestMenuComposerWindow::dodajDoKChecks_data()
 {
     QTest::addColumn<QString>("quantity");
@@ -460,6 +549,10 @@ void TestMenuComposerWindow::dodajDoKChecks_data()
                           << QStringLiteral("quantityField");
     QTest::newRow("negative") << QStringLiteral("-1,5") << 2 << notPositive
                               << QStringLiteral("quantityField");
+    QTest::newRow("beyond single precision")
+        << QStringLiteral("99999999999") << 0 << tooLarge << QStringLiteral("quantityField");
+    QTest::newRow("ten thousand") << QStringLiteral("10000") << 0 << tooLarge
+                                  << QStringLiteral("quantityField");
     QTest::newRow("accepted") << QStringLiteral("2,5") << 1 << QString() << QString();
 }
 

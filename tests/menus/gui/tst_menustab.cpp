@@ -3,15 +3,20 @@
 #include "core/gui/gridview.h"
 #include "menus/gui/mealframe.h"
 #include "menus/gui/menustab.h"
+#include "modaldriver.h"
+#include "reports/gui/previewwindow.h"
+#include "reports/monthlysummaryreport.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "testdatabase.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,6 +78,11 @@ private slots:
     void deleteMenu();
     void composeNeedsProducts_data();
     void composeNeedsProducts();
+    void printEntriesFollowTheMenu_data();
+    void printEntriesFollowTheMenu();
+    void printOpensThePreview_data();
+    void printOpensThePreview();
+    void monthWithoutClosedMenus();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -367,3 +377,108 @@ void TestMenusTab::composeNeedsProducts()
 
 QTEST_MAIN(TestMenusTab)
 #include "tst_menustab.moc"
+
+void TestMenusTab::printEntriesFollowTheMenu_data()
+{
+    QTest::addColumn<QVariant>("koszt"); // invalid: no menu at all
+    QTest::addColumn<bool>("daily");
+    QTest::addColumn<bool>("weekly"); // and monthly
+
+    QTest::newRow("no menus") << QVariant() << false << false;
+    QTest::newRow("a menu without a cost")
+        << QVariant(QMetaType::fromType<double>()) << false << true;
+    QTest::newRow("a costed menu") << QVariant(12.5) << true << true;
+}
+
+void TestMenusTab::printEntriesFollowTheMenu()
+{
+    QFETCH(QVariant, koszt);
+    QFETCH(bool, daily);
+    QFETCH(bool, weekly);
+
+    if (koszt.isValid())
+        QVERIFY(addMenu(QDate(2026, 3, 4), true, koszt));
+    QVERIFY(openWindow());
+    QCOMPARE(tab()->dailyReportAction()->isEnabled(), daily);
+    QCOMPARE(tab()->weeklyReportAction()->isEnabled(), weekly);
+    QCOMPARE(tab()->monthlyReportAction()->isEnabled(), weekly);
+    QCOMPARE(tab()->printButton()->menu()->actions(),
+             QList<QAction *>({tab()->dailyReportAction(), tab()->weeklyReportAction(),
+                               tab()->monthlyReportAction()}));
+    QCOMPARE(tab()->dailyReportAction()->text(), QStringLiteral("Karmilon"));
+    QCOMPARE(tab()->weeklyReportAction()->text(), QStringLiteral("Karmilon tygodniowy"));
+    QCOMPARE(tab()->monthlyReportAction()->text(), QStringLiteral("Zestawienie miesięczne"));
+}
+
+void TestMenusTab::printOpensThePreview_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("pages"); // the page label; empty: a single page without paging
+
+    QTest::newRow("daily") << "dailyReportAction"
+                           << "DrukKarmilonDzien"
+                           << "1/2";
+    QTest::newRow("weekly") << "weeklyReportAction"
+                            << "DrukKarmilonTydzien" << QString();
+    QTest::newRow("monthly") << "monthlyReportAction"
+                             << "DrukKarmilonZM" << QString();
+}
+
+// Each entry previews the selected menu (its 36 lines take two pages; its month has a closed
+// menu, the newer one's has none); afterwards the list is read again and keeps the selection.
+void TestMenusTab::printOpensThePreview()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, window);
+    QFETCH(QString, pages);
+
+    const int february = addMenu(QDate(2026, 2, 10), false, 50.0);
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Karmilony SET Numer=1, Obiad='zupa' WHERE ID=?"),
+                      {february}));
+    for (int line = 1; line <= 36; ++line)
+        addLine(february, QStringLiteral("Produkt %1").arg(line), QStringLiteral("B"), 1, 1);
+    QVERIFY(addMenu(QDate(2026, 3, 4), true, 20.0));
+    QVERIFY(openWindow());
+    clickRow(tab()->menuList(), 1);
+    QCOMPARE(tab()->menuModel()->keyAt(1), february);
+
+    auto *entry = tab()->findChild<QAction *>(action);
+    QVERIFY(entry);
+    QVERIFY(entry->isEnabled());
+    QString seen;
+    QString pageLabel;
+    int pageCount = 0;
+    QVERIFY(whileModal([entry] { entry->trigger(); },
+                       [&](QDialog &dialog) {
+                           seen = dialog.objectName();
+                           auto *preview = qobject_cast<PreviewWindow *>(&dialog);
+                           QVERIFY(preview);
+                           pageCount = preview->pageCount();
+                           auto *label = dialog.findChild<QLabel *>(QStringLiteral("pageLabel"));
+                           pageLabel = label && label->isVisible() ? label->text() : QString();
+                           // A menu written meanwhile shows once the preview closes.
+                           QVERIFY(addMenu(QDate(2026, 1, 5), true));
+                           dialog.reject();
+                       }));
+    QCOMPARE(seen, window);
+    QCOMPARE(pageLabel, pages);
+    QCOMPARE(pageCount, pages.isEmpty() ? 1 : 2);
+    QCOMPARE(tab()->menuModel()->rowCount(), 3);
+    QCOMPARE(tab()->menuList()->currentRowIndex(), 1);
+    QCOMPARE(tab()->menuModel()->keyAt(1), february);
+    QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(m_prompter.texts().join(u'\n')));
+}
+
+void TestMenusTab::monthWithoutClosedMenus()
+{
+    QVERIFY(addMenu(QDate(2026, 2, 10), false, 50.0));
+    const int march = addMenu(QDate(2026, 3, 4), true, 20.0);
+    QVERIFY(openWindow());
+    QCOMPARE(tab()->menuModel()->keyAt(0), march);
+    QCOMPARE(tab()->menuList()->currentRowIndex(), 0);
+
+    QVERIFY(!whileModal([this] { tab()->monthlyReportAction()->trigger(); },
+                        [](QDialog &) { QFAIL("no preview for a month without closed menus"); }));
+    QCOMPARE(m_prompter.texts(), QStringList{MonthlySummaryReport::emptyMonthMessage});
+}
