@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace BenchDatabase {
@@ -61,6 +62,9 @@ struct Product
     int round = 0;
     int basePrice = 0; // grosze
     float stock = 0;   // less what the open menus of the day already hold
+    // What the ledger holds at each price (`SUM(Ilosc)` of the rows with that `Cena`), kept
+    // beside it: reading it back at every issue would cost more than all the rest of the build.
+    std::map<float, double> levels;
 };
 
 const std::array<QStringList, 3> dishes{
@@ -138,6 +142,7 @@ bool Builder::deliver(Product &product, const QString &date, const QString &docu
                                 product.supplierId, product.round}))
         return fail(QStringLiteral("kartoteka produktu ") + product.name);
     product.stock += line->quantity;
+    product.levels[line->price] += line->quantity;
     return true;
 }
 
@@ -182,24 +187,19 @@ bool Builder::issueMenu(int menuId, const QString &date)
                             Numbers::fromStored(rows->value(2)), rows->value(3).toString()});
     }
     for (const Planned &line : planned) {
-        QList<std::pair<float, float>> levels;
-        {
-            std::optional<QSqlQuery> rows = m_database.select(
-                QStringLiteral("SELECT Cena, SUM(Ilosc) FROM K_Przyjmie WHERE IDP=? GROUP BY Cena "
-                               "ORDER BY Cena"),
-                {line.productId});
-            if (!rows)
-                return fail(QStringLiteral("poziomy cen"));
-            while (rows->next())
-                levels.append({Numbers::fromStored(rows->value(0)),
-                               // The sum of single-precision rows carries their noise; a level
-                               // is counted to the ledger's 3 decimals.
-                               Numbers::roundTo(Numbers::fromStored(rows->value(1)), 3)});
+        const auto index = m_byId.constFind(line.productId);
+        if (index == m_byId.constEnd()) {
+            m_error = QStringLiteral("nieznany produkt %1").arg(line.productId);
+            return false;
         }
+        Product &product = m_products[*index];
         float need = line.quantity;
         bool split = false;
         std::optional<StockLedger::Totals> after;
-        for (const auto &[price, available] : levels) {
+        for (auto &[price, held] : product.levels) {
+            // The sum of single-precision rows carries their noise; a level is counted to the
+            // ledger's 3 decimals.
+            const float available = Numbers::roundTo(static_cast<float>(held), 3);
             if (available <= 0)
                 continue;
             const bool fits = available > need;
@@ -230,6 +230,7 @@ bool Builder::issueMenu(int menuId, const QString &date)
                                                      Numbers::toStored(-value)});
             if (!after)
                 return fail(QStringLiteral("rozchód"));
+            held -= taken;
             need = Numbers::roundTo(need - taken, 3);
             split = true;
             if (fits || need <= 0)
@@ -239,8 +240,7 @@ bool Builder::issueMenu(int menuId, const QString &date)
             m_error = QStringLiteral("brak towaru %1 w dniu %2").arg(line.productId).arg(date);
             return false;
         }
-        if (const auto found = m_byId.constFind(line.productId); found != m_byId.constEnd())
-            m_products[*found].stock = after->quantity;
+        product.stock = after->quantity;
     }
     return true;
 }
@@ -290,6 +290,10 @@ bool Builder::cook(const QString &date, int lines, int dayNumber, bool issue)
 
 bool Builder::run(const QString &nutritionFile, Prompter &prompter)
 {
+    // Years of ledger rows are read back at every issue: a page cache that holds them keeps the
+    // building quick. The timed connections keep the program's own setting.
+    if (!m_database.exec(QStringLiteral("PRAGMA cache_size=-131072")))
+        return fail(QStringLiteral("pamięć podręczna"));
     SettingsRecord settings(m_database);
     if (!settings.load() || settings.setPlanning(true))
         return fail(QStringLiteral("tryb planowania"));
@@ -378,6 +382,7 @@ bool Builder::run(const QString &nutritionFile, Prompter &prompter)
                                           QStringLiteral("Ubytek przy przeliczeniu"), day))
                     return fail(QStringLiteral("korekta"));
                 product.stock -= whole ? 1.0f : 0.5f;
+                product.levels[-1.25f] -= whole ? 1.0 : 0.5;
             }
         }
     }

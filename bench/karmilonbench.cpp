@@ -3,8 +3,10 @@
 // times larger). One tab-separated line per measurement:
 //   operation <TAB> scale <TAB> median_ms <TAB> ratio
 // where ratio is the median against a plain query reading the same rows, timed
-// in the same run ("-" where no such query applies). --keep DIR leaves the
-// databases in DIR/10y and DIR/100y.
+// in the same run ("-" where no such query applies). Windows are timed in-process
+// on the offscreen platform (unless QT_QPA_PLATFORM names another), from the
+// user's action to the window drawn with every panel filled. --keep DIR leaves
+// the databases in DIR/10y and DIR/100y.
 
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -127,6 +130,7 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         QString error;
         QElapsedTimer building;
         building.start();
+        const std::clock_t processor = std::clock();
         if (!Startup(database, file, prompter, today).run() ||
             !BenchDatabase::build(
                 database, size, 20261211u,
@@ -136,7 +140,8 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                 << database.lastError() << '\n';
             return false;
         }
-        err << scale << ": baza zbudowana w " << building.elapsed() / 1000.0 << " s\n";
+        err << scale << ": baza zbudowana w " << building.elapsed() / 1000.0 << " s ("
+            << double(std::clock() - processor) / CLOCKS_PER_SEC << " s procesora)\n";
         bool read = false;
         if (!LedgerConsistency::findMismatches(database, &read).isEmpty() || !read) {
             err << "Baza " << scale << " jest niespójna\n";
@@ -340,6 +345,8 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         int row = 0;
         const double selectRow = medianMs(
             runs, [&] { menus->selectRow(10 + (++row % 2)); }, [] {});
+        if (window.menusTab()->productsModel()->rowCount() == 0)
+            err << "Wybrany karmilon nie pokazał pozycji\n";
         report(out, QStringLiteral("select menu"), scale, selectRow, 0);
 
         const double warehouseTab = medianMs(
