@@ -166,8 +166,8 @@ bool Builder::recordOpeningValue(const QString &date)
 }
 
 // `CenyMagazyn` on a planned menu: every line priced from the stock held, cheapest level
-// first, split where it takes from several levels, each part with its issue row. The program's
-// issuing dialog holds this inside its window; the bench does what its confirmation leaves.
+// first, split where it takes from several levels, each part with its issue row. The logic has
+// no issuing routine to call yet, so the bench writes what a confirmed issue leaves behind.
 bool Builder::issueMenu(int menuId, const QString &date)
 {
     struct Planned
