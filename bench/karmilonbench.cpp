@@ -3,8 +3,10 @@
 // times larger). One tab-separated line per measurement:
 //   operation <TAB> scale <TAB> median_ms <TAB> ratio
 // where ratio is the median against a plain query reading the same rows, timed
-// in the same run ("-" where no such query applies). --keep DIR leaves the
-// databases in DIR/10y and DIR/100y.
+// in the same run ("-" where no such query applies). Windows are timed in-process
+// on the offscreen platform (unless QT_QPA_PLATFORM names another), from the
+// user's action to the window drawn with every panel filled. --keep DIR leaves
+// the databases in DIR/10y and DIR/100y.
 
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
@@ -12,13 +14,21 @@
 #include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
+#include "core/gui/gridview.h"
 #include "core/prompter.h"
 #include "core/recordtablemodel.h"
 #include "core/schema.h"
 #include "core/tabletext.h"
+#include "menus/gui/menucomposerwindow.h"
+#include "menus/gui/menustab.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
+#include "reports/dailymenureport.h"
+#include "reports/monthlysummaryreport.h"
+#include "reports/pdfexport.h"
+#include "settings/nutritiontable.h"
 #include "warehouse/delivery.h"
+#include "warehouse/gui/deliverydialog.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
@@ -28,11 +38,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <memory>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -53,6 +67,24 @@ double medianMs(int runs, const std::function<void()> &step)
         timer.start();
         step();
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A window from the user's action to its being drawn with every panel filled; closing it is
+// not timed.
+double medianMs(int runs, const std::function<void()> &action, const std::function<void()> &after)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        QCoreApplication::processEvents();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        after();
+        QCoreApplication::processEvents();
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -95,11 +127,21 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
     {
         Database database;
         DatabaseFile file(folder);
+        QString error;
+        QElapsedTimer building;
+        building.start();
+        const std::clock_t processor = std::clock();
         if (!Startup(database, file, prompter, today).run() ||
-            !BenchDatabase::build(database, size, 20261211u)) {
-            err << "Nie udało się zbudować bazy " << scale << ": " << database.lastError() << '\n';
+            !BenchDatabase::build(
+                database, size, 20261211u,
+                QDir(QCoreApplication::applicationDirPath()).filePath(NutritionTable::fileName),
+                prompter, error)) {
+            err << "Nie udało się zbudować bazy " << scale << ": " << error << ' '
+                << database.lastError() << '\n';
             return false;
         }
+        err << scale << ": baza zbudowana w " << building.elapsed() / 1000.0 << " s ("
+            << double(std::clock() - processor) / CLOCKS_PER_SEC << " s procesora)\n";
         bool read = false;
         if (!LedgerConsistency::findMismatches(database, &read).isEmpty() || !read) {
             err << "Baza " << scale << " jest niespójna\n";
@@ -230,6 +272,88 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         tableText(model);
     });
     report(out, QStringLiteral("menu select"), scale, select, selectYardstick);
+
+    // The reports as "Zapisz PDF" writes them: read from the database and drawn into the file.
+    const PageSkeleton::Texts texts{QStringLiteral("Przedszkole Samorządowe nr 1"),
+                                    QStringLiteral("Wydanie 1"), QStringLiteral("Karmilon bench"),
+                                    today};
+    const QString pdf = QDir(temporary.path()).filePath(QStringLiteral("raport.pdf"));
+    const int longMenu =
+        database
+            .scalar(QStringLiteral("SELECT IDK FROM K_Karmilon GROUP BY IDK ORDER BY COUNT(*) DESC "
+                                   "LIMIT 1"))
+            .toInt();
+    err << "raport dzienny: "
+        << database
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE IDK=?"), {longMenu})
+               .toInt()
+        << " pozycji\n";
+    const double daily = medianMs(runs, [&] {
+        QString error;
+        const std::optional<DailyMenuReport> report =
+            DailyMenuReport::load(database, longMenu, texts, error);
+        if (!report || !PdfExport::write(*report, pdf).isEmpty())
+            err << "Raport dzienny nie powstał: " << error << '\n';
+    });
+    report(out, QStringLiteral("daily report"), scale, daily, 0);
+
+    const QDate fullMonth(2026, 10, 1);
+    const double monthly = medianMs(runs, [&] {
+        QString error;
+        const std::optional<MonthlySummaryReport> report =
+            MonthlySummaryReport::load(database, fullMonth, texts, error);
+        if (!report || report->menus().size() != fullMonth.daysInMonth() ||
+            !PdfExport::write(*report, pdf).isEmpty())
+            err << "Zestawienie miesięczne nie powstało: " << error << '\n';
+    });
+    report(out, QStringLiteral("monthly report"), scale, monthly, 0);
+
+    // The windows, in-process on the platform the program runs on, from the click to the window
+    // drawn with every panel filled.
+    {
+        MainWindow window(database, prompter, {folder, {folder}, true});
+        window.show();
+        QCoreApplication::processEvents();
+
+        std::unique_ptr<QDialog> dialog;
+        const auto close = [&] { dialog.reset(); };
+        const double delivery = medianMs(
+            runs,
+            [&] {
+                dialog = std::make_unique<DeliveryDialog>(database, prompter, today, window.hints(),
+                                                          &window);
+                dialog->show();
+            },
+            close);
+        report(out, QStringLiteral("open delivery dialog"), scale, delivery, 0);
+
+        const QString newest =
+            database.scalar(QStringLiteral("SELECT MAX(Data) FROM K_Karmilony")).toString();
+        const double composer = medianMs(
+            runs,
+            [&] {
+                dialog = std::make_unique<MenuComposerWindow>(database, prompter, window.settings(),
+                                                              newest, window.hints(), &window);
+                dialog->show();
+            },
+            close);
+        report(out, QStringLiteral("open composer"), scale, composer, 0);
+
+        window.tabs()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        GridView *menus = window.menusTab()->menuList();
+        int row = 0;
+        const double selectRow = medianMs(
+            runs, [&] { menus->selectRow(10 + (++row % 2)); }, [] {});
+        if (window.menusTab()->productsModel()->rowCount() == 0)
+            err << "Wybrany karmilon nie pokazał pozycji\n";
+        report(out, QStringLiteral("select menu"), scale, selectRow, 0);
+
+        const double warehouseTab = medianMs(
+            runs, [&] { window.tabs()->setCurrentIndex(1); },
+            [&] { window.tabs()->setCurrentIndex(0); });
+        report(out, QStringLiteral("open warehouse tab"), scale, warehouseTab, 0);
+    }
 
     // The daily copy: a snapshot through the open connection, flushed and checked.
     int copyDay = 0;
