@@ -4,16 +4,20 @@
 #include "core/databasefile.h"
 #include "core/datafolder.h"
 #include "core/dates.h"
+#include "core/refusal.h"
 #include "reports/dailymenureport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pageskeleton.h"
 #include "reports/pdfexport.h"
+#include "reports/stockcardreport.h"
+#include "reports/stockstatusreport.h"
 #include "reports/weeklymenureport.h"
 #include "version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -23,7 +27,9 @@ namespace ExportCommand {
 namespace {
 
 const QString usage = QStringLiteral(
-    "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]");
+    "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export stock [--skip-zero] --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -49,6 +55,41 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
                              const PageSkeleton::Texts &texts, QString &error)
 {
     switch (request.kind) {
+    case Kind::Stock: {
+        std::optional<StockStatusReport> report =
+            StockStatusReport::load(database, request.skipZero, texts, error);
+        if (!report)
+            return nullptr;
+        if (report->items().isEmpty() && report->skipped() == 0) {
+            error = StockStatusReport::emptyMessage;
+            return nullptr;
+        }
+        return std::make_unique<StockStatusReport>(std::move(*report));
+    }
+    case Kind::Card: {
+        // Letter case counts, as when a delivery finds its product by name.
+        std::optional<QSqlQuery> product = database.select(
+            QStringLiteral("SELECT ID FROM K_Magazyn WHERE Nazwa=? ORDER BY ID LIMIT 1"),
+            {request.product});
+        if (!product) {
+            error = failureMessage(QStringLiteral("odczytać produktu"), database);
+            return nullptr;
+        }
+        if (!product->next()) {
+            error = QStringLiteral("Brak produktu o nazwie ") + request.product +
+                    QStringLiteral(" - Przerywam !");
+            return nullptr;
+        }
+        std::optional<StockCardReport> report =
+            StockCardReport::load(database, product->value(0).toInt(), texts, error);
+        if (!report)
+            return nullptr;
+        if (report->lines().isEmpty()) {
+            error = StockCardReport::emptyMessage;
+            return nullptr;
+        }
+        return std::make_unique<StockCardReport>(std::move(*report));
+    }
     case Kind::Daily: {
         const std::optional<int> menu = DailyMenuReport::menuOn(database, request.date, error);
         if (!menu)
@@ -87,23 +128,45 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("date"), QString(), QStringLiteral("DATE")});
     parser.addOption({QStringLiteral("pdf"), QString(), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("data-dir"), QString(), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("skip-zero"), QString()});
+    parser.addOption({QStringLiteral("product"), QString(), QStringLiteral("NAME")});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
     }
     const QStringList positional = parser.positionalArguments();
     static const QStringList kinds{QStringLiteral("daily"), QStringLiteral("weekly"),
-                                   QStringLiteral("monthly")};
+                                   QStringLiteral("monthly"), QStringLiteral("stock"),
+                                   QStringLiteral("card")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
-        error = QStringLiteral("Nieznany raport; do wyboru: daily, weekly, monthly.");
+        error = QStringLiteral("Nieznany raport; do wyboru: daily, weekly, monthly, stock, card.");
         return std::nullopt;
     }
     Request request;
     request.kind = Kind(kinds.indexOf(positional.at(1)));
-    request.date = Dates::fromText(parser.value(QStringLiteral("date")));
-    if (!request.date.isValid()) {
-        error = QStringLiteral("Podaj datę jako --date rrrr-mm-dd.");
+    const bool menuReport = request.kind != Kind::Stock && request.kind != Kind::Card;
+    // An option another report would use is a mistake in the command, not something to ignore.
+    const auto misplaced = [&parser](const char *option, bool belongs) {
+        return parser.isSet(QString::fromLatin1(option)) && !belongs;
+    };
+    if (misplaced("date", menuReport) || misplaced("skip-zero", request.kind == Kind::Stock) ||
+        misplaced("product", request.kind == Kind::Card)) {
+        error =
+            QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
+        return std::nullopt;
+    }
+    if (menuReport) {
+        request.date = Dates::fromText(parser.value(QStringLiteral("date")));
+        if (!request.date.isValid()) {
+            error = QStringLiteral("Podaj datę jako --date rrrr-mm-dd.");
+            return std::nullopt;
+        }
+    }
+    request.skipZero = parser.isSet(QStringLiteral("skip-zero"));
+    request.product = parser.value(QStringLiteral("product"));
+    if (request.kind == Kind::Card && request.product.isEmpty()) {
+        error = QStringLiteral("Podaj produkt jako --product NAZWA.");
         return std::nullopt;
     }
     request.pdfPath = parser.value(QStringLiteral("pdf"));

@@ -7,8 +7,9 @@
 
 #include <optional>
 
-// `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`: draws a
-// menu report into a PDF without any window, the same pages the preview shows. The database is
+// `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`, `export
+// stock [--skip-zero]` and `export card --product NAME`: draws a report into a PDF without any
+// window, the same pages the preview shows. The database is
 // only read: it is opened shared, never created or upgraded, so that a running program is not
 // disturbed.
 namespace ExportCommand {
@@ -24,13 +25,17 @@ enum class Kind
 {
     Daily,
     Weekly,
-    Monthly
+    Monthly,
+    Stock, // the stock status, dated today
+    Card   // the stock card of one product
 };
 
 struct Request
 {
     Kind kind = Kind::Daily;
-    QDate date;
+    QDate date;            // the menu reports'
+    bool skipZero = false; // stock: "Pomiń stany zerowe"
+    QString product;       // card: the product's exact name
     QString pdfPath;
     QString dataDir; // empty: the program's usual data folder
 };

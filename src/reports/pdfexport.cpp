@@ -2,19 +2,29 @@
 
 #include "reports/paintercanvas.h"
 #include "reports/report.h"
+#include "reports/reportbatch.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace PdfExport {
 
-QString write(const Report &report, const QString &path)
+namespace {
+
+// The writer every export draws on; `draw` fills it, and answers false to leave no file.
+BatchResult writeWith(const QString &path,
+                      const std::function<bool(PainterCanvas &, BatchResult &)> &draw)
 {
+    BatchResult result;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.problem = file.errorString();
+        return result;
+    }
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Karmilon"));
@@ -22,20 +32,65 @@ QString write(const Report &report, const QString &path)
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
-        if (!painter.begin(&writer))
-            return QStringLiteral("nie można utworzyć dokumentu PDF");
-        PainterCanvas canvas(painter, 1.0, &writer);
-        const int pages = report.pageCount();
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                canvas.newPage();
-            report.drawPage(page, canvas);
+        if (!painter.begin(&writer)) {
+            result.problem = QStringLiteral("nie można utworzyć dokumentu PDF");
+            return result;
         }
+        PainterCanvas canvas(painter, 1.0, &writer);
+        const bool keep = draw(canvas, result);
         painter.end();
+        if (!keep) {
+            file.cancelWriting();
+            return result;
+        }
     }
     if (!file.commit())
-        return file.errorString();
-    return QString();
+        result.problem = file.errorString();
+    return result;
+}
+
+} // namespace
+
+QString write(const Report &report, const QString &path)
+{
+    return writeWith(path,
+                     [&report](PainterCanvas &canvas, BatchResult &) {
+                         const int pages = report.pageCount();
+                         for (int page = 0; page < pages; ++page) {
+                             if (page > 0)
+                                 canvas.newPage();
+                             report.drawPage(page, canvas);
+                         }
+                         return true;
+                     })
+        .problem;
+}
+
+BatchResult writeBatch(const ReportBatch &batch, const QString &path,
+                       const std::function<bool(int)> &proceed)
+{
+    return writeWith(path, [&](PainterCanvas &canvas, BatchResult &result) {
+        bool pageDrawn = false;
+        for (int item = 0; item < batch.count(); ++item) {
+            if (proceed && !proceed(item)) {
+                result.cancelled = true;
+                return false;
+            }
+            const std::unique_ptr<Report> report = batch.report(item, result.problem);
+            if (!result.problem.isEmpty())
+                return false;
+            if (!report)
+                continue;
+            ++result.documents;
+            for (int page = 0; page < report->pageCount(); ++page) {
+                if (pageDrawn)
+                    canvas.newPage();
+                report->drawPage(page, canvas);
+                pageDrawn = true;
+            }
+        }
+        return result.documents > 0;
+    });
 }
 
 } // namespace PdfExport

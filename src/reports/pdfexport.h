@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class Report;
+class ReportBatch;
 
 // Writes every page of a report into one PDF (A4 portrait, at natural size, the report type
 // embedded). The file appears whole or not at all.
@@ -10,5 +13,18 @@ namespace PdfExport {
 
 // Empty on success, else why the file could not be written.
 QString write(const Report &report, const QString &path);
+
+struct BatchResult
+{
+    QString problem; // empty: written, or cancelled
+    bool cancelled = false;
+    int documents = 0; // items that had something to print
+};
+
+// Every item of the batch in turn, each from a new page, into one PDF: one file a cook can send
+// or keep, not one a document. `proceed(index)` is asked before each item; false cancels, and
+// nothing is written. A batch without anything to print writes no file either.
+BatchResult writeBatch(const ReportBatch &batch, const QString &path,
+                       const std::function<bool(int)> &proceed = {});
 
 } // namespace PdfExport

@@ -41,6 +41,10 @@ void TestExportCommand::initTestCase()
          QStringLiteral("Jabłko")}));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Indeks, Ilosc, Cena) VALUES "
                                    "(1, 1, 'B', 3.5, 24.99)")));
+    // Taken over free of charge long before the menus: no value and no month's delivery.
+    QCOMPARE(m_kitchen.addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 10, 0), 2);
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, Cena, "
+                                   "Indeks) VALUES (2, 'FV 3/2023', '2023-01-10', 10, 0, 'P')")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Koszt, CzyEdit) VALUES "
                                    "('2024-04-10', 99, 1)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Obiad, Koszt, CzyEdit) VALUES "
@@ -77,6 +81,17 @@ void TestExportCommand::arguments_data()
                                                "2024-02-30", "--pdf", "a.pdf"}
                                 << false;
     QTest::newRow("no file") << QStringList{"export", "weekly", "--date", "2024-03-05"} << false;
+    QTest::newRow("stock") << QStringList{"export", "stock", "--skip-zero", "--pdf", "a.pdf"}
+                           << true;
+    QTest::newRow("card") << QStringList{"export", "card", "--product", "Mąka", "--pdf", "a.pdf"}
+                          << true;
+    QTest::newRow("card without product")
+        << QStringList{"export", "card", "--pdf", "a.pdf"} << false;
+    QTest::newRow("date for the stock")
+        << QStringList{"export", "stock", "--date", "2024-03-05", "--pdf", "a.pdf"} << false;
+    QTest::newRow("skip-zero for a menu")
+        << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--skip-zero"}
+        << false;
     QTest::newRow("unknown option")
         << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--colour"}
         << false;
@@ -122,6 +137,20 @@ void TestExportCommand::exportReport_data()
         << QStringList{"monthly", "--date", "2024-04-01"} << 1
         << QStringList{"Wskazany miesiąc nie zawiera zamkniętych karmilonów dziennych.\n",
                        "\n\nPrzerywam !"};
+    QTest::newRow("stock") << QStringList{"stock"} << 0
+                           << QStringList{"Stany magazynowe na dzień:", "Łopatka wieprzowa",
+                                          "Mąka pszenna", "10,00", "1/1"};
+    QTest::newRow("stock without zeros")
+        << QStringList{"stock", "--skip-zero"} << 0
+        << QStringList{"Mąka pszenna", "Pominięto stany zerowe (pozycji: 1)"};
+    QTest::newRow("card") << QStringList{"card", "--product", "Mąka pszenna"} << 0
+                          << QStringList{"Kartoteka magazynowa dla: Mąka pszenna", "FV 3/2023",
+                                         "10,00", "0,00", "1/1"};
+    QTest::newRow("card of another letter case")
+        << QStringList{"card", "--product", "mąka pszenna"} << 1
+        << QStringList{"Brak produktu o nazwie mąka pszenna - Przerywam !"};
+    QTest::newRow("empty card") << QStringList{"card", "--product", "Łopatka wieprzowa"} << 1
+                                << QStringList{"Brak zawartości do wydrukowania - Przerywam !"};
     QTest::newRow("no database") << QStringList{"daily", "--date", "2024-03-05", "--data-dir",
                                                 "/nonexistent-karmilon-folder"}
                                  << 1 << QStringList{"Nie można otworzyć bazy danych"};

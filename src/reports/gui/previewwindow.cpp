@@ -7,7 +7,9 @@
 #include "reports/paintercanvas.h"
 #include "reports/pdfexport.h"
 #include "reports/report.h"
+#include "reports/reportbatch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -16,6 +18,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -23,9 +27,65 @@
 
 #include "core/twips.h"
 
+namespace {
+
+// The printer picture beside a batch button: the desktop theme's, or a drawn one.
+QIcon printerIcon()
+{
+    QIcon icon = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (!icon.isNull())
+        return icon;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 1, 7, 5);
+    painter.setBrush(QColor(160, 160, 160));
+    painter.drawRect(1, 6, 13, 6);
+    painter.setBrush(Qt::white);
+    painter.drawRect(4, 10, 7, 5);
+    return QIcon(picture);
+}
+
+// The progress of a batch: the item being printed and a cancel button. Hundreds of stock cards
+// take a while.
+class BatchProgress
+{
+public:
+    BatchProgress(const ReportBatch &batch, QWidget *parent)
+        : m_batch(batch), m_dialog(QString(), QStringLiteral("Przerwij"), 0, batch.count(), parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("batchProgress"));
+        m_dialog.setWindowTitle(QStringLiteral("Drukowanie"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoClose(false);
+    }
+    ~BatchProgress() { m_dialog.close(); }
+
+    // Shows the item; false once the user cancelled.
+    bool proceed(int item)
+    {
+        m_dialog.setValue(item);
+        m_dialog.setLabelText(QStringLiteral("Drukuję %1 z %2:\n%3")
+                                  .arg(item + 1)
+                                  .arg(m_batch.count())
+                                  .arg(m_batch.itemName(item)));
+        QCoreApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    const ReportBatch &m_batch;
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
 PreviewWindow::PreviewWindow(const Report &report, const QString &objectName, Prompter &prompter,
                              Paging paging, QWidget *parent)
-    : QDialog(parent, Qt::Window), m_report(report), m_prompter(prompter)
+    : QDialog(parent, Qt::Window), m_report(&report), m_prompter(prompter)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
@@ -67,6 +127,10 @@ PreviewWindow::PreviewWindow(const Report &report, const QString &objectName, Pr
     auto *pdf =
         addButton(QStringLiteral("Zapisz PDF"), QStringLiteral("Zapisz wydruk jako plik PDF"),
                   QStringLiteral("pdfButton"));
+    tools->addSpacing(12);
+    m_extraLayout = new QHBoxLayout;
+    m_extraLayout->setSpacing(4);
+    tools->addLayout(m_extraLayout);
     tools->addStretch();
     layout->addWidget(toolbar);
     auto *rule = new QFrame(this);
@@ -129,7 +193,7 @@ QToolButton *PreviewWindow::addButton(const QString &text, const QString &tip, c
 
 int PreviewWindow::pageCount() const
 {
-    return std::max(1, m_report.pageCount());
+    return std::max(1, m_report->pageCount());
 }
 
 void PreviewWindow::showPage(int page)
@@ -146,24 +210,27 @@ void PreviewWindow::applyZoom()
     m_sheet->show(m_page - 1, m_zoom.factor());
 }
 
-bool PreviewWindow::print()
+bool PreviewWindow::preparePrinter(QPrinter &printer, const QString &documentName)
 {
     const QStringList printers = ProgramPrinter::installed();
     if (printers.isEmpty()) {
         m_prompter.notify(noPrinterMessage, MessageKind::Information, Alignment::Center);
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
     if (!ProgramPrinter::chosen().isEmpty())
         printer.setPrinterName(ProgramPrinter::chosen());
     printer.setFullPage(true);
     printer.setPageSize(m_pageSize);
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(m_report.fileName());
+    printer.setDocName(documentName);
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PreviewWindow::printOn(QPrinter &printer, const Report &report)
+{
+    printer.setDocName(report.fileName());
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_prompter.notify(QStringLiteral("Nie udało się rozpocząć wydruku na drukarce ") +
@@ -172,31 +239,125 @@ bool PreviewWindow::print()
         return false;
     }
     PainterCanvas canvas(painter, 1.0, &printer);
-    for (int page = 0; page < m_report.pageCount(); ++page) {
+    for (int page = 0; page < report.pageCount(); ++page) {
         if (page > 0)
             canvas.newPage();
-        m_report.drawPage(page, canvas);
+        report.drawPage(page, canvas);
     }
     return painter.end();
 }
 
-bool PreviewWindow::saveAsPdf(const QString &path)
+bool PreviewWindow::print()
 {
-    const QString problem = PdfExport::write(m_report, path);
-    if (problem.isEmpty())
-        return true;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!preparePrinter(printer, m_report->fileName()))
+        return false;
+    return printOn(printer, *m_report);
+}
+
+void PreviewWindow::reportUnwritable(const QString &path, const QString &problem)
+{
     m_prompter.notify(QStringLiteral("Nie udało się zapisać pliku ") +
                           QDir::toNativeSeparators(path) + QStringLiteral(" - Przerywam !\r") +
                           problem,
                       MessageKind::Default, Alignment::Center);
+}
+
+bool PreviewWindow::saveAsPdf(const QString &path)
+{
+    const QString problem = PdfExport::write(*m_report, path);
+    if (problem.isEmpty())
+        return true;
+    reportUnwritable(path, problem);
     return false;
+}
+
+void PreviewWindow::setReport(const Report &report)
+{
+    m_report = &report;
+    m_sheet->setReport(report);
+    showPage(1);
+}
+
+void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("batchButton"));
+    button->setFlat(true);
+    QFont bold = button->font();
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    button->setFont(bold);
+    auto *icon = new QToolButton(this);
+    icon->setObjectName(QStringLiteral("batchIcon"));
+    icon->setAutoRaise(true);
+    icon->setIcon(printerIcon());
+    icon->setToolTip(text.trimmed());
+    m_extraLayout->addWidget(button);
+    m_extraLayout->addWidget(icon);
+    connect(button, &QPushButton::clicked, this, [this, &batch] { printBatch(batch); });
+    connect(icon, &QToolButton::clicked, this, [this, &batch] { printBatch(batch); });
+}
+
+bool PreviewWindow::printBatch(const ReportBatch &batch)
+{
+    if (!m_prompter.ask(ReportBatch::question(batch.count()), MessageKind::Error, Alignment::Center,
+                        ReportBatch::questionTitle))
+        return false;
+    bool printed = false;
+    if (ProgramPrinter::installed().isEmpty()) {
+        // Without a printer the batch still makes the one document it would have printed.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Zapisz wydruk jako PDF"),
+            QDir(folder).filePath(QStringLiteral("Wydruk.pdf")), QStringLiteral("PDF (*.pdf)"));
+        printed = !path.isEmpty() && saveBatchAsPdf(batch, path);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        if (preparePrinter(printer, QStringLiteral("Wydruk.pdf"))) {
+            if (printer.outputFormat() == QPrinter::PdfFormat) {
+                // Printed to a file, every job would write over the one before it.
+                printed = saveBatchAsPdf(batch, printer.outputFileName());
+            } else {
+                BatchProgress progress(batch, this);
+                for (int item = 0; item < batch.count(); ++item) {
+                    if (!progress.proceed(item))
+                        break;
+                    QString error;
+                    const std::unique_ptr<Report> report = batch.report(item, error);
+                    if (!error.isEmpty()) {
+                        m_prompter.notify(error);
+                        break;
+                    }
+                    if (report && !printOn(printer, *report))
+                        break;
+                    printed = printed || report;
+                }
+            }
+        }
+    }
+    showPage(1);
+    m_sheet->setFocus();
+    return printed;
+}
+
+bool PreviewWindow::saveBatchAsPdf(const ReportBatch &batch, const QString &path)
+{
+    BatchProgress progress(batch, this);
+    const PdfExport::BatchResult result = PdfExport::writeBatch(
+        batch, path, [&progress](int item) { return progress.proceed(item); });
+    if (!result.problem.isEmpty()) {
+        reportUnwritable(path, result.problem);
+        return false;
+    }
+    return !result.cancelled && result.documents > 0;
 }
 
 void PreviewWindow::chooseAndSavePdf()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Zapisz wydruk jako PDF"), QDir(folder).filePath(m_report.fileName()),
+        this, QStringLiteral("Zapisz wydruk jako PDF"), QDir(folder).filePath(m_report->fileName()),
         QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         saveAsPdf(path);

@@ -7,6 +7,8 @@
 
 class Prompter;
 class QHBoxLayout;
+class QPrinter;
+class ReportBatch;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -38,6 +40,22 @@ public:
     // Writes every page into one PDF; false with a message when it could not be written.
     bool saveAsPdf(const QString &path);
 
+    // The toolbar's place for the report's own controls (a check box, a batch button).
+    QHBoxLayout *extraControls() const { return m_extraLayout; }
+    // Shows another report of the same kind (other rows) from page 1, the page label renewed.
+    void setReport(const Report &report);
+    // The batch button with the printer icon beside it; both run `batch` through printBatch().
+    void addBatchButton(const QString &text, const ReportBatch &batch);
+    // Asks the "UWAGA !!!" question naming the number of items; on "TAK" prints every item that
+    // has something to print as its own print job, or, when the print dialog sends the output to
+    // a file, every item in turn into that one PDF; a progress dialog names the item being
+    // printed and can cancel. Afterwards page 1 of the window's own report is shown again. False
+    // when nothing was printed.
+    bool printBatch(const ReportBatch &batch);
+    // Every item of the batch in turn into one PDF, with the progress dialog; false with a
+    // message when it could not be written, and false when cancelled.
+    bool saveBatchAsPdf(const ReportBatch &batch, const QString &path);
+
     static inline const QString noPrinterMessage =
         QStringLiteral("Nie zainstalowano żadnej drukarki.\rWydruk można zapisać jako plik PDF.");
 
@@ -50,13 +68,18 @@ private:
     void applyZoom();
     void chooseAndSavePdf();
     void choosePrinter();
+    // The printer with the program's choice and the print dialog; nothing when cancelled.
+    bool preparePrinter(QPrinter &printer, const QString &documentName);
+    bool printOn(QPrinter &printer, const Report &report);
+    void reportUnwritable(const QString &path, const QString &problem);
 
-    const Report &m_report;
+    const Report *m_report;
     Prompter &m_prompter;
     Zoom m_zoom;
     int m_page = 1;
     QPageSize m_pageSize{QPageSize::A4};
     QHBoxLayout *m_toolbarLayout = nullptr;
+    QHBoxLayout *m_extraLayout = nullptr;
     QLabel *m_pageLabel = nullptr;
     QToolButton *m_zoomIn = nullptr;
     QToolButton *m_zoomOut = nullptr;

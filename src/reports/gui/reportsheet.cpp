@@ -12,7 +12,7 @@ const QColor shadowColour(128, 128, 128);
 } // namespace
 
 ReportSheet::ReportSheet(const Report &report, const QPageSize &pageSize, QWidget *parent)
-    : QWidget(parent), m_report(report), m_pageSize(pageSize)
+    : QWidget(parent), m_report(&report), m_pageSize(pageSize)
 {
     setObjectName(QStringLiteral("sheet"));
 }
@@ -46,6 +46,6 @@ void ReportSheet::paintEvent(QPaintEvent *)
     painter.drawRect(sheet.adjusted(0, 0, -1, -1));
     painter.setClipRect(sheet);
     PainterCanvas canvas(painter, m_scale);
-    m_report.drawPage(m_pageIndex, canvas);
+    m_report->drawPage(m_pageIndex, canvas);
     QGuiApplication::restoreOverrideCursor();
 }

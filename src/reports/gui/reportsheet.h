@@ -15,6 +15,8 @@ public:
     ReportSheet(const Report &report, const QPageSize &pageSize, QWidget *parent = nullptr);
 
     void show(int pageIndex, float scale);
+    // Another report in the same sheet (a changed selection of rows); shown at the next show().
+    void setReport(const Report &report) { m_report = &report; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -22,7 +24,7 @@ protected:
 private:
     QSizeF sheetPixels() const;
 
-    const Report &m_report;
+    const Report *m_report;
     QPageSize m_pageSize;
     int m_pageIndex = 0;
     float m_scale = 1.0f;

@@ -6,6 +6,8 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/refusal.h"
+#include "reports/gui/stockpreviews.h"
+#include "reports/stockcardreport.h"
 #include "settings/settingsrecord.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/gui/producteditordialog.h"
@@ -17,6 +19,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 WarehousePresenter::WarehousePresenter(Database &database, Prompter &prompter,
@@ -58,6 +61,11 @@ WarehousePresenter::WarehousePresenter(Database &database, Prompter &prompter,
             &WarehousePresenter::deleteProduct);
     connect(tab->button(QStringLiteral("correctionButton")), &QPushButton::clicked, this,
             &WarehousePresenter::correctStock);
+    QMenu *reports = tab->button(QStringLiteral("printStockButton"))->menu();
+    connect(reports->findChild<QAction *>(QStringLiteral("stockReportAction")), &QAction::triggered,
+            this, &WarehousePresenter::printStock);
+    connect(reports->findChild<QAction *>(QStringLiteral("cardReportAction")), &QAction::triggered,
+            this, &WarehousePresenter::printCard);
 }
 
 std::optional<int> WarehousePresenter::currentProduct() const
@@ -208,4 +216,21 @@ void WarehousePresenter::correctStock()
                                  m_tab->window());
     if (dialog.exec() == QDialog::Accepted)
         refill();
+}
+
+void WarehousePresenter::printStock()
+{
+    StockPreviews::showStockStatus(m_database, m_prompter, m_tab);
+    refill();
+}
+
+void WarehousePresenter::printCard()
+{
+    const std::optional<int> product = currentProduct();
+    if (!product) {
+        m_prompter.notify(StockCardReport::emptyMessage, MessageKind::Default, Alignment::Left);
+        return;
+    }
+    StockPreviews::showStockCard(m_database, m_prompter, *product, m_tab->stockModel()->records(),
+                                 m_tab);
 }

@@ -31,6 +31,9 @@ public:
     void editProduct();
     void deleteProduct();
     void correctStock();
+    // "&Drukuj": "Aktualny stan magazynu" and "Kartoteka produktu".
+    void printStock();
+    void printCard();
 
 signals:
     // A delivery line was recorded: clearing the stock cards is no longer allowed.

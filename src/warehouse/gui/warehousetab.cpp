@@ -37,9 +37,10 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
     QPushButton *print =
         m_column->addButton(QStringLiteral("&Drukuj"), QStringLiteral("printStockButton"));
     auto *reports = new QMenu(print);
-    for (const QString &report :
-         {QStringLiteral("Aktualny stan magazynu"), QStringLiteral("Kartoteka produktu")})
-        reports->addAction(report)->setEnabled(false);
+    reports->addAction(QStringLiteral("Aktualny stan magazynu"))
+        ->setObjectName(QStringLiteral("stockReportAction"));
+    reports->addAction(QStringLiteral("Kartoteka produktu"))
+        ->setObjectName(QStringLiteral("cardReportAction"));
     print->setMenu(reports);
     m_column->addButton(QStringLiteral("&Zamów"), QStringLiteral("orderButton"));
     m_column->addGroup(QStringLiteral("Dostawa"));
