@@ -163,9 +163,13 @@ bool setDishes(Database &database, int menuId, int meal, const QString &text)
     if (meal < 0 || meal > 2)
         return false;
     const QString tidy = SharedRoutines::tidyCommas(text);
+    const QVariant stored = tidy.isEmpty() ? QVariant() : QVariant(tidy);
+    // Showing a menu passes every text through here: only a text that changes is written, so
+    // that a click on the register costs no synced commit.
     return database.exec(QStringLiteral("UPDATE K_Karmilony SET ") + dishColumns[meal] +
-                             QStringLiteral("=? WHERE ID=?"),
-                         {tidy.isEmpty() ? QVariant() : QVariant(tidy), menuId});
+                             QStringLiteral("=? WHERE ID=? AND ") + dishColumns[meal] +
+                             QStringLiteral(" IS NOT ?"),
+                         {stored, menuId, stored});
 }
 
 bool mayIssue(const Menu &menu)

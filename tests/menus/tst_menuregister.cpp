@@ -388,6 +388,10 @@ void TestMenuRegister::setDishes()
     QVERIFY(db().exec(
         QStringLiteral("UPDATE K_Karmilony SET Sniadanie='s', Obiad='o', Podwieczorek='p'")));
     QVERIFY(MenuRegister::setDishes(db(), menu, meal, typed));
+    // The same text again, as showing the menu passes it: nothing is written.
+    const int changes = db().scalar(QStringLiteral("SELECT total_changes()")).toInt();
+    QVERIFY(MenuRegister::setDishes(db(), menu, meal, typed));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT total_changes()")).toInt(), changes);
 
     const QStringList columns{QStringLiteral("Sniadanie"), QStringLiteral("Obiad"),
                               QStringLiteral("Podwieczorek")};
