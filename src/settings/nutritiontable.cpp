@@ -200,23 +200,40 @@ std::optional<Refusal> save(Database &database, const Entry &entry, std::optiona
 {
     if (entry.name.isEmpty())
         return Refusal{QStringLiteral("Nie wprowadzono NAZWY PRODUKTU - Popraw !"), nameField};
+    // Figures per 100 g or 100 ml: none is negative, no component weighs more than the 100 g
+    // it is part of, and no food gives more energy than pure fat (about 900 kcal).
     const struct
     {
         const QString &text;
         const char *message;
+        const char *what;
+        float largest;
+        const char *unit;
         const QString &field;
     } numbers[] = {
-        {entry.energy, "Nie wprowadzono WATROŚCI ENERGII - Popraw !", energyField},
-        {entry.protein, "Nie wprowadzono ZAWARTOŚCI BIAŁKA - Popraw !", proteinField},
-        {entry.fat, "Nie wprowadzono ZAWARTOŚCI TŁUSZCZU - Popraw !", fatField},
+        {entry.energy, "Nie wprowadzono WATROŚCI ENERGII - Popraw !", "WARTOŚĆ ENERGII", 1000,
+         "1 000 kcal", energyField},
+        {entry.protein, "Nie wprowadzono ZAWARTOŚCI BIAŁKA - Popraw !", "ZAWARTOŚĆ BIAŁKA", 100,
+         "100 g", proteinField},
+        {entry.fat, "Nie wprowadzono ZAWARTOŚCI TŁUSZCZU - Popraw !", "ZAWARTOŚĆ TŁUSZCZU", 100,
+         "100 g", fatField},
         {entry.carbohydrates, "Nie wprowadzono ZAWARTOŚCI WĘGLOWODANÓW - Popraw !",
-         carbohydratesField},
+         "ZAWARTOŚĆ WĘGLOWODANÓW", 100, "100 g", carbohydratesField},
     };
     QVariantList values{entry.name.left(nameLength)};
     for (const auto &number : numbers) {
         const std::optional<float> value = Numbers::parse(number.text);
         if (!value)
             return Refusal{QString::fromUtf8(number.message), number.field};
+        if (*value < 0)
+            return Refusal{QString::fromUtf8(number.what) +
+                               QStringLiteral(" nie może być ujemna - Popraw !"),
+                           number.field};
+        if (*value > number.largest)
+            return Refusal{
+                QString::fromUtf8(number.what) + QStringLiteral(" nie może przekraczać ") +
+                    QString::fromUtf8(number.unit) + QStringLiteral(" na 100 g - Popraw !"),
+                number.field};
         values << Numbers::toStored(*value);
     }
     const std::optional<bool> taken =

@@ -177,6 +177,28 @@ void TestNutritionTable::refusedEntries_data()
                  QStringLiteral("x"), QStringLiteral("x")}
         << messages[2] << fields[2];
 
+    const QString whats[] = {QStringLiteral("WARTOŚĆ ENERGII"), QStringLiteral("ZAWARTOŚĆ BIAŁKA"),
+                             QStringLiteral("ZAWARTOŚĆ TŁUSZCZU"),
+                             QStringLiteral("ZAWARTOŚĆ WĘGLOWODANÓW")};
+    const QString largest[] = {QStringLiteral("1 000 kcal"), QStringLiteral("100 g"),
+                               QStringLiteral("100 g"), QStringLiteral("100 g")};
+    const QString tooLarge[] = {QStringLiteral("1000,1"), QStringLiteral("100,1"),
+                                QStringLiteral("101"), QStringLiteral("250")};
+    for (int field = 0; field < 4; ++field) {
+        QStringList negative(4, QStringLiteral("5"));
+        negative[field] = QStringLiteral("-0,1");
+        QTest::addRow("negative %d", field)
+            << Entry{QStringLiteral("Kasza"), negative[0], negative[1], negative[2], negative[3]}
+            << whats[field] + QStringLiteral(" nie może być ujemna - Popraw !") << fields[field];
+        QStringList large(4, QStringLiteral("5"));
+        large[field] = tooLarge[field];
+        QTest::addRow("too large %d", field)
+            << Entry{QStringLiteral("Kasza"), large[0], large[1], large[2], large[3]}
+            << whats[field] + QStringLiteral(" nie może przekraczać ") + largest[field] +
+                   QStringLiteral(" na 100 g - Popraw !")
+            << fields[field];
+    }
+
     const QString notNumbers[] = {QString(),
                                   QStringLiteral("abc"),
                                   QStringLiteral("12a"),
@@ -219,7 +241,7 @@ void TestNutritionTable::typedNumbers_data()
     QTest::newRow("decimal comma") << "12,24" << 12.24f << "12,2";
     QTest::newRow("decimal point") << "12.24" << 12.24f << "12,2";
     QTest::newRow("zero") << "0" << 0.0f << "0,0";
-    QTest::newRow("whole number") << "344" << 344.0f << "344,0";
+    QTest::newRow("whole number") << "88" << 88.0f << "88,0";
 }
 
 void TestNutritionTable::typedNumbers()
