@@ -1,6 +1,10 @@
 #include "settings/gui/settingstab.h"
 #include "core/softwareupdate.h"
 #include "core/twips.h"
+#include "reports/pageskeleton.h"
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QSettings>
@@ -64,12 +68,34 @@ SettingsTab::SettingsTab(Database &database, SettingsRecord &settings, Prompter 
         QSettings().setValue(SoftwareUpdate::serverSettingKey, server->text().trimmed());
     });
     serverRow->addWidget(server);
+    // The texts at the top of every printed page: this installation's own, not the database's.
+    auto *institution = new QGroupBox(QStringLiteral("Dane placówki"), versionPage);
+    institution->setObjectName(QStringLiteral("institutionFrame"));
+    auto *institutionForm = new QFormLayout(institution);
+    const PageSkeleton::Texts texts = PageSkeleton::load(QDate::currentDate());
+    auto *institutionLine = new QLineEdit(texts.institution, institution);
+    institutionLine->setObjectName(QStringLiteral("institutionLine"));
+    institutionLine->setMaxLength(80);
+    institutionLine->setMinimumWidth(Twips::toPixels(5000));
+    auto *editionText = new QLineEdit(texts.edition, institution);
+    editionText->setObjectName(QStringLiteral("editionText"));
+    editionText->setMaxLength(40);
+    institutionForm->addRow(QStringLiteral("Nazwa placówki (lewy górny róg wydruków):"),
+                            institutionLine);
+    institutionForm->addRow(QStringLiteral("Oznaczenie wydania (przed datą):"), editionText);
+    const auto saveTexts = [institutionLine, editionText] {
+        PageSkeleton::save(institutionLine->text().trimmed(), editionText->text().trimmed());
+    };
+    connect(institutionLine, &QLineEdit::editingFinished, this, saveTexts);
+    connect(editionText, &QLineEdit::editingFinished, this, saveTexts);
     layout->addStretch(1);
     layout->addWidget(m_versionLine, 0, Qt::AlignHCenter);
     layout->addWidget(m_download, 0, Qt::AlignHCenter);
     layout->addSpacing(Twips::toPixels(300));
     layout->addLayout(serverRow);
     layout->setAlignment(serverRow, Qt::AlignHCenter);
+    layout->addSpacing(Twips::toPixels(300));
+    layout->addWidget(institution, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     m_inner->addTab(versionPage, QStringLiteral("Wersja"));
 }
