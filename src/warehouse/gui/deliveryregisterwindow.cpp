@@ -111,6 +111,9 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
         hints->add(m_grid, QStringLiteral(" Lista dostaw spełniających ustawione warunki "
                                           "filtrujące (daty, dostawca, dokument)."));
 
+    // Supplier names are shown and found as they are stored; the lists are filled before they
+    // are followed, so that the rows are read once.
+    const bool read = PickingLists::fillSuppliers(m_supplier, database, true);
     connect(m_fromCalendar, &QToolButton::clicked, this,
             [this] { pickDate(m_from, m_fromCalendar); });
     connect(m_toCalendar, &QToolButton::clicked, this, [this] { pickDate(m_to, m_toCalendar); });
@@ -121,11 +124,7 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
             redisplay();
     });
 
-    // Supplier names are shown and found as they are stored.
-    bool read = PickingLists::fillSuppliers(m_supplier, database, true);
-    m_filling = true;
     PickingLists::choose(m_supplier, supplierId);
-    m_filling = false;
     supplierChosen();
     const int documentRowIndex = m_document->findText(document, Qt::MatchExactly);
     if (!document.isEmpty() && documentRowIndex > 0)

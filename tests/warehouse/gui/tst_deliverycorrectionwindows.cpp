@@ -1,5 +1,6 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
+#include "core/gui/datepicker.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/numbers.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -148,6 +150,9 @@ void TestDeliveryCorrectionWindows::registerFromCard()
             QCOMPARE(supplier->itemText(0), QStringLiteral(" "));
             QCOMPARE(document->currentText(), QStringLiteral("WZ3"));
             QCOMPARE(focusedField(&dialog), QStringLiteral("supplierField"));
+            QCOMPARE(child<GridView>(dialog, "deliveryList")->property(HintBar::hintProperty),
+                     QVariant(QStringLiteral(" Lista dostaw spełniających ustawione warunki "
+                                             "filtrujące (daty, dostawca, dokument).")));
             auto *register_ = static_cast<DeliveryRegisterWindow *>(&dialog);
             QCOMPARE(register_->model()->rowCount(), 2);
             QCOMPARE(register_->model()->record(0).product, QStringLiteral("Chleb"));
@@ -163,6 +168,22 @@ void TestDeliveryCorrectionWindows::registerFromCard()
             QVERIFY(!child<QLineEdit>(dialog, "deliveryDateField")->isVisible());
             QCOMPARE(register_->model()->rowCount(), 3);
             QCOMPARE(child<QLineEdit>(dialog, "totalField")->text(), QStringLiteral("72,00"));
+
+            // A day taken in the calendar ends the period and redisplays the list.
+            const bool picked = whileModal(
+                [&] {
+                    QTest::mouseClick(child<QToolButton>(dialog, "toCalendarButton"),
+                                      Qt::LeftButton);
+                },
+                [&](QDialog &picker) {
+                    static_cast<DatePicker &>(picker).setDate(QDate(2024, 2, 15));
+                    QTest::keyClick(picker.focusWidget(), Qt::Key_Return);
+                });
+            QVERIFY(picked);
+            QCOMPARE(child<QLineEdit>(dialog, "toField")->text(), QStringLiteral("2024-02-15"));
+            QCOMPARE(register_->model()->rowCount(), 1);
+            QCOMPARE(child<QLineEdit>(dialog, "totalField")->text(), QStringLiteral("12,00"));
+
             QTest::keyClick(&dialog, Qt::Key_Escape);
             QVERIFY(!dialog.isVisible());
         });
