@@ -99,6 +99,43 @@ std::optional<Totals> record(Database &database, const Movement &movement)
     return after;
 }
 
+std::optional<Totals> rewriteDelivery(Database &database, int movementId, const Movement &line)
+{
+    Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return std::nullopt;
+    std::optional<QSqlQuery> row = database.select(
+        QStringLiteral("SELECT IDP, Ilosc, Cena FROM K_Przyjmie WHERE ID=? AND Indeks=?"),
+        {movementId, delivery});
+    if (!row || !row->next())
+        return std::nullopt;
+    const int productId = row->value(0).toInt();
+    const float oldQuantity = Numbers::fromStored(row->value(1));
+    const float oldValue = oldQuantity * Numbers::fromStored(row->value(2));
+    const std::optional<Totals> before = totalsOf(database, productId);
+    if (!before)
+        return std::nullopt;
+    const float quantity = Numbers::roundTo(line.quantity, 3);
+    const float price = Numbers::roundTo(line.price, 5);
+    const float value = Numbers::roundTo(Numbers::fromStored(line.value), 3);
+    Totals after{Numbers::roundTo(before->quantity - oldQuantity + quantity, 3),
+                 Numbers::roundTo(before->value - oldValue + value, 3)};
+    if (Numbers::roundTo(after.quantity, 2) == 0.0f)
+        after.value = 0;
+    const bool written =
+        database.exec(QStringLiteral("UPDATE K_Przyjmie SET IDD=?, Dokument=?, Data=?, Ilosc=?, "
+                                     "Cena=?, Wartosc=? WHERE ID=?"),
+                      {line.supplierId, line.document, line.date, Numbers::toStored(quantity),
+                       Numbers::toStored(price), Numbers::toStored(value), movementId}) &&
+        database.exec(
+            QStringLiteral("UPDATE K_Magazyn SET Stan=?, Wartosc=?, LastCena=? WHERE ID=?"),
+            {Numbers::toStored(after.quantity), Numbers::toStored(after.value),
+             Numbers::toStored(price), productId});
+    if (!written || !transaction.commit())
+        return std::nullopt;
+    return after;
+}
+
 namespace {
 
 // Deliveries (and, on the full card, carried-over states) are receipts; every other movement

@@ -54,6 +54,13 @@ std::optional<Totals> record(Database &database, const Movement &movement);
 
 std::optional<Totals> totalsOf(Database &database, int productId);
 
+// A delivery line rewritten in place: the product gives back the line's old quantity and
+// value (`Ilosc` x the old `Cena`) and takes the new ones, and after that a quantity that
+// rounds to 0.00 leaves no value behind. `line.productId` is ignored (the row keeps its
+// product); the product's `LastCena` becomes the new price. Row and product, both or neither;
+// nothing when the row is not a delivery line or a write failed.
+std::optional<Totals> rewriteDelivery(Database &database, int movementId, const Movement &line);
+
 // One movement on a stock card, with the quantity and value the product held right after it.
 struct CardLine
 {

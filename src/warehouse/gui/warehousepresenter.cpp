@@ -1,6 +1,7 @@
 #include "warehouse/gui/warehousepresenter.h"
 
 #include "core/database.h"
+#include "core/dates.h"
 #include "core/gui/gridview.h"
 #include "core/gui/readonlyfield.h"
 #include "core/numbers.h"
@@ -9,10 +10,15 @@
 #include "reports/gui/stockpreviews.h"
 #include "reports/stockcardreport.h"
 #include "settings/settingsrecord.h"
+#include "warehouse/deliverycorrection.h"
+#include "warehouse/deliveryregister.h"
 #include "warehouse/gui/deliverydialog.h"
+#include "warehouse/gui/deliverylinecorrectiondialog.h"
+#include "warehouse/gui/deliveryregisterwindow.h"
 #include "warehouse/gui/producteditordialog.h"
 #include "warehouse/gui/stockcorrectiondialog.h"
 #include "warehouse/gui/warehousetab.h"
+#include "warehouse/gui/wzvatdialog.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
 
@@ -61,6 +67,12 @@ WarehousePresenter::WarehousePresenter(Database &database, Prompter &prompter,
             &WarehousePresenter::deleteProduct);
     connect(tab->button(QStringLiteral("correctionButton")), &QPushButton::clicked, this,
             &WarehousePresenter::correctStock);
+    connect(tab->button(QStringLiteral("registerButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::showDeliveryRegister);
+    connect(tab->button(QStringLiteral("editDeliveryButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::correctDeliveryLine);
+    connect(tab->button(QStringLiteral("wzToVatButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::renameDeliveryNote);
     QMenu *reports = tab->button(QStringLiteral("printStockButton"))->menu();
     connect(reports->findChild<QAction *>(QStringLiteral("stockReportAction")), &QAction::triggered,
             this, &WarehousePresenter::printStock);
@@ -216,6 +228,62 @@ void WarehousePresenter::correctStock()
                                  m_tab->window());
     if (dialog.exec() == QDialog::Accepted)
         refill();
+}
+
+std::optional<StockLedger::CardLine> WarehousePresenter::selectedMovement() const
+{
+    const int row = m_tab->stockCard()->currentRowIndex();
+    if (row < 0 || row >= m_tab->cardModel()->rowCount())
+        return std::nullopt;
+    return m_tab->cardModel()->record(row);
+}
+
+void WarehousePresenter::showDeliveryRegister()
+{
+    // The register opens on the month, supplier and document of the selected movement.
+    const std::optional<StockLedger::CardLine> movement = selectedMovement();
+    QDate day = movement ? Dates::fromText(movement->date) : QDate();
+    if (!day.isValid())
+        day = QDate::currentDate();
+    DeliveryRegisterWindow window(
+        m_database, m_prompter, day,
+        movement ? DeliveryRegister::supplierOf(m_database, movement->id) : std::nullopt,
+        movement ? movement->document : QString(), m_hints, m_tab->window());
+    window.exec();
+}
+
+void WarehousePresenter::correctDeliveryLine()
+{
+    const std::optional<int> product = currentProduct();
+    if (!product || m_tab->cardModel()->rowCount() == 0)
+        return;
+    m_tab->stockCard()->selectRow(0);
+    cardClicked(0);
+    const std::variant<std::monostate, Refusal, DeliveryCorrection::DeliveryLine> newest =
+        DeliveryCorrection::newestDelivery(m_database, *product);
+    if (const auto *refusal = std::get_if<Refusal>(&newest)) {
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    const auto *line = std::get_if<DeliveryCorrection::DeliveryLine>(&newest);
+    if (!line)
+        return;
+    DeliveryLineCorrectionDialog dialog(m_database, m_prompter, *line, m_tab->window());
+    if (dialog.exec() == QDialog::Accepted)
+        refill();
+}
+
+void WarehousePresenter::renameDeliveryNote()
+{
+    const std::optional<StockLedger::CardLine> movement = selectedMovement();
+    const QString note = movement ? movement->document : QString();
+    if (const std::optional<Refusal> refusal = DeliveryCorrection::renameRefusal(note)) {
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    WzVatDialog dialog(m_database, m_prompter, note, m_tab->window());
+    if (dialog.exec() == QDialog::Accepted)
+        showCard();
 }
 
 void WarehousePresenter::printStock()

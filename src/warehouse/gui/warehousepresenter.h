@@ -2,7 +2,10 @@
 
 #include <QObject>
 
+#include "warehouse/stockledger.h"
+
 #include <functional>
+#include <optional>
 
 class Database;
 class HintBar;
@@ -31,6 +34,10 @@ public:
     void editProduct();
     void deleteProduct();
     void correctStock();
+    // "&Rejestr", "P&opraw" and "&WZ->VAT" of the "Dostawa" group.
+    void showDeliveryRegister();
+    void correctDeliveryLine();
+    void renameDeliveryNote();
     // "&Drukuj": "Aktualny stan magazynu" and "Kartoteka produktu".
     void printStock();
     void printCard();
@@ -46,6 +53,8 @@ private:
     void search(const QString &text);
     void cardClicked(int row);
     void selectProduct(int productId);
+    // The stock card's selected movement, if any.
+    std::optional<StockLedger::CardLine> selectedMovement() const;
 
     Database &m_database;
     Prompter &m_prompter;
