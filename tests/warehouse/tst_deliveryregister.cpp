@@ -221,7 +221,7 @@ void TestDeliveryRegister::registerLayout()
         widths << column.widthTwips;
     }
     QCOMPARE(headers, (QStringList{"Lp", "Nazwa produktu", "J.m.", "Ilość", "Cena", "Wartość"}));
-    QCOMPARE(widths, (QList<int>{500, 3500, 800, 800, 800, 850}));
+    QCOMPARE(widths, (QList<int>{500, 3500, 800, 1000, 1000, 1100}));
     QStringList first;
     for (int column = 0; column < model.columnCount(); ++column)
         first << model.cellText(0, column);
