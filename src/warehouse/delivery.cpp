@@ -15,14 +15,6 @@ Refusal refuse(const char *message, const QString &field)
     return Refusal{QString::fromUtf8(message), field};
 }
 
-// "<what> musi być mniejsza od 10 000 - Popraw !"
-Refusal tooLarge(const char *what, const FieldBounds::Bound &bound, const QString &field)
-{
-    return Refusal{QString::fromUtf8(what) + QStringLiteral(" musi być mniejsza od ") +
-                       FieldBounds::limitText(bound) + QStringLiteral(" - Popraw !"),
-                   field};
-}
-
 QVariant nullable(const std::optional<int> &value)
 {
     return value ? QVariant(*value) : QVariant();
@@ -64,7 +56,7 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
     if (Numbers::roundTo(*quantity, 3) <= 0)
         return refuse("ILOŚĆ musi być większa od zera - Popraw !", quantityField);
     if (!FieldBounds::fits(input.quantity, FieldBounds::deliveryQuantity))
-        return tooLarge("ILOŚĆ", FieldBounds::deliveryQuantity, quantityField);
+        return FieldBounds::tooLarge("ILOŚĆ", FieldBounds::deliveryQuantity, quantityField);
 
     const bool priceGiven = !input.price.trimmed().isEmpty();
     const bool valueGiven = !input.value.trimmed().isEmpty();
@@ -85,7 +77,8 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         if (*price < 0)
             return refuse("CENA JEDNOSTKOWA nie może być ujemna - Popraw !", priceField);
         if (!FieldBounds::withinBound(*price, FieldBounds::deliveryPrice))
-            return tooLarge("CENA JEDNOSTKOWA", FieldBounds::deliveryPrice, priceField);
+            return FieldBounds::tooLarge("CENA JEDNOSTKOWA", FieldBounds::deliveryPrice,
+                                         priceField);
         // Five decimals are kept only below 128, four below 1 024: grosze always are.
         if (!FieldBounds::fits(input.price, FieldBounds::deliveryPrice))
             return refuse(
@@ -98,7 +91,7 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         if (*value < 0)
             return refuse("WARTOŚĆ nie może być ujemna - Popraw !", valueField);
         if (!FieldBounds::fits(input.value, FieldBounds::deliveryValue))
-            return tooLarge("WARTOŚĆ", FieldBounds::deliveryValue, valueField);
+            return FieldBounds::tooLarge("WARTOŚĆ", FieldBounds::deliveryValue, valueField);
     }
     const std::optional<float> discount = Numbers::parse(input.discount);
     if (!discount)
@@ -136,11 +129,11 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
     }
     // The figure worked out from the other must be kept as exactly as a typed one.
     if (!FieldBounds::withinBound(line.value, FieldBounds::deliveryValue))
-        return tooLarge("WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA)", FieldBounds::deliveryValue,
-                        priceField);
+        return FieldBounds::tooLarge("WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA)",
+                                     FieldBounds::deliveryValue, priceField);
     if (!FieldBounds::withinBound(line.price, FieldBounds::deliveryPrice))
-        return tooLarge("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ)", FieldBounds::deliveryPrice,
-                        valueField);
+        return FieldBounds::tooLarge("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ)",
+                                     FieldBounds::deliveryPrice, valueField);
 
     Database::Transaction transaction(database);
     if (!transaction.isActive())

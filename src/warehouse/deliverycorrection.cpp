@@ -14,14 +14,6 @@ Refusal refuse(const char *message, const QString &field)
     return Refusal{QString::fromUtf8(message), field};
 }
 
-// "<what> musi być mniejsza od 10 000 - Popraw !", as the delivery dialog says it.
-Refusal tooLarge(const char *what, const FieldBounds::Bound &bound, const QString &field)
-{
-    return Refusal{QString::fromUtf8(what) + QStringLiteral(" musi być mniejsza od ") +
-                       FieldBounds::limitText(bound) + QStringLiteral(" - Popraw !"),
-                   field};
-}
-
 QString plain2(float figure)
 {
     return Numbers::format(figure, Numbers::Format::Plain2);
@@ -94,7 +86,7 @@ std::optional<Refusal> save(Database &database, const DeliveryLine &line, const 
     if (Numbers::roundTo(*quantity, 3) <= 0)
         return refuse("ILOŚĆ musi być większa od zera - Popraw !", quantityField);
     if (!FieldBounds::fits(input.quantity, FieldBounds::deliveryQuantity))
-        return tooLarge("ILOŚĆ", FieldBounds::deliveryQuantity, quantityField);
+        return FieldBounds::tooLarge("ILOŚĆ", FieldBounds::deliveryQuantity, quantityField);
 
     const bool priceGiven = !input.price.trimmed().isEmpty();
     const bool valueGiven = !input.value.trimmed().isEmpty();
@@ -116,7 +108,8 @@ std::optional<Refusal> save(Database &database, const DeliveryLine &line, const 
         if (*typed < 0)
             return refuse("CENA JEDNOSTKOWA nie może być ujemna - Popraw !", priceField);
         if (!FieldBounds::withinBound(*typed, FieldBounds::deliveryPrice))
-            return tooLarge("CENA JEDNOSTKOWA", FieldBounds::deliveryPrice, priceField);
+            return FieldBounds::tooLarge("CENA JEDNOSTKOWA", FieldBounds::deliveryPrice,
+                                         priceField);
         if (!FieldBounds::fits(input.price, FieldBounds::deliveryPrice))
             return refuse(
                 "CENA JEDNOSTKOWA tej wielkości nie może mieć tylu cyfr po przecinku - Popraw !",
@@ -130,17 +123,17 @@ std::optional<Refusal> save(Database &database, const DeliveryLine &line, const 
         if (*typed < 0)
             return refuse("WARTOŚĆ nie może być ujemna - Popraw !", valueField);
         if (!FieldBounds::fits(input.value, FieldBounds::deliveryValue))
-            return tooLarge("WARTOŚĆ", FieldBounds::deliveryValue, valueField);
+            return FieldBounds::tooLarge("WARTOŚĆ", FieldBounds::deliveryValue, valueField);
         price = Numbers::roundTo(*typed / q, 5);
         value = Numbers::roundTo(*typed, 3);
     }
     // The figure worked out from the other must be kept as exactly as a typed one.
     if (!FieldBounds::withinBound(value, FieldBounds::deliveryValue))
-        return tooLarge("WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA)", FieldBounds::deliveryValue,
-                        priceField);
+        return FieldBounds::tooLarge("WARTOŚĆ pozycji (ILOŚĆ x CENA JEDNOSTKOWA)",
+                                     FieldBounds::deliveryValue, priceField);
     if (!FieldBounds::withinBound(price, FieldBounds::deliveryPrice))
-        return tooLarge("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ)", FieldBounds::deliveryPrice,
-                        valueField);
+        return FieldBounds::tooLarge("CENA JEDNOSTKOWA (WARTOŚĆ / ILOŚĆ)",
+                                     FieldBounds::deliveryPrice, valueField);
 
     StockLedger::Movement rewritten;
     rewritten.productId = line.productId;

@@ -40,6 +40,13 @@ QString limitText(const Bound &bound)
     return Numbers::format(bound.below, Numbers::Format::Grouped0);
 }
 
+Refusal tooLarge(const char *what, const Bound &bound, const QString &field)
+{
+    return Refusal{QString::fromUtf8(what) + QStringLiteral(" musi być mniejsza od ") +
+                       limitText(bound) + QStringLiteral(" - Popraw !"),
+                   field};
+}
+
 QString rangeText(const Bound &bound)
 {
     return QStringLiteral("między ") + Numbers::format(-bound.below, Numbers::Format::Grouped0) +

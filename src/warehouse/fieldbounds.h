@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QString>
 
 // The figures the warehouse takes from the keyboard, and how large each may be. A figure is
@@ -37,6 +39,8 @@ bool withinBound(double figure, const Bound &bound);
 bool fits(const QString &typed, const Bound &bound);
 // The bound as the messages write it: "10 000".
 QString limitText(const Bound &bound);
+// "<what> musi być mniejsza od 10 000 - Popraw !", the refusal of a figure over its bound.
+Refusal tooLarge(const char *what, const Bound &bound, const QString &field);
 // The range of a bound that takes both signs as the messages write it: "między -1 000 a 1 000".
 QString rangeText(const Bound &bound);
 // The widest text the field takes, for sizing it: "9999,99999", "-9999,999".

@@ -2,6 +2,7 @@
 #include "core/gui/gridview.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menulinedialog.h"
+#include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
@@ -34,42 +35,25 @@ const QString notPositive =
     QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !");
 const QString tooLarge = QStringLiteral("Pole ILE POBRAĆ nie może przekraczać 9 999,99 - Popraw !");
 
-// Answers the next modal dialog with `action`. A dialog still open once the
-// patience is spent is rejected, so that a refusal the test did not expect
-// fails it instead of leaving it waiting.
-class ModalDriver : public QObject
+// What a modal dialog opened by `open` was (its object name) and whether `action` left it open.
+struct Driven
 {
-public:
-    explicit ModalDriver(std::function<void(QDialog *)> action) : m_action(std::move(action))
-    {
-        m_clock.start();
-        QTimer::singleShot(10, this, &ModalDriver::poll);
-    }
-    QString seen() const { return m_seen; }
-    bool forced() const { return m_forced; }
-
-private:
-    static constexpr qint64 patienceMs = 3000;
-
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && m_seen.isEmpty()) {
-            m_seen = dialog->objectName();
-            m_action(dialog);
-        } else if (dialog && m_clock.elapsed() > patienceMs) {
-            m_forced = true;
-            dialog->reject();
-        }
-        if (m_clock.elapsed() < 2 * patienceMs)
-            QTimer::singleShot(10, this, &ModalDriver::poll);
-    }
-
-    std::function<void(QDialog *)> m_action;
-    QElapsedTimer m_clock;
-    QString m_seen;
-    bool m_forced = false;
+    QString seen;
+    bool forced = false;
 };
+
+Driven drive(const std::function<void()> &open, const std::function<void(QDialog *)> &action)
+{
+    Driven driven;
+    whileModal(
+        open,
+        [&](QDialog &dialog) {
+            driven.seen = dialog.objectName();
+            action(&dialog);
+        },
+        &driven.forced);
+    return driven;
+}
 
 // Fills in "Dodaj pozycję do karmilonu" and presses "&Dodaj".
 std::function<void(QDialog *)> answerMenuLineDialog(const QString &quantity, int mealIndex)
@@ -423,11 +407,14 @@ void TestMenuComposerWindow::addProduct()
                      QStringLiteral("MAS"));
     QCOMPARE(warehouse->tableModel()->keyAt(warehouse->currentRowIndex()), butter);
 
-    const ModalDriver driver(answerMenuLineDialog(quantity, mealIndex));
-    QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("addLineButton")),
-                      Qt::LeftButton);
-    QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
-    QVERIFY(!driver.forced());
+    const Driven driver = drive(
+        [&] {
+            QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("addLineButton")),
+                              Qt::LeftButton);
+        },
+        answerMenuLineDialog(quantity, mealIndex));
+    QCOMPARE(driver.seen, QStringLiteral("DodajDoK"));
+    QVERIFY(!driver.forced);
     QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(said()));
 
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
@@ -474,14 +461,17 @@ void TestMenuComposerWindow::changeLineKeepsQuantity()
     auto *lines = field<GridView>(composer.get(), QStringLiteral("menuLines"));
     QCOMPARE(lines->model()->rowCount(), 1);
     const QPoint cell = lines->visualRect(lines->model()->index(0, 1)).center();
-    const ModalDriver driver(answerMenuLineDialog(QString(), 1));
     // A double click as the mouse gives it: press, release, double click, release.
-    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseRelease(lines->viewport(), Qt::LeftButton, {}, cell);
-    QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
+    const Driven driver = drive(
+        [&] {
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseRelease(lines->viewport(), Qt::LeftButton, {}, cell);
+        },
+        answerMenuLineDialog(QString(), 1));
+    QCOMPARE(driver.seen, QStringLiteral("DodajDoK"));
     QVERIFY2(m_prompter.messages().isEmpty(), qPrintable(said()));
-    QVERIFY(!driver.forced());
+    QVERIFY(!driver.forced);
 
     std::optional<QSqlQuery> stored = db().select(
         QStringLiteral("SELECT Indeks, Ilosc, Cena, Zamowione FROM K_Karmilon WHERE ID=?"), {line});
@@ -520,13 +510,15 @@ void TestMenuComposerWindow::changeDialogFollowsTheLine()
 
     QString priceText;
     int warehouseRow = -1;
-    const ModalDriver driver([&](QDialog *dialog) {
-        priceText = dialog->findChild<QLineEdit *>(QStringLiteral("lastPriceField"))->text();
-        warehouseRow = warehouse->currentRowIndex();
-        dialog->reject();
-    });
-    composer->changeSelectedLine();
-    QCOMPARE(driver.seen(), QStringLiteral("DodajDoK"));
+    const Driven driver =
+        drive([&] { composer->changeSelectedLine(); },
+              [&](QDialog *dialog) {
+                  priceText =
+                      dialog->findChild<QLineEdit *>(QStringLiteral("lastPriceField"))->text();
+                  warehouseRow = warehouse->currentRowIndex();
+                  dialog->reject();
+              });
+    QCOMPARE(driver.seen, QStringLiteral("DodajDoK"));
     QCOMPARE(priceText, shown);
     // Cukier, Jaja, Mąka.
     QCOMPARE(warehouseRow, 2);

@@ -38,27 +38,6 @@ const QString notClosed = QStringLiteral("Nie mozna usunąć niezamkniętego kar
 const QString emptyWarehouse = QStringLiteral(
     "Magazyn jest pusty. Przed skomponowaniem karmilonu uzupełnij magazn - Przerywam !");
 
-// Closes every modal dialog it meets and notes its name, so that a window
-// opened where none should be fails the test instead of waiting for a click.
-class ModalCatcher : public QObject
-{
-public:
-    ModalCatcher() { QTimer::singleShot(10, this, &ModalCatcher::poll); }
-    const QStringList &caught() const { return m_caught; }
-
-private:
-    void poll()
-    {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            m_caught << dialog->objectName();
-            dialog->reject();
-        }
-        QTimer::singleShot(10, this, &ModalCatcher::poll);
-    }
-
-    QStringList m_caught;
-};
-
 } // namespace
 
 class TestMenusTab : public QObject
@@ -368,11 +347,12 @@ void TestMenusTab::composeNeedsProducts()
     QFETCH(bool, planning);
 
     QVERIFY(openWindow(planning));
-    const ModalCatcher catcher;
-    QTest::mouseClick(tab()->composeButton(), Qt::LeftButton);
+    QStringList caught;
+    whileModal([&] { QTest::mouseClick(tab()->composeButton(), Qt::LeftButton); },
+               [&](QDialog &dialog) { caught << dialog.objectName(); });
     QCOMPARE(m_prompter.texts(), QStringList{emptyWarehouse});
     QVERIFY(!m_prompter.messages().constFirst().question);
-    QCOMPARE(catcher.caught(), QStringList());
+    QCOMPARE(caught, QStringList());
 }
 
 QTEST_MAIN(TestMenusTab)
