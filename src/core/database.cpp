@@ -206,6 +206,8 @@ bool Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, params.at(i));
+    if (m_statementHook)
+        m_statementHook(++m_statementCount);
     if (query.exec())
         return true;
     setError(QString(), describe(query.lastError()), query.lastError().nativeErrorCode());

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // The one connection of the program to its SQLite file. Every value that comes
@@ -73,6 +74,15 @@ public:
 
     int transactionDepth() const { return m_transactionDepth; }
 
+    // Runs before every statement this connection executes (reads, writes, BEGIN and COMMIT
+    // alike) with the statement's number from 1. Tests use it to cut the power between two
+    // statements of one operation; the program itself never sets it.
+    void setStatementHook(std::function<void(int)> hook)
+    {
+        m_statementHook = std::move(hook);
+        m_statementCount = 0;
+    }
+
     // Rolls back unless committed. Nested guards become savepoints, so an
     // operation that is one step of a larger one keeps its own all-or-nothing.
     class Transaction
@@ -103,4 +113,6 @@ private:
     QString m_lastErrorCode;
     int m_transactionDepth = 0;
     std::optional<int> m_busyTimeout;
+    std::function<void(int)> m_statementHook;
+    int m_statementCount = 0;
 };

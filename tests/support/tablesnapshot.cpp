@@ -21,3 +21,14 @@ QString tableText(Database &db, const QString &table)
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+QString databaseText(Database &db)
+{
+    QStringList tables = db.tables();
+    tables.sort();
+    QString text;
+    for (const QString &table : std::as_const(tables))
+        text += QStringLiteral("[") + table + QStringLiteral("]\n") + tableText(db, table) +
+                QLatin1Char('\n');
+    return text;
+}

@@ -1,6 +1,9 @@
 #include "core/database.h"
+#include "killedchild.h"
+#include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
+#include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
 
 #include <QTest>
@@ -107,6 +110,7 @@ private slots:
     void longTextsCutToColumns();
     void failedWriteLeavesNothing();
     void lockedFileWritesNothing();
+    void killedMidwayLeavesFileAsBefore();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -954,6 +958,48 @@ void TestDelivery::lockedFileWritesNothing()
     QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
     QCOMPARE(snapshot(), before);
     QCOMPARE(db().transactionDepth(), 0);
+}
+
+// The power going between any two statements of a delivery of a new product: the file is
+// as before and the ledger agrees with the products.
+void TestDelivery::killedMidwayLeavesFileAsBefore()
+{
+    QVERIFY(recorded(Delivery::record(db(), line())));
+    const QString before = databaseText(db());
+    const auto deliver = [](const QString &path, int killAt) {
+        Database child;
+        if (!child.open(path, Database::Mode::Shared))
+            return;
+        child.setStatementHook([killAt](int statement) {
+            if (statement == killAt)
+                KilledChild::dieHere();
+        });
+        Delivery::record(child, line(QStringLiteral("Kefir")));
+    };
+
+    int statements = 0;
+    {
+        TestDatabase counting;
+        QVERIFY(recorded(Delivery::record(counting.db(), line())));
+        counting.db().setStatementHook([&statements](int statement) { statements = statement; });
+        QVERIFY(recorded(Delivery::record(counting.db(), line(QStringLiteral("Kefir")))));
+    }
+    QVERIFY(statements > 2);
+
+    db().close();
+    // A kill before any statement up to the commit (the last one) leaves the file as before.
+    for (int killAt = 1; killAt <= statements; ++killAt) {
+        QVERIFY2(KilledChild::runUntilKilled(m_fixture->path(),
+                                             [&](const QString &path) { deliver(path, killAt); }),
+                 qPrintable(QString::number(killAt)));
+        QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
+        QCOMPARE(databaseText(db()), before);
+        bool ok = false;
+        QVERIFY(LedgerConsistency::findMismatches(db(), &ok).isEmpty());
+        QVERIFY(ok);
+        db().close();
+    }
+    QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
 }
 
 QTEST_GUILESS_MAIN(TestDelivery)
