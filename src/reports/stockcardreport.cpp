@@ -87,8 +87,7 @@ StockCardReport::loadForBatch(Database &database, const ProductCatalogue::StockI
     for (StockLedger::CardLine &line : lines) {
         line.after = after;
         after.quantity = Numbers::roundTo(after.quantity - line.quantity, 3);
-        after.value = Numbers::roundTo(
-            after.value - StockLedger::movementValue(line.kind, line.quantity, line.price), 3);
+        after.value = Numbers::roundTo(after.value - line.value, 3);
     }
     return StockCardReport(product.name, std::move(lines), batchLayout(), texts);
 }
@@ -99,9 +98,7 @@ ListLayout<StockLedger::CardLine> StockCardReport::batchLayout()
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     auto blank = [](const CardLine &) { return QString(); };
-    auto value = [](const CardLine &m) {
-        return money(StockLedger::movementValue(m.kind, m.quantity, m.price));
-    };
+    auto value = [](const CardLine &m) { return money(m.value); };
     ListLayout<CardLine> layout;
     layout.columns = {
         {QStringLiteral("Cena jednostki"), 1000, right,

@@ -2,41 +2,53 @@
 
 #include "core/database.h"
 #include "core/numbers.h"
-#include "warehouse/stockledger.h"
-
-#include <QHash>
 
 #include <cmath>
 
 namespace LedgerConsistency {
-namespace {
 
-struct Replay
+std::optional<QHash<int, Replay>> replay(Database &database, const Progress &progress,
+                                         bool *stopped)
 {
-    double quantitySum = 0;
-    StockLedger::Totals totals;
-};
-
-} // namespace
-
-QList<Mismatch> findMismatches(Database &database, bool *ok)
-{
-    if (ok)
-        *ok = false;
+    if (stopped)
+        *stopped = false;
     // One pass over the ledger in the order it was written.
     std::optional<QSqlQuery> movements = database.select(
-        QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena FROM K_Przyjmie ORDER BY ID"));
+        QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena, Wartosc FROM K_Przyjmie ORDER BY ID"));
     if (!movements)
-        return {};
+        return std::nullopt;
     QHash<int, Replay> replays;
+    qint64 done = 0;
     while (movements->next()) {
         Replay &replay = replays[movements->value(0).toInt()];
         const QString kind = movements->value(1).toString();
         const float quantity = Numbers::fromStored(movements->value(2));
         const float price = Numbers::fromStored(movements->value(3));
         replay.quantitySum += quantity;
-        replay.totals = StockLedger::apply(replay.totals, kind, quantity, price);
+        replay.totals =
+            StockLedger::apply(replay.totals, kind, quantity, price, movements->value(4));
+        // Asking after every row would cost more than the row itself.
+        if (progress && ++done % 4096 == 0 && !progress(done)) {
+            if (stopped)
+                *stopped = true;
+            return std::nullopt;
+        }
     }
+    if (progress && !progress(done)) {
+        if (stopped)
+            *stopped = true;
+        return std::nullopt;
+    }
+    return replays;
+}
+
+QList<Mismatch> findMismatches(Database &database, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    const std::optional<QHash<int, Replay>> replays = replay(database);
+    if (!replays)
+        return {};
 
     std::optional<QSqlQuery> products = database.select(
         QStringLiteral("SELECT ID, Nazwa, Stan, Wartosc FROM K_Magazyn ORDER BY ID"));
@@ -45,7 +57,7 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
     QList<Mismatch> mismatches;
     while (products->next()) {
         const int id = products->value(0).toInt();
-        const Replay replay = replays.value(id);
+        const Replay replay = replays->value(id);
         Mismatch row{id,
                      products->value(1).toString(),
                      products->value(2).toDouble(),

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "warehouse/stockledger.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class Database;
 
@@ -20,11 +26,27 @@ struct Mismatch
 
 inline constexpr double tolerance = 0.01;
 
-// Replays the ledger the way the stock operations apply it: each movement's
-// value (`Ilosc` x `Cena`, or `Cena` alone for a correction "K") is added and the
-// running quantity and value are rounded to 3 decimals; after a movement other
-// than a delivery "P" or a carried-over state "R", a quantity that rounds to
-// 0.00 sets the value to 0. `ok` is false when the tables could not be read.
+// What one product's movements add up to.
+struct Replay
+{
+    double quantitySum = 0;
+    StockLedger::Totals totals;
+};
+
+// Told how many ledger rows have been replayed; false stops the replay.
+using Progress = std::function<bool(qint64 rowsDone)>;
+
+// Replays the ledger the way the stock operations apply it, in the order the movements were
+// written: each movement's value (StockLedger::movementValue) is added and the running
+// quantity and value are rounded to 3 decimals; after a movement other than a delivery "P" or
+// a carried-over state "R", a quantity that rounds to 0.00 sets the value to 0. A product
+// without movements is absent. Nothing when the ledger could not be read or `progress` stopped
+// it (`stopped` tells which).
+std::optional<QHash<int, Replay>> replay(Database &database, const Progress &progress = {},
+                                         bool *stopped = nullptr);
+
+// The products whose totals part from their replayed ledger by more than the tolerance.
+// `ok` is false when the tables could not be read.
 QList<Mismatch> findMismatches(Database &database, bool *ok = nullptr);
 
 } // namespace LedgerConsistency

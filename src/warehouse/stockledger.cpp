@@ -10,8 +10,6 @@
 
 namespace StockLedger {
 
-float movementValue(const QString &kind, float quantity, float price);
-
 namespace {
 
 QString money(float value)
@@ -45,15 +43,19 @@ std::optional<double> monthSum(Database &database, const QString &kind, const QD
 
 } // namespace
 
-float movementValue(const QString &kind, float quantity, float price)
+float movementValue(const QString &kind, float quantity, float price, const QVariant &carriedValue)
 {
+    if (kind == carriedOver && !carriedValue.isNull())
+        return Numbers::fromStored(carriedValue);
     return kind == correction ? price : quantity * price;
 }
 
-Totals apply(Totals totals, const QString &kind, float quantity, float price)
+Totals apply(Totals totals, const QString &kind, float quantity, float price,
+             const QVariant &carriedValue)
 {
     totals.quantity = Numbers::roundTo(totals.quantity + quantity, 3);
-    totals.value = Numbers::roundTo(totals.value + movementValue(kind, quantity, price), 3);
+    totals.value =
+        Numbers::roundTo(totals.value + movementValue(kind, quantity, price, carriedValue), 3);
     if (kind != delivery && kind != carriedOver && Numbers::roundTo(totals.quantity, 2) == 0.0f)
         totals.value = 0;
     return totals;
@@ -193,7 +195,7 @@ ListLayout<CardLine> cardLayout(CardStyle style)
         {QStringLiteral("\nPrzychód"), 1000, right,
          cell(korekta,
               [style](const CardLine &m) {
-                  return isReceipt(m, style) ? money(m.quantity * m.price) : QString();
+                  return isReceipt(m, style) ? money(m.value) : QString();
               })},
         {QStringLiteral("\nRozchód"), 1000, right,
          cell(by,
@@ -224,8 +226,8 @@ std::optional<QList<CardLine>> replayedMovements(Database &database, int product
     std::optional<QSqlQuery> product = database.select(
         QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {productId});
     std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument FROM K_Przyjmie WHERE IDP=? "
-                       "ORDER BY Data, ID"),
+        QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument, Wartosc FROM K_Przyjmie "
+                       "WHERE IDP=? ORDER BY Data, ID"),
         {productId});
     if (!product || !rows)
         return std::nullopt;
@@ -243,7 +245,9 @@ std::optional<QList<CardLine>> replayedMovements(Database &database, int product
                           rows->value(4).toString(),
                           rows->value(5).toString(),
                           {}};
-        totals = apply(totals, movement.kind, movement.quantity, movement.price);
+        const QVariant carried = rows->value(6);
+        movement.value = movementValue(movement.kind, movement.quantity, movement.price, carried);
+        totals = apply(totals, movement.kind, movement.quantity, movement.price, carried);
         movement.after = totals;
         movements << movement;
     }

@@ -19,8 +19,12 @@ inline const QString delivery = QStringLiteral("P");
 inline const QString carriedOver = QStringLiteral("R");
 inline const QString correction = QStringLiteral("K");
 
-// Value of a movement: `Ilosc` x `Cena`, or `Cena` alone for a correction.
-float movementValue(const QString &kind, float quantity, float price);
+// Value of a movement: `Ilosc` x `Cena`, or `Cena` alone for a correction. A carried-over
+// state that keeps the value it carried (`Wartosc`, written by the clearing of the stock cards)
+// is worth exactly that: its price, kept to 5 decimals, cannot always carry a value to the
+// last of its 3 decimals (5 at 1,80001 is 9,00005, never 9,000 and 9,001 alike).
+float movementValue(const QString &kind, float quantity, float price,
+                    const QVariant &carriedValue = QVariant());
 
 struct Totals
 {
@@ -32,7 +36,8 @@ struct Totals
 // decimals; after a movement that lowers or corrects stock (any kind but a
 // delivery or a carried-over state), a quantity that rounds to 0.00 leaves no
 // value behind.
-Totals apply(Totals totals, const QString &kind, float quantity, float price);
+Totals apply(Totals totals, const QString &kind, float quantity, float price,
+             const QVariant &carriedValue = QVariant());
 
 struct Movement
 {
@@ -71,6 +76,7 @@ struct CardLine
     QString date; // "yyyy-mm-dd"
     QString document;
     Totals after;
+    float value = 0; // the movement's value as movementValue() counts it
 };
 
 // `WypDoMagazyn`: the stock card of a product, newest first; corrections on a yellow band.
