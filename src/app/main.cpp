@@ -156,6 +156,12 @@ int runProgram(int argc, char *argv[])
 
     Backup::setEnabled(QSettings().value(AfterStart::backupsKey, true).toBool());
     AfterStart afterStart(database, prompter, QDateTime::currentDateTime());
+    // The month's opening value waits for the file's check: a damaged file is not written to,
+    // and two questions never stand over each other.
+    QObject::connect(&afterStart, &AfterStart::finished, &window, [&window, &afterStart] {
+        if (!afterStart.damaged())
+            window.checkMonthStart();
+    });
     QTimer::singleShot(0, &afterStart, &AfterStart::start);
     return app.exec();
 }

@@ -106,9 +106,11 @@ RunResult rebuild(Database &database, const Progress &progress,
     if (!replayed)
         return stopped(cancelled, what, database);
 
-    // Rows written before the carried-over ones; the ledger's keys only grow.
-    const qint64 lastOldRow =
-        database.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM K_Przyjmie")).toLongLong();
+    // The whole history goes at once (SQLite empties a table without a condition far quicker
+    // than row by row); the carried-over rows still take keys after the old ones, which the
+    // table's AUTOINCREMENT never gives out again.
+    if (carryOverOn && !database.exec(QStringLiteral("DELETE FROM K_Przyjmie")))
+        return stopped(false, what, database);
     QSqlQuery update =
         database.prepare(QStringLiteral("UPDATE K_Magazyn SET Stan=?, Wartosc=? WHERE ID=?"));
     QSqlQuery insert = database.prepare(
@@ -140,9 +142,6 @@ RunResult rebuild(Database &database, const Progress &progress,
         if (progress && !progress(++done, replayed->steps))
             return stopped(true, what, database);
     }
-    if (carryOverOn &&
-        !database.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE ID<=?"), {lastOldRow}))
-        return stopped(false, what, database);
     if (!transaction.commit())
         return stopped(false, what, database);
     return result;

@@ -21,6 +21,7 @@
 #include "settings/gui/supplierspanel.h"
 #include "warehouse/gui/warehousepresenter.h"
 #include "warehouse/gui/warehousetab.h"
+#include "warehouse/gui/warehousevalueactions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -143,6 +144,20 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     connect(settingsPanel, &SettingsPanel::planningChanged, this, &MainWindow::applyMenusModes);
     connect(settingsPanel, &SettingsPanel::browserRequested, this, &MainWindow::openTableBrowser);
     connect(m_settingsTab, &SettingsTab::downloadRequested, this, &MainWindow::offerUpdate);
+
+    m_warehouseValue = new WarehouseValueActions(database, prompter, this, this);
+    connect(settingsPanel->changeValueButton(), &QPushButton::clicked, m_warehouseValue,
+            &WarehouseValueActions::changeValue);
+    connect(settingsPanel->recomputeValueButton(), &QPushButton::clicked, m_warehouseValue,
+            &WarehouseValueActions::recompute);
+    connect(settingsPanel->clearCardsButton(), &QPushButton::clicked, m_warehouseValue,
+            &WarehouseValueActions::clearCards);
+    connect(m_warehouseValue, &WarehouseValueActions::openingRecorded, this,
+            [settingsPanel] { settingsPanel->clearCardsButton()->setEnabled(true); });
+    connect(m_warehouseValue, &WarehouseValueActions::unissuedMenusFound, this,
+            [this] { m_tabs->setCurrentIndex(MenusIndex); });
+    connect(m_warehouseValue, &WarehouseValueActions::stockRewritten, m_warehousePresenter,
+            &WarehousePresenter::refill);
 
     const QSize minimum(Twips::toPixels(MainWindowLayout::minimumWidth),
                         Twips::toPixels(MainWindowLayout::minimumHeight));
@@ -299,6 +314,11 @@ void MainWindow::bringToFront()
         showMaximized();
     raise();
     activateWindow();
+}
+
+void MainWindow::checkMonthStart()
+{
+    m_warehouseValue->checkMonthStart();
 }
 
 bool MainWindow::confirmExit()

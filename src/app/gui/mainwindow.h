@@ -16,6 +16,7 @@ class SettingsTab;
 class SingleInstance;
 class WarehousePresenter;
 class WarehouseTab;
+class WarehouseValueActions;
 
 // The main window `Karmilon`: the program's only top-level window, with the
 // menus, warehouse and settings tabs. Closing it ends the program.
@@ -42,6 +43,8 @@ public:
 
     // Brings the window to the front, as when a second copy of the program starts.
     void bringToFront();
+    // The monthly opening value of the warehouse, once the window shows.
+    void checkMonthStart();
 
     QTabWidget *tabs() const { return m_tabs; }
     MenusTab *menusTab() const { return m_menus; }
@@ -50,6 +53,7 @@ public:
     HintBar *hints() const { return m_hints; }
     WarehousePresenter *warehouse() const { return m_warehousePresenter; }
     MenusPresenter *menus() const { return m_menusPresenter; }
+    WarehouseValueActions *warehouseValue() const { return m_warehouseValue; }
     SettingsRecord &settings() { return m_settings; }
     QPushButton *exitButton() const { return m_exitButton; }
 
@@ -79,6 +83,7 @@ private:
     WarehouseTab *m_warehouse = nullptr;
     WarehousePresenter *m_warehousePresenter = nullptr;
     MenusPresenter *m_menusPresenter = nullptr;
+    WarehouseValueActions *m_warehouseValue = nullptr;
     SettingsTab *m_settingsTab = nullptr;
     QPushButton *m_exitButton = nullptr;
     QToolButton *m_versionIcon = nullptr;
