@@ -28,15 +28,18 @@
 #include "reports/pdfexport.h"
 #include "settings/nutritiontable.h"
 #include "warehouse/delivery.h"
+#include "warehouse/deliveryregister.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
+#include "warehouse/warehousevalue.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -307,6 +310,85 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             err << "Zestawienie miesięczne nie powstało: " << error << '\n';
     });
     report(out, QStringLiteral("monthly report"), scale, monthly, 0);
+
+    // A month of the delivery register as its window lists it: read, ordered by product name,
+    // every cell formatted, and the total.
+    const DeliveryRegister::Filter registerMonth{fullMonth, QDate(2026, 10, 31), std::nullopt,
+                                                 QString()};
+    const double registerYardstick = medianMs(runs, [&] {
+        readAll(database,
+                QStringLiteral(
+                    "SELECT K_Przyjmie.ID, K_Magazyn.Nazwa, K_Magazyn.Jednostka, "
+                    "K_Przyjmie.Ilosc, K_Przyjmie.Cena, K_Przyjmie.Data FROM K_Przyjmie LEFT JOIN "
+                    "K_Magazyn ON K_Przyjmie.IDP=K_Magazyn.ID WHERE K_Przyjmie.Indeks='P' AND "
+                    "K_Przyjmie.Data>=? AND K_Przyjmie.Data<=?"),
+                {QStringLiteral("2026-10-01"), QStringLiteral("2026-10-31")});
+    });
+    const double registerList = medianMs(runs, [&] {
+        RecordTableModel<DeliveryRegister::Line> model(DeliveryRegister::layout());
+        const std::optional<QList<DeliveryRegister::Line>> lines =
+            DeliveryRegister::lines(database, registerMonth);
+        if (!lines || lines->isEmpty())
+            err << "Rejestr dostaw miesiąca jest pusty\n";
+        model.setRecords(lines.value_or(QList<DeliveryRegister::Line>()));
+        static volatile double sink = 0;
+        sink = sink + DeliveryRegister::total(model.records());
+        tableText(model);
+    });
+    report(out, QStringLiteral("register month"), scale, registerList, registerYardstick);
+
+    // The two repairs of the stock figures, each on a copy of the database, so that the lines
+    // after them still see the whole ledger. `check` must hold after each.
+    {
+        const QString source = QDir(folder).filePath(DatabaseFile::databaseName);
+        const QString copyPath = QDir(temporary.path()).filePath(QStringLiteral("kopia.mdb"));
+        Database copy;
+        const auto freshCopy = [&] {
+            copy.close();
+            QFile::remove(copyPath);
+            return QFile::copy(source, copyPath) && copy.open(copyPath, Database::Mode::Shared);
+        };
+        bool consistent = true;
+        const auto checked = [&](const char *after) {
+            bool read = false;
+            if (!LedgerConsistency::findMismatches(copy, &read).isEmpty() || !read) {
+                err << "Kartoteki niespójne po: " << after << '\n';
+                consistent = false;
+            }
+        };
+        if (!freshCopy()) {
+            err << "Nie udało się skopiować bazy " << scale << '\n';
+            return false;
+        }
+        const double replayYardstick = medianMs(runs, [&] {
+            readAll(copy, QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena, Wartosc FROM K_Przyjmie "
+                                         "ORDER BY ID"));
+        });
+        const double recompute = medianMs(runs, [&] {
+            const WarehouseValue::RunResult result = WarehouseValue::recompute(copy);
+            if (result.outcome != WarehouseValue::Run::Done || result.changedProducts != 0)
+                err << "Przeliczenie zmieniło " << result.changedProducts << " produktów\n";
+        });
+        checked("przeliczeniu");
+        report(out, QStringLiteral("recompute"), scale, recompute, replayYardstick);
+
+        // Every run clears a full ledger: the copy is taken again after each, untimed.
+        const double clear = medianMs(
+            runs,
+            [&] {
+                if (WarehouseValue::clearCards(copy, today).outcome != WarehouseValue::Run::Done)
+                    err << "Oczyszczanie kartotek nie powiodło się\n";
+            },
+            [&] {
+                checked("oczyszczeniu");
+                freshCopy();
+            });
+        report(out, QStringLiteral("clear cards"), scale, clear, 0);
+        copy.close();
+        QFile::remove(copyPath);
+        if (!consistent)
+            return false;
+    }
 
     // The windows, in-process on the platform the program runs on, from the click to the window
     // drawn with every panel filled.
