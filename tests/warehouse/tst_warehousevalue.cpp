@@ -483,6 +483,10 @@ void TestWarehouseValue::carriedValueThatItsPriceCannotCarry()
     QVERIFY(card && card->size() == 1);
     QCOMPARE(card->first().value, held.value);
     QCOMPARE(card->first().after.value, held.value);
+    // Its receipt column shows the value carried, not stock x price.
+    const QString carried = Numbers::format(held.value, Numbers::Format::Grouped2);
+    QVERIFY(carried != Numbers::format(held.quantity * price, Numbers::Format::Grouped2));
+    QCOMPARE(StockLedger::cardLayout().columns.at(6).text(card->first()), carried);
     const QString cleared = databaseText(db());
     const WarehouseValue::RunResult again = WarehouseValue::recompute(db());
     QCOMPARE(again.changedProducts, 0);
