@@ -187,9 +187,18 @@ void MenusPresenter::buildFromTemplates()
     if (const std::optional<int> row = currentRow())
         date = m_tab->menuModel()->record(*row).date;
     MealTemplatesWindow window(m_database, m_prompter, m_settings, m_hints, m_tab->window());
-    if (window.load(date))
-        window.exec();
+    const bool saved = window.load(date) && window.exec() == QDialog::Accepted;
     refill();
+    // The list follows the day just built.
+    if (!saved)
+        return;
+    const QList<MenuRegister::MenuEntry> &entries = m_tab->menuModel()->records();
+    for (int row = 0; row < entries.size(); ++row) {
+        if (entries.at(row).date == window.templates().date()) {
+            m_tab->menuList()->selectRow(row);
+            break;
+        }
+    }
 }
 
 void MenusPresenter::deleteMenu()

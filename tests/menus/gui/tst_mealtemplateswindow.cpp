@@ -41,6 +41,7 @@ private slots:
 
     void wzorceWithoutTemplatesShowsNothing();
     void wzorceBuildsTheSelectedDay();
+    void escapeWritesNothing();
     void freeDayProposesTheFirstTemplates();
     void countsChangeTheFigures();
     void countFields_data();
@@ -173,7 +174,7 @@ void TestMealTemplatesWindow::wzorceBuildsTheSelectedDay()
 {
     standardTemplates();
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, 0)"),
-                      {QStringLiteral("2026-03-04")}));
+                      {QStringLiteral("2026-03-10")}));
     auto window = makeMainWindow(*m_fixture, m_prompter);
     QVERIFY(showActive(window.get()));
     window->tabs()->setCurrentIndex(0);
@@ -199,11 +200,26 @@ void TestMealTemplatesWindow::wzorceBuildsTheSelectedDay()
     QCOMPARE(seen, QStringLiteral("WzorKarmilon"));
     QVERIFY(saved);
     QCOMPARE(m_prompter.texts(), QStringList());
-    // The list shows the new menu at once.
+    // The list shows the new menu at once, selected with its products.
     const auto *menus = window->menusTab()->menuModel();
     QCOMPARE(menus->rowCount(), 2);
-    QCOMPARE(menus->record(0).date, day);
-    QVERIFY(menus->record(0).cost.has_value());
+    QCOMPARE(menus->record(1).date, day);
+    QVERIFY(menus->record(1).cost.has_value());
+    QCOMPARE(window->menusTab()->menuList()->currentRowIndex(), 1);
+    QCOMPARE(window->menusTab()->productsModel()->rowCount(), 3);
+}
+
+void TestMealTemplatesWindow::escapeWritesNothing()
+{
+    standardTemplates();
+    auto window = openWindow(day);
+    QVERIFY(window);
+    type(child<QLineEdit>(window.get(), QStringLiteral("children2")), QStringLiteral("5"));
+    const QString before = databaseText(db());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->result(), int(QDialog::Rejected));
+    QCOMPARE(databaseText(db()), before);
 }
 
 void TestMealTemplatesWindow::freeDayProposesTheFirstTemplates()
