@@ -5,6 +5,7 @@
 #include "menus/mealtemplates.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
+#include "warehouse/ledgerconsistency.h"
 
 #include <QFile>
 #include <QTest>
@@ -124,7 +125,7 @@ int TestMealTemplates::addProduct(const QString &name, double lastPrice, int rou
                                   const QString &unit)
 {
     if (!db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, Round, "
-                                  "LastCena) VALUES (?, ?, 50, 0, ?, ?)"),
+                                  "LastCena) VALUES (?, ?, 0, 0, ?, ?)"),
                    {name, unit, round, lastPrice}))
         return 0;
     return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
@@ -686,6 +687,9 @@ void TestMealTemplates::killedSaveLeavesFileAsBefore()
                  qPrintable(QString::number(killAt)));
         QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
         QCOMPARE(databaseText(db()), before);
+        bool read = false;
+        QVERIFY(LedgerConsistency::findMismatches(db(), &read).isEmpty());
+        QVERIFY(read);
         db().close();
     }
     QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
