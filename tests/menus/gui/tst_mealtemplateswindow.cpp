@@ -44,6 +44,8 @@ private slots:
     void escapeWritesNothing();
     void freeDayProposesTheFirstTemplates();
     void countsChangeTheFigures();
+    void unnamedMealsTakeNoPlace_data();
+    void unnamedMealsTakeNoPlace();
     void countFields_data();
     void countFields();
     void takenDayHidesThePanels_data();
@@ -271,6 +273,49 @@ void TestMealTemplatesWindow::countsChangeTheFigures()
     QCOMPARE(text(window.get(), QStringLiteral("mealCost3")), QStringLiteral("0,02"));
     QCOMPARE(text(window.get(), QStringLiteral("dayCost")), QStringLiteral("0,22"));
     QCOMPARE(text(window.get(), QStringLiteral("totalCost")), QStringLiteral("4,20"));
+}
+
+void TestMealTemplatesWindow::unnamedMealsTakeNoPlace_data()
+{
+    QTest::addColumn<QList<int>>("unnamed");     // meals 1..3
+    QTest::addColumn<QList<int>>("nutritional"); // meal columns of the nutrition table shown
+
+    QTest::newRow("second meal off") << QList<int>{2} << QList<int>{1, 3};
+    // With the first meal alone only "Razem" stays.
+    QTest::newRow("first meal alone") << QList<int>{2, 3} << QList<int>{};
+}
+
+void TestMealTemplatesWindow::unnamedMealsTakeNoPlace()
+{
+    QFETCH(QList<int>, unnamed);
+    QFETCH(QList<int>, nutritional);
+
+    // No template for the meals switched off: they need none.
+    const int bread = addProduct(QStringLiteral("Chleb"), 4.0, 4);
+    addTemplate(0, QStringLiteral("Chleb z masłem"), bread, 0.05, 250);
+    if (!unnamed.contains(3))
+        addTemplate(2, QStringLiteral("Chleb"), bread, 0.05, 100);
+    for (const int meal : unnamed)
+        QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET P%1=NULL").arg(meal)));
+    QVERIFY(m_settings->load());
+    auto window = openWindow(day);
+    QVERIFY(window);
+    auto *nutrition = child<GridView>(window.get(), QStringLiteral("nutritionTable"));
+    for (int m = 1; m <= 3; ++m) {
+        const bool named = !unnamed.contains(m);
+        QCOMPARE(child<QWidget>(window.get(), QStringLiteral("mealFrame%1").arg(m))->isVisible(),
+                 named);
+        QCOMPARE(child<QWidget>(window.get(), QStringLiteral("mealCost%1").arg(m))->isVisible(),
+                 named);
+        QCOMPARE(!nutrition->isColumnHidden(m), nutritional.contains(m));
+    }
+    QVERIFY(!nutrition->isColumnHidden(4));
+    type(child<QLineEdit>(window.get(), QStringLiteral("children1")), QStringLiteral("20"));
+    QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    // A meal switched off has no template to record.
+    QVERIFY(db().scalar(QStringLiteral("SELECT IDO FROM K_Karmilony")).isNull());
 }
 
 void TestMealTemplatesWindow::countFields_data()
