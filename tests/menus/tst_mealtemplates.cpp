@@ -7,6 +7,7 @@
 #include "testdatabase.h"
 #include "warehouse/ledgerconsistency.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QTest>
 
@@ -387,6 +388,7 @@ void TestMealTemplates::proposalOrderAndFigures()
     const MealTemplates::Proposal &proposal = std::get<MealTemplates::Proposal>(read);
 
     RecordTableModel<MealTemplates::ProposedLine> model(MealTemplates::lineLayout());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setRecords(proposal.lines);
     QStringList rows;
     for (int r = 0; r < model.rowCount(); ++r) {
