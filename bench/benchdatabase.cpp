@@ -6,6 +6,7 @@
 #include "core/sharedroutines.h"
 #include "menus/menucomposer.h"
 #include "menus/menuregister.h"
+#include "menus/nutritioncost.h"
 #include "settings/nutritiontable.h"
 #include "settings/settingsrecord.h"
 #include "settings/suppliers.h"
@@ -82,6 +83,9 @@ const std::array<QStringList, 3> dishes{
                 QStringLiteral("Jogurt owocowy, wafle ryżowe"),
                 QStringLiteral("Budyń waniliowy z sokiem"),
                 QStringLiteral("Chałka z masłem, mleko")}};
+
+// Every so many days a menu's meals are kept as templates: a hundred a meal in ten years.
+constexpr int templateEvery = 25;
 
 class Builder
 {
@@ -282,6 +286,23 @@ bool Builder::cook(const QString &date, int lines, int dayNumber, bool issue)
     if (const std::optional<Refusal> refusal = composer.save(input)) {
         m_error = refusal->message;
         return false;
+    }
+    // Now and then the cook keeps the day's meals as templates ("zapisz jako wzorzec").
+    if (dayNumber % templateEvery == 0) {
+        const auto read = composer.lines();
+        const auto *view = std::get_if<MenuComposer::LineView>(&read);
+        if (!view)
+            return fail(QStringLiteral("pozycje karmilonu"));
+        NutritionCost::Portions portions{};
+        for (int m = 0; m < 3; ++m)
+            portions[m] = NutritionCost::readCount(input.children[m]) +
+                          NutritionCost::readCount(input.staff[m]);
+        const NutritionCost::PerPortion shown = NutritionCost::perPortion(view->working, portions);
+        for (int m = 0; m < 3; ++m) {
+            if (view->working.cost[m] > 0 &&
+                !composer.captureTemplate(m, input.dishes[m], shown.meal[m], portions[m]))
+                return fail(QStringLiteral("wzorzec posiłku"));
+        }
     }
     if (issue && !MenuRegister::close(m_database, menuId))
         return fail(QStringLiteral("zamknięcie karmilonu"));

@@ -10,9 +10,9 @@ class Prompter;
 // program's own operations: the default nutrition table, suppliers, products with their
 // nutrition patterns, factors and issuing steps, a menu for every working day planned by the
 // menu composer, issued from the store cheapest stock first, its figures stored by the
-// nutrition and cost module and closed through the register with its report number, the
-// deliveries and corrections of the store, and the warehouse value recorded at the start of
-// every month. Every product agrees with its ledger.
+// nutrition and cost module and closed through the register with its report number, every
+// 25th day's meals kept as templates, the deliveries and corrections of the store, and the
+// warehouse value recorded at the start of every month. Every product agrees with its ledger.
 namespace BenchDatabase {
 
 struct Size

@@ -14,11 +14,13 @@
 #include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
+#include "core/dates.h"
 #include "core/gui/gridview.h"
 #include "core/prompter.h"
 #include "core/recordtablemodel.h"
 #include "core/schema.h"
 #include "core/tabletext.h"
+#include "menus/gui/mealtemplateswindow.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
 #include "menus/menuregister.h"
@@ -420,6 +422,22 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             },
             close);
         report(out, QStringLiteral("open composer"), scale, composer, 0);
+
+        // "&Wzorce" on the day after the newest menu: every meal's templates read, the first
+        // of each proposed with its products priced, the figures and nutrition shown.
+        const QString free = Dates::toText(Dates::fromText(newest).addDays(1));
+        const double templates = medianMs(
+            runs,
+            [&] {
+                auto opened = std::make_unique<MealTemplatesWindow>(
+                    database, prompter, window.settings(), window.hints(), &window);
+                if (!opened->load(free))
+                    err << "Brak wzorców posiłków\n";
+                opened->show();
+                dialog = std::move(opened);
+            },
+            close);
+        report(out, QStringLiteral("templates open"), scale, templates, 0);
 
         window.tabs()->setCurrentIndex(0);
         QCoreApplication::processEvents();

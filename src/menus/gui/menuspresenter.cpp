@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/refusal.h"
 #include "menus/gui/mealframe.h"
+#include "menus/gui/mealtemplateswindow.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
 #include "menus/menuregister.h"
@@ -58,6 +59,8 @@ MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsR
                 [this, meal] { dishesEdited(meal); });
     }
     connect(tab->composeButton(), &QPushButton::clicked, this, &MenusPresenter::compose);
+    connect(tab->templatesButton(), &QPushButton::clicked, this,
+            &MenusPresenter::buildFromTemplates);
     connect(tab->deleteButton(), &QPushButton::clicked, this, &MenusPresenter::deleteMenu);
     connect(tab->closeButton(), &QPushButton::clicked, this, &MenusPresenter::closeMenu);
     connect(tab->dailyReportAction(), &QAction::triggered, this, &MenusPresenter::printDaily);
@@ -176,6 +179,26 @@ void MenusPresenter::compose()
     MenuComposerWindow composer(m_database, m_prompter, m_settings, date, m_hints, m_tab->window());
     composer.exec();
     refill();
+}
+
+void MenusPresenter::buildFromTemplates()
+{
+    QString date;
+    if (const std::optional<int> row = currentRow())
+        date = m_tab->menuModel()->record(*row).date;
+    MealTemplatesWindow window(m_database, m_prompter, m_settings, m_hints, m_tab->window());
+    const bool saved = window.load(date) && window.exec() == QDialog::Accepted;
+    refill();
+    // The list follows the day just built.
+    if (!saved)
+        return;
+    const QList<MenuRegister::MenuEntry> &entries = m_tab->menuModel()->records();
+    for (int row = 0; row < entries.size(); ++row) {
+        if (entries.at(row).date == window.templates().date()) {
+            m_tab->menuList()->selectRow(row);
+            break;
+        }
+    }
 }
 
 void MenusPresenter::deleteMenu()

@@ -26,6 +26,8 @@ public:
     std::optional<int> currentMenu() const;
 
     void compose();
+    // "&Wzorce": the day's menu from meal templates, opened on the selected menu's day.
+    void buildFromTemplates();
     void deleteMenu();
     void closeMenu();
     // The "&Drukuj" entries: the selected menu's day, its week, its month.

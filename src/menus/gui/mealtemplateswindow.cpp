@@ -1,0 +1,447 @@
+#include "menus/gui/mealtemplateswindow.h"
+
+#include "core/database.h"
+#include "core/gui/datepicker.h"
+#include "core/gui/gridview.h"
+#include "core/gui/hintbar.h"
+#include "core/gui/pictures.h"
+#include "core/gui/readonlyfield.h"
+#include "core/gui/refusalview.h"
+#include "core/numbers.h"
+#include "core/prompter.h"
+#include "core/twips.h"
+#include "settings/settingsrecord.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAlignment(Qt::AlignRight);
+    ReadOnlyField::paint(field);
+    return field;
+}
+
+QToolButton *smallPicture(const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(18, 18);
+    return button;
+}
+
+// Keeps the three navigation pictures in the top right corner of their meal frame, on the
+// line of its caption.
+class CornerKeeper : public QObject
+{
+public:
+    CornerKeeper(QWidget *corner, QObject *parent) : QObject(parent), m_corner(corner) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *frame = static_cast<QWidget *>(watched);
+            m_corner->adjustSize();
+            m_corner->move(frame->width() - m_corner->width() - 6, 0);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_corner;
+};
+
+} // namespace
+
+MealTemplatesWindow::MealTemplatesWindow(Database &database, Prompter &prompter,
+                                         const SettingsRecord &settings, HintBar *hints,
+                                         QWidget *parent)
+    : QDialog(parent), m_database(database),
+      m_prompter(prompter), m_names{settings.mealName(1), settings.mealName(2),
+                                    settings.mealName(3)},
+      m_templates(database, m_names)
+{
+    setObjectName(QStringLiteral("WzorKarmilon"));
+    setWindowTitle(QStringLiteral("Wzorce posiłków"));
+    setFixedSize(Twips::toPixels(12270) + 120, Twips::toPixels(6990) + 120);
+
+    // Top left: the day.
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(MealTemplates::dateField);
+    m_date->setReadOnly(true);
+    m_date->setFixedWidth(100);
+    ReadOnlyField::paint(m_date);
+    m_calendar = new QToolButton(this);
+    m_calendar->setObjectName(QStringLiteral("calendarButton"));
+    m_calendar->setIcon(Pictures::calendar());
+    m_calendar->setAutoRaise(true);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(new QLabel(QStringLiteral("Karmilon na dzień:"), this));
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(m_calendar);
+    dateRow->addStretch(1);
+
+    // Left: one frame a named meal.
+    auto *left = new QVBoxLayout;
+    left->addLayout(dateRow);
+    for (int m = 0; m < 3; ++m)
+        left->addWidget(buildMealFrame(m));
+    left->addStretch(1);
+
+    // Right: the costs, the proposed lines and their total.
+    m_costStrip = new QWidget(this);
+    QFont stripFont = m_costStrip->font();
+    stripFont.setPointSize(10);
+    m_costStrip->setFont(stripFont);
+    // Each field 30 twips after its label, each next label 90 twips after the field before;
+    // a meal without a name leaves no gap.
+    auto *strip = new QHBoxLayout(m_costStrip);
+    strip->setContentsMargins(Twips::toPixels(90), 0, 0, 0);
+    strip->setSpacing(Twips::toPixels(30));
+    const auto stripLabel = [this](const QString &text, bool first) {
+        auto *label = new QLabel(text, m_costStrip);
+        label->setIndent(first ? 0 : Twips::toPixels(90));
+        return label;
+    };
+    bool first = true;
+    for (int m = 0; m < 3; ++m) {
+        m_costLabels[m] = stripLabel(m_names[m].value_or(QString()) + QLatin1Char(':'),
+                                     first && m_names[m].has_value());
+        first = first && !m_names[m];
+        m_costs[m] = readOnlyNumber(QStringLiteral("mealCost%1").arg(m + 1), m_costStrip);
+        m_costs[m]->setFixedSize(60, Twips::toPixels(300));
+        strip->addWidget(m_costLabels[m]);
+        strip->addWidget(m_costs[m]);
+    }
+    m_dayCost = readOnlyNumber(QStringLiteral("dayCost"), m_costStrip);
+    m_dayCost->setFixedSize(60, Twips::toPixels(300));
+    strip->addWidget(stripLabel(QStringLiteral("Razem:"), false));
+    strip->addWidget(m_dayCost);
+    strip->addStretch(1);
+
+    m_header = new QLabel(QStringLiteral("Karmilon"), this);
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    m_header->setFont(bold);
+    m_linesModel = new LinesModel(MealTemplates::lineLayout(), this);
+    m_lines = new GridView(this);
+    m_lines->setObjectName(QStringLiteral("proposedLines"));
+    m_lines->setTableModel(m_linesModel);
+    m_totalLabel = new QLabel(QStringLiteral("Całkowity, szacunkowy koszt produktów:"), this);
+    m_total = readOnlyNumber(QStringLiteral("totalCost"), this);
+    m_total->setFixedWidth(100);
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addStretch(1);
+    totalRow->addWidget(m_totalLabel);
+    totalRow->addWidget(m_total);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_costStrip);
+    right->addWidget(m_header, 0, Qt::AlignHCenter);
+    right->addWidget(m_lines, 1);
+    right->addLayout(totalRow);
+
+    // Bottom left: nutrition of one portion.
+    m_nutritionModel = new NutritionModel(MenuComposer::nutritionLayout(), this);
+    m_nutrition = new GridView(this);
+    m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
+    m_nutrition->setTableModel(m_nutritionModel, 330);
+    m_nutrition->setSelectionMode(QAbstractItemView::NoSelection);
+    m_nutrition->setFocusPolicy(Qt::NoFocus);
+    m_nutrition->setFixedHeight(Twips::toPixels(330 + 4 * 270) + 8);
+    m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 800) + 8);
+    m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Meals without a name take no column; with only the first meal, only "Razem" stays.
+    for (int m = 0; m < 3; ++m)
+        m_nutrition->setColumnHidden(1 + m, !m_names[m] || (!m_names[1] && !m_names[2]));
+
+    m_save = new QPushButton(QStringLiteral("&Zapisz"), this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_cancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_save, &QPushButton::clicked, this, &MealTemplatesWindow::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+
+    m_takenLabel = new QLabel(MealTemplates::takenDayText, this);
+    m_takenLabel->setObjectName(QStringLiteral("takenDayLabel"));
+    QFont big = m_takenLabel->font();
+    big.setPointSize(24);
+    m_takenLabel->setFont(big);
+    m_takenLabel->setWordWrap(true);
+    m_takenLabel->setAlignment(Qt::AlignCenter);
+    QPalette red = m_takenLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_takenLabel->setPalette(red);
+    m_takenLabel->hide();
+
+    auto *grid = new QGridLayout(this);
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(m_takenLabel, 0, 1);
+    grid->addWidget(m_nutrition, 1, 0);
+    grid->addLayout(buttons, 1, 1, Qt::AlignBottom);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+
+    connect(m_calendar, &QToolButton::clicked, this, [this] {
+        if (DatePicker::pickInto(m_date, m_calendar))
+            chooseDate(m_date->text());
+    });
+    if (hints)
+        addHints(*hints);
+    showPanels(true);
+}
+
+QGroupBox *MealTemplatesWindow::buildMealFrame(int meal)
+{
+    auto *frame = new QGroupBox(m_names[meal].value_or(QString()), this);
+    frame->setObjectName(QStringLiteral("mealFrame%1").arg(meal + 1));
+    m_frames[meal] = frame;
+
+    m_navigation[meal] = new QWidget(frame);
+    m_navigation[meal]->setObjectName(QStringLiteral("navigation%1").arg(meal + 1));
+    auto *corner = new QHBoxLayout(m_navigation[meal]);
+    corner->setContentsMargins(0, 0, 0, 0);
+    corner->setSpacing(2);
+    m_previous[meal] = smallPicture(QStringLiteral("previous%1").arg(meal + 1), m_navigation[meal]);
+    m_previous[meal]->setArrowType(Qt::LeftArrow);
+    m_next[meal] = smallPicture(QStringLiteral("next%1").arg(meal + 1), m_navigation[meal]);
+    m_next[meal]->setArrowType(Qt::RightArrow);
+    m_remove[meal] = smallPicture(QStringLiteral("remove%1").arg(meal + 1), m_navigation[meal]);
+    m_remove[meal]->setIcon(Pictures::deleteRow());
+    corner->addWidget(m_previous[meal]);
+    corner->addWidget(m_next[meal]);
+    corner->addWidget(m_remove[meal]);
+    frame->installEventFilter(new CornerKeeper(m_navigation[meal], frame));
+    connect(m_previous[meal], &QToolButton::clicked, this, [this, meal] { previous(meal); });
+    connect(m_next[meal], &QToolButton::clicked, this, [this, meal] { next(meal); });
+    connect(m_remove[meal], &QToolButton::clicked, this, [this, meal] { removeTemplate(meal); });
+
+    m_dishes[meal] = new QPlainTextEdit(frame);
+    m_dishes[meal]->setObjectName(MealTemplates::dishesField(meal));
+    m_dishes[meal]->setTabChangesFocus(true);
+    m_dishes[meal]->setFixedHeight(44);
+    m_children[meal] = new QLineEdit(QStringLiteral("0"), frame);
+    m_children[meal]->setObjectName(MealTemplates::childrenField(meal));
+    m_staff[meal] = new QLineEdit(QStringLiteral("0"), frame);
+    m_staff[meal]->setObjectName(MealTemplates::staffField(meal));
+    for (QLineEdit *count : {m_children[meal], m_staff[meal]}) {
+        count->setMaxLength(4);
+        count->setAlignment(Qt::AlignRight);
+        count->setFixedWidth(50);
+        connect(count, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (Numbers::isNumber(text))
+                refresh();
+        });
+        // A count that is no number shows 0 once it is left; a negative one stays for the
+        // save to refuse.
+        connect(count, &QLineEdit::editingFinished, this, [count] {
+            if (!Numbers::isNumber(count->text()))
+                count->setText(QStringLiteral("0"));
+        });
+    }
+    auto *counts = new QHBoxLayout;
+    counts->addWidget(new QLabel(QStringLiteral("Liczba posiłków dla dzieci:"), frame));
+    counts->addWidget(m_children[meal]);
+    counts->addSpacing(12);
+    counts->addWidget(new QLabel(QStringLiteral("personel:"), frame));
+    counts->addWidget(m_staff[meal]);
+    counts->addStretch(1);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(6, 6, 6, 4);
+    layout->setSpacing(4);
+    layout->addWidget(m_dishes[meal]);
+    layout->addLayout(counts);
+    return frame;
+}
+
+bool MealTemplatesWindow::load(const QString &date)
+{
+    if (const std::optional<Refusal> refusal = m_templates.load()) {
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+        return false;
+    }
+    for (int m = 0; m < 3; ++m)
+        showChosenDishes(m);
+    m_date->setText(date);
+    chooseDate(date);
+    return true;
+}
+
+void MealTemplatesWindow::chooseDate(const QString &date)
+{
+    const std::variant<Refusal, MealTemplates::Day> read = m_templates.setDate(date);
+    if (const auto *refusal = std::get_if<Refusal>(&read)) {
+        showRefusal(*refusal, this, m_prompter);
+        showPanels(false);
+        return;
+    }
+    const MealTemplates::Day day = std::get<MealTemplates::Day>(read);
+    if (day == MealTemplates::Day::Taken) {
+        showPanels(false);
+        return;
+    }
+    m_filling = true;
+    if (day == MealTemplates::Day::TemplateMenu) {
+        // The menu's own texts: they may have been edited on the menus tab since.
+        for (int m = 0; m < 3; ++m) {
+            m_dishes[m]->setPlainText(m_templates.dishes()[m]);
+            m_children[m]->setText(QString::number(m_templates.children()[m]));
+            m_staff[m]->setText(QString::number(m_templates.staff()[m]));
+        }
+    } else if (day == MealTemplates::Day::Free) {
+        for (int m = 0; m < 3; ++m) {
+            showChosenDishes(m);
+            m_children[m]->setText(QStringLiteral("0"));
+            m_staff[m]->setText(QStringLiteral("0"));
+        }
+    }
+    m_filling = false;
+    showPanels(true);
+    showNavigation(!m_templates.templatesLocked());
+    refresh();
+}
+
+void MealTemplatesWindow::showPanels(bool visible)
+{
+    for (int m = 0; m < 3; ++m) {
+        m_frames[m]->setVisible(visible && m_names[m].has_value());
+        m_costLabels[m]->setVisible(m_names[m].has_value());
+        m_costs[m]->setVisible(m_names[m].has_value());
+    }
+    for (QWidget *panel : std::initializer_list<QWidget *>{
+             m_costStrip, m_lines, m_nutrition, m_cancel, m_save, m_header, m_totalLabel, m_total})
+        panel->setVisible(visible);
+    m_takenLabel->setVisible(!visible);
+}
+
+void MealTemplatesWindow::showNavigation(bool visible)
+{
+    for (QWidget *corner : m_navigation)
+        corner->setVisible(visible);
+}
+
+void MealTemplatesWindow::showChosenDishes(int meal)
+{
+    const std::optional<MealTemplates::Template> chosen = m_templates.chosen(meal);
+    m_dishes[meal]->setPlainText(chosen ? chosen->dishes : QString());
+}
+
+void MealTemplatesWindow::previous(int meal)
+{
+    if (!m_templates.previous(meal))
+        return;
+    showChosenDishes(meal);
+    refresh();
+}
+
+void MealTemplatesWindow::next(int meal)
+{
+    if (!m_templates.next(meal))
+        return;
+    showChosenDishes(meal);
+    refresh();
+}
+
+void MealTemplatesWindow::removeTemplate(int meal)
+{
+    if (m_templates.templatesLocked() || !m_templates.chosen(meal))
+        return;
+    if (!m_prompter.ask(m_templates.removeQuestion(meal), MessageKind::Default, Alignment::Center))
+        return;
+    if (const std::optional<Refusal> refusal = m_templates.removeChosen(meal))
+        showRefusal(*refusal, this, m_prompter);
+    showChosenDishes(meal);
+    refresh();
+}
+
+void MealTemplatesWindow::refresh()
+{
+    if (m_filling)
+        return;
+    std::array<QString, 3> children;
+    std::array<QString, 3> staff;
+    for (int m = 0; m < 3; ++m) {
+        children[m] = m_children[m]->text();
+        staff[m] = m_staff[m]->text();
+    }
+    const std::variant<Refusal, MealTemplates::Proposal> read =
+        m_templates.propose(MealTemplates::portions(children, staff));
+    if (const auto *refusal = std::get_if<Refusal>(&read))
+        showRefusal(*refusal, this, m_prompter);
+    const MealTemplates::Proposal proposal = std::holds_alternative<MealTemplates::Proposal>(read)
+                                                 ? std::get<MealTemplates::Proposal>(read)
+                                                 : MealTemplates::Proposal();
+    for (int m = 0; m < 3; ++m) {
+        m_frames[m]->setTitle(m_templates.caption(m));
+        m_costs[m]->setText(
+            Numbers::format(proposal.figures.portionCost[m], Numbers::Format::Plain2));
+    }
+    m_dayCost->setText(Numbers::format(proposal.figures.portionSum, Numbers::Format::Plain2));
+    m_total->setText(Numbers::format(proposal.figures.total, Numbers::Format::Grouped2));
+    m_linesModel->setRecords(proposal.lines);
+    if (!proposal.lines.isEmpty())
+        m_lines->selectRow(0);
+    m_nutritionModel->setRecords(m_templates.nutritionRows(proposal));
+}
+
+void MealTemplatesWindow::save()
+{
+    MealTemplates::SaveInput input;
+    for (int m = 0; m < 3; ++m) {
+        input.dishes[m] = m_dishes[m]->toPlainText();
+        input.children[m] = m_children[m]->text();
+        input.staff[m] = m_staff[m]->text();
+    }
+    if (const std::optional<Refusal> refusal = m_templates.save(input)) {
+        if (refusal->message == MealTemplates::badDateRefusal) {
+            m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Left);
+            m_date->setFocus(Qt::OtherFocusReason);
+        } else {
+            showRefusal(*refusal, this, m_prompter);
+        }
+        return;
+    }
+    accept();
+}
+
+void MealTemplatesWindow::addHints(HintBar &hints)
+{
+    hints.add(m_date, QStringLiteral(
+                          " Data planowanego posiłku, kliknij na ikonę obok by wskazać inną datę"));
+    hints.add(m_calendar, QStringLiteral(" Kliknij by otworzyć kalendarz."));
+    for (int m = 0; m < 3; ++m) {
+        const QString name = m_names[m].value_or(QString());
+        hints.add(m_costs[m], QStringLiteral(" Średni koszt posiłku ") + name + QLatin1Char('.'));
+        hints.add(m_dishes[m], QStringLiteral(" Wprowadź opis posiłku ") + name + QLatin1Char('.'));
+        hints.add(m_previous[m], QStringLiteral(" Przesuń na poprzedni posiłek."));
+        hints.add(m_next[m], QStringLiteral(" Przesuń na następny posiłek."));
+        hints.add(m_remove[m],
+                  QStringLiteral(" Usuń ") + name + QStringLiteral(" z listy wzorców."));
+    }
+    hints.add(m_dayCost, QStringLiteral(" Średni koszt dziennego żywienia."));
+    hints.add(m_lines, QStringLiteral(" Lista produktów użytych do skomponowania posiłków."));
+    hints.add(m_total, QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
+    hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/recordtablemodel.h"
+#include "menus/mealtemplates.h"
+#include "menus/menucomposer.h"
+
+#include <QDialog>
+
+#include <array>
+
+class Database;
+class GridView;
+class HintBar;
+class Prompter;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class SettingsRecord;
+
+// `WzorKarmilon` ("Wzorce posiłków"): the day's menu built from one stored template per named
+// meal, scaled to the portions typed in and priced at the products' last prices.
+class MealTemplatesWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    MealTemplatesWindow(Database &database, Prompter &prompter, const SettingsRecord &settings,
+                        HintBar *hints = nullptr, QWidget *parent = nullptr);
+
+    // Reads the templates and shows the day (none when `date` is empty). False, after telling
+    // the user, when a named meal has no template: the window is then not to be shown.
+    bool load(const QString &date);
+    void chooseDate(const QString &date);
+    void previous(int meal);
+    void next(int meal);
+    void removeTemplate(int meal);
+    void save();
+
+    MealTemplates &templates() { return m_templates; }
+
+private:
+    QGroupBox *buildMealFrame(int meal);
+    void showPanels(bool visible);
+    void showNavigation(bool visible);
+    void showChosenDishes(int meal);
+    void refresh();
+    void addHints(HintBar &hints);
+
+    using LinesModel = RecordTableModel<MealTemplates::ProposedLine>;
+    using NutritionModel = RecordTableModel<MenuComposer::NutrientRow>;
+
+    Database &m_database;
+    Prompter &m_prompter;
+    MealTemplates::MealNames m_names;
+    MealTemplates m_templates;
+    bool m_filling = false;
+
+    QLineEdit *m_date = nullptr;
+    QToolButton *m_calendar = nullptr;
+    std::array<QGroupBox *, 3> m_frames{};
+    std::array<QWidget *, 3> m_navigation{};
+    std::array<QToolButton *, 3> m_previous{};
+    std::array<QToolButton *, 3> m_next{};
+    std::array<QToolButton *, 3> m_remove{};
+    std::array<QPlainTextEdit *, 3> m_dishes{};
+    std::array<QLineEdit *, 3> m_children{};
+    std::array<QLineEdit *, 3> m_staff{};
+    QWidget *m_costStrip = nullptr;
+    std::array<QLabel *, 3> m_costLabels{};
+    std::array<QLineEdit *, 3> m_costs{};
+    QLineEdit *m_dayCost = nullptr;
+    QLabel *m_header = nullptr;
+    LinesModel *m_linesModel = nullptr;
+    GridView *m_lines = nullptr;
+    QLabel *m_totalLabel = nullptr;
+    QLineEdit *m_total = nullptr;
+    NutritionModel *m_nutritionModel = nullptr;
+    GridView *m_nutrition = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_takenLabel = nullptr;
+};
