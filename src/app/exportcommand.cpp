@@ -191,9 +191,9 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         return std::nullopt;
     }
     const QStringList positional = parser.positionalArguments();
-    static const QStringList kinds{QStringLiteral("daily"), QStringLiteral("weekly"),
+    static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
-                                   QStringLiteral("card"), QStringLiteral("deliveries")};
+                                   QStringLiteral("card"),    QStringLiteral("deliveries")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
         error = QStringLiteral(

@@ -27,7 +27,7 @@ enum class Kind
     Daily,
     Weekly,
     Monthly,
-    Stock, // the stock status, dated today
+    Stock,     // the stock status, dated today
     Card,      // the stock card of one product
     Deliveries // the delivery register's lines of a period
 };

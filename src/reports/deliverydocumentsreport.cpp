@@ -26,18 +26,18 @@ struct PrintedColumn
     double room;
 };
 
-constexpr PrintedColumn printedColumns[] = {
-    {1, 850, ReportText::Align::Left, 5100},  {2, 6050, ReportText::Align::Left, 900},
-    {3, 7950, ReportText::Align::Right, 900}, {4, 8950, ReportText::Align::Right, 900},
-    {5, 9950, ReportText::Align::Right, 900}};
+constexpr PrintedColumn printedColumns[] = {{1, 850, ReportText::Align::Left, 5100},
+                                            {2, 6050, ReportText::Align::Left, 900},
+                                            {3, 7950, ReportText::Align::Right, 900},
+                                            {4, 8950, ReportText::Align::Right, 900},
+                                            {5, 9950, ReportText::Align::Right, 900}};
 
 constexpr double rules[] = {800, 6000, 7000, 8000, 9000};
 
 // A period of whole calendar months: from a first day to the last day of a month.
 bool wholeMonths(const DeliveryRegister::Filter &filter)
 {
-    return filter.from.day() == 1 &&
-           filter.to.day() == SharedRoutines::lastDayOfMonth(filter.to);
+    return filter.from.day() == 1 && filter.to.day() == SharedRoutines::lastDayOfMonth(filter.to);
 }
 
 QString fileNamePart(QString text)

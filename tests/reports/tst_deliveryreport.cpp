@@ -92,8 +92,11 @@ QList<DeliveryRegister::Line> numberedLines(int count)
 {
     QList<DeliveryRegister::Line> lines;
     for (int n = 1; n <= count; ++n)
-        lines << DeliveryRegister::Line{n, QStringLiteral("Produkt %1").arg(n, 3, 10, QChar('0')),
-                                        QStringLiteral("kg"), 2, 1.25f,
+        lines << DeliveryRegister::Line{n,
+                                        QStringLiteral("Produkt %1").arg(n, 3, 10, QChar('0')),
+                                        QStringLiteral("kg"),
+                                        2,
+                                        1.25f,
                                         QStringLiteral("2026-03-03")};
     return lines;
 }
@@ -161,10 +164,10 @@ void TestDeliveryReport::addDelivery(int product, std::optional<int> supplier,
                                      const QString &document, const QString &date, float quantity,
                                      float price)
 {
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, "
-                                     "Cena, Indeks) VALUES (?, ?, ?, ?, ?, ?, 'P')"),
-                      {product, supplier ? QVariant(*supplier) : QVariant(), document, date,
-                       quantity, price}));
+    QVERIFY(db().exec(
+        QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, "
+                       "Cena, Indeks) VALUES (?, ?, ?, ?, ?, ?, 'P')"),
+        {product, supplier ? QVariant(*supplier) : QVariant(), document, date, quantity, price}));
 }
 
 int TestDeliveryReport::addKitchen()
@@ -215,14 +218,12 @@ void TestDeliveryReport::title_data()
                                                                       "okresie od: 2025-03-01 do: "
                                                                       "2026-03-31",
                                                                       12, 600}};
-    QTest::newRow("from the 5th") << selection("2026-03-05", "2026-03-31")
-                                  << QList<TitleLine>{
-                                         {"Dostawy w okresie od: 2026-03-05 do 2026-03-31", 12,
-                                          400}};
-    QTest::newRow("to the 30th of 31") << selection("2026-03-01", "2026-03-30")
-                                       << QList<TitleLine>{
-                                              {"Dostawy w okresie od: 2026-03-01 do 2026-03-30",
-                                               12, 400}};
+    QTest::newRow("from the 5th")
+        << selection("2026-03-05", "2026-03-31")
+        << QList<TitleLine>{{"Dostawy w okresie od: 2026-03-05 do 2026-03-31", 12, 400}};
+    QTest::newRow("to the 30th of 31")
+        << selection("2026-03-01", "2026-03-30")
+        << QList<TitleLine>{{"Dostawy w okresie od: 2026-03-01 do 2026-03-30", 12, 400}};
     QTest::newRow("a supplier") << selection("2026-03-01", "2026-03-31", 3, "Piekarnia Kłos")
                                 << QList<TitleLine>{
                                        {"Dostawy w okresie od: 2026-03-01 do 2026-03-31", 12, 400},
@@ -249,10 +250,10 @@ void TestDeliveryReport::title()
     report.drawPage(0, canvas);
     const QStringList drawn = canvas.lines();
     for (const TitleLine &line : expected) {
-        const qsizetype at = drawn.indexOf(QRegularExpression(
-            QStringLiteral("^text \\d+ %1 \"%2\"$")
-                .arg(line.y)
-                .arg(QRegularExpression::escape(line.text))));
+        const qsizetype at =
+            drawn.indexOf(QRegularExpression(QStringLiteral("^text \\d+ %1 \"%2\"$")
+                                                 .arg(line.y)
+                                                 .arg(QRegularExpression::escape(line.text))));
         QVERIFY2(at > 0, qPrintable(line.text));
         QCOMPARE(drawn.at(at - 1), QStringLiteral("font %1 bold").arg(line.pointSize));
     }
@@ -359,7 +360,8 @@ void TestDeliveryReport::batchPdfHoldsEveryDocumentInTurn()
     const QString text = pdfText(path);
     if (text.isEmpty())
         QSKIP("pdftotext is not installed");
-    const qsizetype big = text.indexOf(QStringLiteral("wg dokumentu: FV 12/2026 z dnia: 2026-03-03"));
+    const qsizetype big =
+        text.indexOf(QStringLiteral("wg dokumentu: FV 12/2026 z dnia: 2026-03-03"));
     const qsizetype small =
         text.indexOf(QStringLiteral("wg dokumentu: FV 14/2026 z dnia: 2026-03-20"));
     const qsizetype note = text.indexOf(QStringLiteral("wg dokumentu: WZ 7 z dnia: 2026-03-10"));
@@ -387,7 +389,8 @@ void TestDeliveryReport::printingWritesNothing()
     const DeliveryDocumentsBatch batch(
         db(), selection("2026-03-01", "2026-03-31", wholesaler, "Hurtownia „Społem” Łódź"),
         DeliveryRegister::documents(db(), wholesaler).value_or(QStringList()), texts);
-    QVERIFY(PdfExport::writeBatch(batch, m_out.filePath(QStringLiteral("b.pdf"))).problem.isEmpty());
+    QVERIFY(
+        PdfExport::writeBatch(batch, m_out.filePath(QStringLiteral("b.pdf"))).problem.isEmpty());
     QCOMPARE(databaseText(db()), before);
 }
 
@@ -396,8 +399,8 @@ void TestDeliveryReport::unreadableRegisterIsAFailure()
     const int wholesaler = addKitchen();
     QVERIFY(db().exec(QStringLiteral("DROP TABLE K_Przyjmie")));
     QString error;
-    QVERIFY(!DeliveryDocumentsReport::load(db(), selection("2026-03-01", "2026-03-31"), texts,
-                                           error));
+    QVERIFY(
+        !DeliveryDocumentsReport::load(db(), selection("2026-03-01", "2026-03-31"), texts, error));
     QVERIFY2(error.startsWith(QStringLiteral("Nie udało się odczytać rejestru dostaw")),
              qPrintable(error));
     const QString path = m_out.filePath(QStringLiteral("blad.pdf"));

@@ -279,8 +279,7 @@ void PreviewWindow::setReport(const Report &report)
     showPage(1);
 }
 
-void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch,
-                                   AfterBatch after)
+void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch, AfterBatch after)
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("batchButton"));

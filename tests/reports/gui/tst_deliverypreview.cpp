@@ -106,8 +106,8 @@ void TestDeliveryPreview::cleanup()
 std::unique_ptr<DeliveryRegisterWindow>
 TestDeliveryPreview::openRegister(std::optional<int> supplier, const QString &document)
 {
-    auto window = std::make_unique<DeliveryRegisterWindow>(
-        db(), m_prompter, QDate(2026, 3, 10), supplier, document, &m_hints);
+    auto window = std::make_unique<DeliveryRegisterWindow>(db(), m_prompter, QDate(2026, 3, 10),
+                                                           supplier, document, &m_hints);
     window->show();
     return window;
 }
@@ -132,35 +132,38 @@ void TestDeliveryPreview::batchOfTheSupplierLeavesTheRegisterAsItWas()
     const QString path = m_out.filePath(QStringLiteral("dokumenty.pdf"));
     m_prompter.answer(true);
     QStringList labels;
-    const bool opened = whileModal([&] { QTest::mouseClick(print, Qt::LeftButton); },
-                                   [&](QDialog &dialog) {
-        QCOMPARE(dialog.objectName(), QStringLiteral("DrukDostawa"));
-        auto *label = child<QLabel>(dialog, "pageLabel");
-        labels << label->text();
-        auto *batch = child<QPushButton>(dialog, "batchButton");
-        QVERIFY(batch);
-        QCOMPARE(batch->text(), QStringLiteral("Drukuj wszystkie dokumenty dla: ") + wholesalerName);
-        QCOMPARE(batch->property(HintBar::hintProperty),
-                 QVariant(QStringLiteral(
-                     " Kliknij by wydrukować wszystkie dostawy wybranego dostawcy.")));
-        QCOMPARE(child<QWidget>(dialog, "sheet")->property(HintBar::hintProperty),
-                 QVariant(QStringLiteral(" ")));
-        QVERIFY(child<QToolButton>(dialog, "batchIcon"));
-        child<QToolButton>(dialog, "nextButton")->click();
-        labels << label->text();
-        // Without a printer the batch is saved as one PDF.
-        const bool saved = whileModal([&] { batch->click(); },
-                                      [&](QDialog &fileDialog) {
-                                          auto *files = qobject_cast<QFileDialog *>(&fileDialog);
-                                          QVERIFY(files);
-                                          files->selectFile(path);
-                                          files->accept();
-                                      });
-        QVERIFY(saved);
-        labels << label->text();
-        QCOMPARE(static_cast<PreviewWindow &>(dialog).currentPage(), 2);
-        dialog.reject();
-    });
+    const bool opened = whileModal(
+        [&] { QTest::mouseClick(print, Qt::LeftButton); },
+        [&](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("DrukDostawa"));
+            auto *label = child<QLabel>(dialog, "pageLabel");
+            labels << label->text();
+            auto *batch = child<QPushButton>(dialog, "batchButton");
+            QVERIFY(batch);
+            QCOMPARE(batch->text(),
+                     QStringLiteral("Drukuj wszystkie dokumenty dla: ") + wholesalerName);
+            QCOMPARE(batch->property(HintBar::hintProperty),
+                     QVariant(QStringLiteral(
+                         " Kliknij by wydrukować wszystkie dostawy wybranego dostawcy.")));
+            QCOMPARE(child<QWidget>(dialog, "sheet")->property(HintBar::hintProperty),
+                     QVariant(QStringLiteral(" ")));
+            QVERIFY(child<QToolButton>(dialog, "batchIcon"));
+            child<QToolButton>(dialog, "nextButton")->click();
+            labels << label->text();
+            // Without a printer the batch is saved as one PDF.
+            const bool saved = whileModal([&] { batch->click(); },
+                                          [&](QDialog &fileDialog) {
+                                              auto *files =
+                                                  qobject_cast<QFileDialog *>(&fileDialog);
+                                              QVERIFY(files);
+                                              files->selectFile(path);
+                                              QMetaObject::invokeMethod(files, "accept");
+                                          });
+            QVERIFY(saved);
+            labels << label->text();
+            QCOMPARE(static_cast<PreviewWindow &>(dialog).currentPage(), 2);
+            dialog.reject();
+        });
     QVERIFY(opened);
     QCOMPARE(labels, (QStringList{"1/2", "2/2", "2/2"}));
     QCOMPARE(m_prompter.messages().size(), 1);
@@ -181,16 +184,16 @@ void TestDeliveryPreview::batchOfTheSupplierLeavesTheRegisterAsItWas()
 void TestDeliveryPreview::noBatchForEverySupplier()
 {
     const std::unique_ptr<DeliveryRegisterWindow> window = openRegister(std::nullopt, QString());
-    const bool opened = whileModal(
-        [&] { child<QPushButton>(*window, "printButton")->click(); },
-        [&](QDialog &dialog) {
-            QCOMPARE(dialog.objectName(), QStringLiteral("DrukDostawa"));
-            QVERIFY(!child<QPushButton>(dialog, "batchButton"));
-            QVERIFY(!child<QToolButton>(dialog, "batchIcon"));
-            // Every supplier's lines of March: 51 + 1 + 1 + 1.
-            QCOMPARE(child<QLabel>(dialog, "pageLabel")->text(), QStringLiteral("1/2"));
-            dialog.reject();
-        });
+    const bool opened =
+        whileModal([&] { child<QPushButton>(*window, "printButton")->click(); },
+                   [&](QDialog &dialog) {
+                       QCOMPARE(dialog.objectName(), QStringLiteral("DrukDostawa"));
+                       QVERIFY(!child<QPushButton>(dialog, "batchButton"));
+                       QVERIFY(!child<QToolButton>(dialog, "batchIcon"));
+                       // Every supplier's lines of March: 51 + 1 + 1 + 1.
+                       QCOMPARE(child<QLabel>(dialog, "pageLabel")->text(), QStringLiteral("1/2"));
+                       dialog.reject();
+                   });
     QVERIFY(opened);
     QCOMPARE(m_prompter.texts(), QStringList());
 }
