@@ -186,7 +186,9 @@ QToolButton *PreviewWindow::addButton(const QString &text, const QString &tip, c
     button->setToolTip(tip);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setMinimumWidth(Twips::toPixels(500));
+    // Never narrower than the caption: a long caption among the report's own controls must not
+    // squeeze these to illegible stubs.
+    button->setMinimumWidth(std::max(Twips::toPixels(500), button->sizeHint().width()));
     m_toolbarLayout->addWidget(button);
     return button;
 }
