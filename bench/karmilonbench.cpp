@@ -349,13 +349,17 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
     if (size.products <= 1000) {
         const QList<ProductCatalogue::StockItem> products =
             ProductCatalogue::stockList(database).value_or(ProductCatalogue::StockList()).items;
-        const double allCards = medianMs(std::min(runs, 3), [&] {
+        const std::clock_t processor = std::clock();
+        const int cardRuns = std::min(runs, 3);
+        const double allCards = medianMs(cardRuns, [&] {
             const PdfExport::BatchResult result =
                 PdfExport::writeBatch(StockCardBatch(database, products, texts), pdf);
             if (!result.problem.isEmpty() || result.documents == 0)
                 err << "Kartoteki nie powstały: " << result.problem << '\n';
         });
-        err << "wszystkie kartoteki: " << products.size() << " produktów\n";
+        err << "wszystkie kartoteki: " << products.size() << " produktów, "
+            << double(std::clock() - processor) / CLOCKS_PER_SEC / cardRuns
+            << " s procesora na przebieg\n";
         report(out, QStringLiteral("all cards"), scale, allCards, 0);
     }
 
