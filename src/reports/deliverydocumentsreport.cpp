@@ -42,7 +42,10 @@ bool wholeMonths(const DeliveryRegister::Filter &filter)
 
 QString fileNamePart(QString text)
 {
-    return text.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
+    // Polish letters stay: the name is read by the cook, not by a program.
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w-]+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    return text.replace(unsafe, QStringLiteral("_"));
 }
 
 } // namespace

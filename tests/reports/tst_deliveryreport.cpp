@@ -134,7 +134,8 @@ private:
     int addSupplier(const QString &name);
     void addDelivery(int product, std::optional<int> supplier, const QString &document,
                      const QString &date, float quantity, float price);
-    // A supplier with four documents: three in March 2026 (one of 51 lines), one in February;
+    // A supplier with four documents: three in March 2026 (one of 51 lines, the longest name
+    // among them), one in February;
     // another supplier's delivery in March. Returns the first supplier.
     int addKitchen();
 
@@ -175,13 +176,13 @@ int TestDeliveryReport::addKitchen()
     const int wholesaler = addSupplier(QStringLiteral("Hurtownia „Społem” Łódź"));
     const int bakery = addSupplier(QStringLiteral("Piekarnia Kłos"));
     QList<int> products;
-    for (int n = 1; n <= 51; ++n)
+    for (int n = 1; n <= 50; ++n)
         products << m_fixture->addProduct(
             QStringLiteral("Produkt %1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("kg"));
     const int flour = m_fixture->addProduct(QStringLiteral("Łosoś wędzony, filet bez skóry, "
                                                            "plastry w opakowaniu próżniowym"),
                                             QStringLiteral("op"));
-    for (int n = 0; n < 51; ++n)
+    for (int n = 0; n < 50; ++n)
         addDelivery(products.at(n), wholesaler, QStringLiteral("FV 12/2026"),
                     QStringLiteral("2026-03-03"), 1 + n, 1.5f);
     addDelivery(flour, wholesaler, QStringLiteral("FV 12/2026"), QStringLiteral("2026-03-03"),
@@ -304,19 +305,21 @@ void TestDeliveryReport::documentOfOneSupplier()
         texts, error);
     QVERIFY2(report, qPrintable(error));
     // The bakery's line under the same number is not the wholesaler's document.
-    QCOMPARE(report->lines().size(), 52);
+    QCOMPARE(report->lines().size(), 51);
     QCOMPARE(report->pageCount(), 2);
     const QStringList first = pageTexts(*report, 0);
     const QStringList second = pageTexts(*report, 1);
     QCOMPARE(first.last(), QStringLiteral("1/2"));
     QCOMPARE(second.last(), QStringLiteral("2/2"));
-    // 1.5 x (1 + ... + 51) + 1234.5 x 12.99, in single precision as the register figures it:
-    // 1989 + 16036.154.
-    const QString total = QStringLiteral("18 025,15");
+    // 1.5 x (1 + ... + 50) + 1234.5 x 12.99, in single precision as the register figures it:
+    // 1912.5 + 16036.154.
+    const QString total = QStringLiteral("17 948,65");
     QVERIFY(!first.contains(total));
     QVERIFY2(second.contains(total), qPrintable(second.join(QLatin1Char('|'))));
     QVERIFY(second.contains(QStringLiteral("wg dokumentu: FV 12/2026 z dnia: 2026-03-03")));
-    compareWithReference(recorded(*report), QStringLiteral("deliveries_document_52"));
+    QCOMPARE(report->fileName(),
+             QStringLiteral("Dostawy_2026-03-01_2026-03-31_Hurtownia_Społem_Łódź_FV_12_2026.pdf"));
+    compareWithReference(recorded(*report), QStringLiteral("deliveries_document_51"));
 }
 
 void TestDeliveryReport::conditionsAreBound()
