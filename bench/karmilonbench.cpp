@@ -26,8 +26,11 @@
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
 #include "reports/dailymenureport.h"
+#include "reports/deliverydocumentsreport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pdfexport.h"
+#include "reports/stockcardreport.h"
+#include "reports/stockstatusreport.h"
 #include "settings/nutritiontable.h"
 #include "warehouse/delivery.h"
 #include "warehouse/deliveryregister.h"
@@ -390,6 +393,58 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         QFile::remove(copyPath);
         if (!consistent)
             return false;
+    }
+
+    const double stockReport = medianMs(runs, [&] {
+        QString error;
+        const std::optional<StockStatusReport> report =
+            StockStatusReport::load(database, false, texts, error);
+        if (!report || !PdfExport::write(*report, pdf).isEmpty())
+            err << "Raport stanów nie powstał: " << error << '\n';
+    });
+    report(out, QStringLiteral("stock report"), scale, stockReport, 0);
+
+    const double cardReport = medianMs(runs, [&] {
+        QString error;
+        const std::optional<StockCardReport> report =
+            StockCardReport::load(database, busiest, texts, error);
+        if (!report || !PdfExport::write(*report, pdf).isEmpty())
+            err << "Kartoteka nie powstała: " << error << '\n';
+    });
+    report(out, QStringLiteral("card report"), scale, cardReport, 0);
+
+    // The receipts of the month the summary covers, as the register lists them.
+    DeliveryDocumentsReport::Selection receipts;
+    receipts.filter = {fullMonth, fullMonth.addMonths(1).addDays(-1), std::nullopt, QString()};
+    int receiptLines = 0;
+    const double deliveriesReport = medianMs(runs, [&] {
+        QString error;
+        const std::optional<DeliveryDocumentsReport> report =
+            DeliveryDocumentsReport::load(database, receipts, texts, error);
+        if (!report || !PdfExport::write(*report, pdf).isEmpty())
+            err << "Raport dostaw nie powstał: " << error << '\n';
+        receiptLines = report ? int(report->lines().size()) : 0;
+    });
+    err << "raport dostaw: " << receiptLines << " pozycji\n";
+    report(out, QStringLiteral("deliveries report"), scale, deliveriesReport, 0);
+
+    // Every card of the store into one PDF: hundreds of documents, so timed at the kitchen's
+    // own scale only.
+    if (size.products <= 1000) {
+        const QList<ProductCatalogue::StockItem> products =
+            ProductCatalogue::stockList(database).value_or(ProductCatalogue::StockList()).items;
+        const std::clock_t processor = std::clock();
+        const int cardRuns = std::min(runs, 3);
+        const double allCards = medianMs(cardRuns, [&] {
+            const PdfExport::BatchResult result =
+                PdfExport::writeBatch(StockCardBatch(database, products, texts), pdf);
+            if (!result.problem.isEmpty() || result.documents == 0)
+                err << "Kartoteki nie powstały: " << result.problem << '\n';
+        });
+        err << "wszystkie kartoteki: " << products.size() << " produktów, "
+            << double(std::clock() - processor) / CLOCKS_PER_SEC / cardRuns
+            << " s procesora na przebieg\n";
+        report(out, QStringLiteral("all cards"), scale, allCards, 0);
     }
 
     // The windows, in-process on the platform the program runs on, from the click to the window

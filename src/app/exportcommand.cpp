@@ -6,12 +6,14 @@
 #include "core/dates.h"
 #include "core/refusal.h"
 #include "reports/dailymenureport.h"
+#include "reports/deliverydocumentsreport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pageskeleton.h"
 #include "reports/pdfexport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
 #include "reports/weeklymenureport.h"
+#include "settings/suppliers.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -29,7 +31,9 @@ namespace {
 const QString usage = QStringLiteral(
     "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export stock [--skip-zero] --pdf PLIK [--data-dir DIR]\n"
-    "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]");
+    "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export deliveries --from rrrr-mm-dd --to rrrr-mm-dd [--supplier NAZWA]\n"
+    "                                   [--document TEKST] --pdf PLIK [--data-dir DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -51,10 +55,58 @@ QString forTerminal(QString message)
     return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The register's conditions from the command line: the supplier found by its exact name, the
+// document among those the register would offer for it.
+std::unique_ptr<Report> loadDeliveries(Database &database, const Request &request,
+                                       const PageSkeleton::Texts &texts, QString &error)
+{
+    DeliveryDocumentsReport::Selection selection;
+    selection.filter.from = request.from;
+    selection.filter.to = request.to;
+    selection.filter.document = request.document;
+    if (!request.supplier.isEmpty()) {
+        const std::optional<QList<Suppliers::Supplier>> suppliers = Suppliers::list(database);
+        if (!suppliers) {
+            error = failureMessage(Suppliers::readWhat, database);
+            return nullptr;
+        }
+        const auto found = std::find_if(
+            suppliers->begin(), suppliers->end(),
+            [&request](const Suppliers::Supplier &s) { return s.name == request.supplier; });
+        if (found == suppliers->end()) {
+            error = QStringLiteral("Brak dostawcy o nazwie ") + request.supplier +
+                    QStringLiteral(" - Przerywam !");
+            return nullptr;
+        }
+        selection.filter.supplierId = found->id;
+        selection.supplierName = found->name;
+    }
+    if (!request.document.isEmpty()) {
+        const std::optional<QStringList> documents =
+            DeliveryRegister::documents(database, selection.filter.supplierId);
+        if (!documents) {
+            error = failureMessage(QStringLiteral("odczytać listy dokumentów"), database);
+            return nullptr;
+        }
+        if (!documents->contains(request.document)) {
+            error = QStringLiteral("Brak dokumentu zakupu ") + request.document +
+                    (request.supplier.isEmpty() ? QString()
+                                                : QStringLiteral(" dostawcy ") + request.supplier) +
+                    QStringLiteral(" - Przerywam !");
+            return nullptr;
+        }
+    }
+    std::optional<DeliveryDocumentsReport> report =
+        DeliveryDocumentsReport::load(database, selection, texts, error);
+    return report ? std::make_unique<DeliveryDocumentsReport>(std::move(*report)) : nullptr;
+}
+
 std::unique_ptr<Report> load(Database &database, const Request &request,
                              const PageSkeleton::Texts &texts, QString &error)
 {
     switch (request.kind) {
+    case Kind::Deliveries:
+        return loadDeliveries(database, request, texts, error);
     case Kind::Stock: {
         std::optional<StockStatusReport> report =
             StockStatusReport::load(database, request.skipZero, texts, error);
@@ -130,28 +182,37 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("data-dir"), QString(), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("skip-zero"), QString()});
     parser.addOption({QStringLiteral("product"), QString(), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("from"), QString(), QStringLiteral("DATE")});
+    parser.addOption({QStringLiteral("to"), QString(), QStringLiteral("DATE")});
+    parser.addOption({QStringLiteral("supplier"), QString(), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("document"), QString(), QStringLiteral("TEXT")});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
     }
     const QStringList positional = parser.positionalArguments();
-    static const QStringList kinds{QStringLiteral("daily"), QStringLiteral("weekly"),
+    static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
-                                   QStringLiteral("card")};
+                                   QStringLiteral("card"),    QStringLiteral("deliveries")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
-        error = QStringLiteral("Nieznany raport; do wyboru: daily, weekly, monthly, stock, card.");
+        error = QStringLiteral(
+            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries.");
         return std::nullopt;
     }
     Request request;
     request.kind = Kind(kinds.indexOf(positional.at(1)));
-    const bool menuReport = request.kind != Kind::Stock && request.kind != Kind::Card;
+    const bool menuReport = request.kind == Kind::Daily || request.kind == Kind::Weekly ||
+                            request.kind == Kind::Monthly;
+    const bool deliveries = request.kind == Kind::Deliveries;
     // An option another report would use is a mistake in the command, not something to ignore.
     const auto misplaced = [&parser](const char *option, bool belongs) {
         return parser.isSet(QString::fromLatin1(option)) && !belongs;
     };
     if (misplaced("date", menuReport) || misplaced("skip-zero", request.kind == Kind::Stock) ||
-        misplaced("product", request.kind == Kind::Card)) {
+        misplaced("product", request.kind == Kind::Card) || misplaced("from", deliveries) ||
+        misplaced("to", deliveries) || misplaced("supplier", deliveries) ||
+        misplaced("document", deliveries)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -162,6 +223,21 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
             error = QStringLiteral("Podaj datę jako --date rrrr-mm-dd.");
             return std::nullopt;
         }
+    }
+    if (deliveries) {
+        request.from = Dates::fromText(parser.value(QStringLiteral("from")));
+        request.to = Dates::fromText(parser.value(QStringLiteral("to")));
+        if (!request.from.isValid() || !request.to.isValid()) {
+            error = QStringLiteral("Podaj okres jako --from rrrr-mm-dd --to rrrr-mm-dd.");
+            return std::nullopt;
+        }
+        if (request.from > request.to) {
+            error = QStringLiteral("Początek okresu (--from) jest późniejszy niż jego koniec "
+                                   "(--to).");
+            return std::nullopt;
+        }
+        request.supplier = parser.value(QStringLiteral("supplier"));
+        request.document = parser.value(QStringLiteral("document"));
     }
     request.skipZero = parser.isSet(QStringLiteral("skip-zero"));
     request.product = parser.value(QStringLiteral("product"));

@@ -8,7 +8,8 @@
 #include <optional>
 
 // `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`, `export
-// stock [--skip-zero]` and `export card --product NAME`: draws a report into a PDF without any
+// stock [--skip-zero]`, `export card --product NAME` and `export deliveries --from yyyy-mm-dd --to
+// yyyy-mm-dd [--supplier NAME] [--document TEXT]`: draws a report into a PDF without any
 // window, the same pages the preview shows. The database is
 // only read: it is opened shared, never created or upgraded, so that a running program is not
 // disturbed.
@@ -26,8 +27,9 @@ enum class Kind
     Daily,
     Weekly,
     Monthly,
-    Stock, // the stock status, dated today
-    Card   // the stock card of one product
+    Stock,     // the stock status, dated today
+    Card,      // the stock card of one product
+    Deliveries // the delivery register's lines of a period
 };
 
 struct Request
@@ -36,6 +38,9 @@ struct Request
     QDate date;            // the menu reports'
     bool skipZero = false; // stock: "Pomiń stany zerowe"
     QString product;       // card: the product's exact name
+    QDate from, to;        // deliveries: the period
+    QString supplier;      // deliveries: the supplier's exact name; empty: every supplier
+    QString document;      // deliveries: the purchase document; empty: every document
     QString pdfPath;
     QString dataDir; // empty: the program's usual data folder
 };

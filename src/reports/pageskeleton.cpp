@@ -41,6 +41,12 @@ void begin(Canvas &canvas, const QString &title, const Texts &texts)
     canvas.rectangle(0, 0, 10000, 700);
     canvas.setFont(12, true);
     ReportText::print(canvas, 5000, 300, title, Align::Centre);
+    heading(canvas, texts);
+}
+
+void heading(Canvas &canvas, const Texts &texts)
+{
+    using ReportText::Align;
     canvas.setFont(10, false);
     ReportText::print(canvas, 50, 50, texts.institution, Align::Left);
     ReportText::print(canvas, 9950, 50,

@@ -26,6 +26,9 @@ void save(const QString &institution, const QString &edition);
 // (5000, 300), the institution line and the edition text with the date in regular 10.
 // Leaves the regular 10 font and line width 2 set.
 void begin(Canvas &canvas, const QString &title, const Texts &texts);
+// The institution line and the edition text with the date in regular 10, for a report whose
+// title box is its own.
+void heading(Canvas &canvas, const Texts &texts);
 // The foot line at y 14550; with `pageCount` > 0 also "n/N" in size 8 at the right.
 void end(Canvas &canvas, const Texts &texts, int pageNumber = 0, int pageCount = 0);
 

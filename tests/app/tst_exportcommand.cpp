@@ -45,6 +45,9 @@ void TestExportCommand::initTestCase()
     QCOMPARE(m_kitchen.addProduct(QStringLiteral("Mąka pszenna"), QStringLiteral("kg"), 10, 0), 2);
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, Cena, "
                                    "Indeks) VALUES (2, 'FV 3/2023', '2023-01-10', 10, 0, 'P')")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES ('Hurtownia Społem')")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, "
+                                   "Indeks) VALUES (2, 1, 'WZ 5', '2024-05-07', 4, 12.5, 'P')")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Koszt, CzyEdit) VALUES "
                                    "('2024-04-10', 99, 1)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Obiad, Koszt, CzyEdit) VALUES "
@@ -91,6 +94,30 @@ void TestExportCommand::arguments_data()
         << QStringList{"export", "stock", "--date", "2024-03-05", "--pdf", "a.pdf"} << false;
     QTest::newRow("skip-zero for a menu")
         << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--skip-zero"}
+        << false;
+    QTest::newRow("deliveries") << QStringList{"export", "deliveries", "--from", "2024-03-01",
+                                               "--to",   "2024-03-31", "--pdf",  "a.pdf"}
+                                << true;
+    QTest::newRow("deliveries of a supplier and document")
+        << QStringList{"export",     "deliveries", "--from",     "2024-03-01",
+                       "--to",       "2024-03-31", "--pdf",      "a.pdf",
+                       "--supplier", "Hurtownia",  "--document", "FV 1"}
+        << true;
+    QTest::newRow("deliveries without their end")
+        << QStringList{"export", "deliveries", "--from", "2024-03-01", "--pdf", "a.pdf"} << false;
+    QTest::newRow("deliveries from a day that is not")
+        << QStringList{"export", "deliveries", "--from", "2024-02-30",
+                       "--to",   "2024-03-31", "--pdf",  "a.pdf"}
+        << false;
+    QTest::newRow("deliveries backwards")
+        << QStringList{"export", "deliveries", "--from", "2024-03-31",
+                       "--to",   "2024-03-01", "--pdf",  "a.pdf"}
+        << false;
+    QTest::newRow("supplier for the stock")
+        << QStringList{"export", "stock", "--supplier", "Hurtownia", "--pdf", "a.pdf"} << false;
+    QTest::newRow("date for the deliveries")
+        << QStringList{"export",     "deliveries", "--from",     "2024-03-01", "--to",
+                       "2024-03-31", "--date",     "2024-03-05", "--pdf",      "a.pdf"}
         << false;
     QTest::newRow("unknown option")
         << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--colour"}
@@ -151,6 +178,31 @@ void TestExportCommand::exportReport_data()
         << QStringList{"Brak produktu o nazwie mąka pszenna - Przerywam !"};
     QTest::newRow("empty card") << QStringList{"card", "--product", "Łopatka wieprzowa"} << 1
                                 << QStringList{"Brak zawartości do wydrukowania - Przerywam !"};
+    QTest::newRow("deliveries of a month")
+        << QStringList{"deliveries", "--from", "2024-05-01", "--to", "2024-05-31"} << 0
+        << QStringList{"Przychody magazynowe za Maj 2024", "Mąka pszenna", "12,50", "50,00", "1/1"};
+    QTest::newRow("deliveries of a supplier")
+        << QStringList{"deliveries", "--from",     "2024-05-01",      "--to",
+                       "2024-05-31", "--supplier", "Hurtownia Społem"}
+        << 0
+        << QStringList{"Dostawy w okresie od: 2024-05-01 do 2024-05-31",
+                       "Dostawca: Hurtownia Społem", "50,00"};
+    QTest::newRow("deliveries of a document")
+        << QStringList{"deliveries", "--from",     "2023-01-01", "--to",
+                       "2024-12-31", "--document", "FV 3/2023"}
+        << 0 << QStringList{"wg dokumentu: FV 3/2023 z dnia: 2023-01-10", "10,00", "0,00"};
+    QTest::newRow("deliveries of an unknown supplier")
+        << QStringList{"deliveries", "--from",     "2024-03-01", "--to",
+                       "2024-03-31", "--supplier", "Społem"}
+        << 1 << QStringList{"Brak dostawcy o nazwie Społem - Przerywam !"};
+    QTest::newRow("a document of another supplier")
+        << QStringList{"deliveries", "--from",           "2023-01-01", "--to",     "2024-12-31",
+                       "--supplier", "Hurtownia Społem", "--document", "FV 3/2023"}
+        << 1 << QStringList{"Brak dokumentu zakupu FV 3/2023 dostawcy Hurtownia Społem"};
+    QTest::newRow("deliveries of a bad period")
+        << QStringList{"deliveries", "--from", "2024-03-01", "--to", "2024-13-01"} << 2
+        << QStringList{"Podaj okres jako --from rrrr-mm-dd --to rrrr-mm-dd.",
+                       "karmilon export deliveries"};
     QTest::newRow("no database") << QStringList{"daily", "--date", "2024-03-05", "--data-dir",
                                                 "/nonexistent-karmilon-folder"}
                                  << 1 << QStringList{"Nie można otworzyć bazy danych"};

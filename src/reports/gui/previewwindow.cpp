@@ -186,7 +186,9 @@ QToolButton *PreviewWindow::addButton(const QString &text, const QString &tip, c
     button->setToolTip(tip);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setMinimumWidth(Twips::toPixels(500));
+    // Never narrower than the caption: a long caption among the report's own controls must not
+    // squeeze these to illegible stubs.
+    button->setMinimumWidth(std::max(Twips::toPixels(500), button->sizeHint().width()));
     m_toolbarLayout->addWidget(button);
     return button;
 }
@@ -279,7 +281,7 @@ void PreviewWindow::setReport(const Report &report)
     showPage(1);
 }
 
-void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch)
+void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch, AfterBatch after)
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("batchButton"));
@@ -295,12 +297,14 @@ void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch
     icon->setToolTip(text.trimmed());
     m_extraLayout->addWidget(button);
     m_extraLayout->addWidget(icon);
-    connect(button, &QPushButton::clicked, this, [this, &batch] { printBatch(batch); });
-    connect(icon, &QToolButton::clicked, this, [this, &batch] { printBatch(batch); });
+    connect(button, &QPushButton::clicked, this,
+            [this, &batch, after] { printBatch(batch, after); });
+    connect(icon, &QToolButton::clicked, this, [this, &batch, after] { printBatch(batch, after); });
 }
 
-bool PreviewWindow::printBatch(const ReportBatch &batch)
+bool PreviewWindow::printBatch(const ReportBatch &batch, AfterBatch after)
 {
+    const int shown = m_page;
     if (!m_prompter.ask(ReportBatch::question(batch.count()), MessageKind::Error, Alignment::Center,
                         ReportBatch::questionTitle))
         return false;
@@ -336,7 +340,7 @@ bool PreviewWindow::printBatch(const ReportBatch &batch)
             }
         }
     }
-    showPage(1);
+    showPage(after == AfterBatch::SamePage ? shown : 1);
     m_sheet->setFocus();
     return printed;
 }

@@ -44,14 +44,21 @@ public:
     QHBoxLayout *extraControls() const { return m_extraLayout; }
     // Shows another report of the same kind (other rows) from page 1, the page label renewed.
     void setReport(const Report &report);
+    // Which page of the window's own report a batch leaves shown.
+    enum class AfterBatch
+    {
+        FirstPage,
+        SamePage // the page shown before the batch
+    };
     // The batch button with the printer icon beside it; both run `batch` through printBatch().
-    void addBatchButton(const QString &text, const ReportBatch &batch);
+    void addBatchButton(const QString &text, const ReportBatch &batch,
+                        AfterBatch after = AfterBatch::FirstPage);
     // Asks the "UWAGA !!!" question naming the number of items; on "TAK" prints every item that
     // has something to print as its own print job, or, when the print dialog sends the output to
     // a file, every item in turn into that one PDF; a progress dialog names the item being
-    // printed and can cancel. Afterwards page 1 of the window's own report is shown again. False
-    // when nothing was printed.
-    bool printBatch(const ReportBatch &batch);
+    // printed and can cancel. Afterwards the window's own report is shown again, at the page
+    // `after` says. False when nothing was printed.
+    bool printBatch(const ReportBatch &batch, AfterBatch after = AfterBatch::FirstPage);
     // Every item of the batch in turn into one PDF, with the progress dialog; false with a
     // message when it could not be written, and false when cancelled.
     bool saveBatchAsPdf(const ReportBatch &batch, const QString &path);

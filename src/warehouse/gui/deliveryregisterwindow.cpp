@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/refusal.h"
+#include "reports/gui/deliverypreview.h"
 #include "warehouse/gui/pickinglists.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,7 +48,7 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
                                                const QDate &cardDate, std::optional<int> supplierId,
                                                const QString &document, HintBar *hints,
                                                QWidget *parent)
-    : QDialog(parent), m_database(database), m_prompter(prompter)
+    : QDialog(parent), m_database(database), m_prompter(prompter), m_hints(hints)
 {
     setObjectName(QStringLiteral("RejestrDostaw"));
     setWindowTitle(QStringLiteral("Rejestr dostaw"));
@@ -96,7 +98,12 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
     documentRow->addStretch(1);
     filters->addLayout(documentRow, 2, 1);
 
+    m_print = new QPushButton(QStringLiteral("&Drukuj"), this);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    m_print->setAutoDefault(false);
+
     auto *totalRow = new QHBoxLayout;
+    totalRow->addWidget(m_print);
     totalRow->addStretch(1);
     totalRow->addWidget(new QLabel(QStringLiteral("Wartość dostaw(y):"), this));
     totalRow->addWidget(m_total);
@@ -107,9 +114,11 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
     layout->addLayout(totalRow);
     resize(560, 480);
 
-    if (hints)
+    if (hints) {
         hints->add(m_grid, QStringLiteral(" Lista dostaw spełniających ustawione warunki "
                                           "filtrujące (daty, dostawca, dokument)."));
+        hints->add(m_print, QStringLiteral(" Kliknij by wydrukować listę dostaw(y)."));
+    }
 
     // Supplier names are shown and found as they are stored; the lists are filled before they
     // are followed, so that the rows are read once.
@@ -119,6 +128,7 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
     connect(m_toCalendar, &QToolButton::clicked, this, [this] { pickDate(m_to, m_toCalendar); });
     connect(m_supplier, &QComboBox::currentIndexChanged, this,
             &DeliveryRegisterWindow::supplierChosen);
+    connect(m_print, &QPushButton::clicked, this, &DeliveryRegisterWindow::print);
     connect(m_document, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             redisplay();
@@ -157,7 +167,7 @@ void DeliveryRegisterWindow::supplierChosen()
     redisplay();
 }
 
-void DeliveryRegisterWindow::redisplay()
+DeliveryRegister::Filter DeliveryRegisterWindow::filter() const
 {
     DeliveryRegister::Filter filter;
     filter.from = Dates::fromText(m_from->text());
@@ -165,6 +175,23 @@ void DeliveryRegisterWindow::redisplay()
     filter.supplierId = PickingLists::chosenKey(m_supplier);
     if (m_document->currentIndex() > 0)
         filter.document = m_document->currentText();
+    return filter;
+}
+
+void DeliveryRegisterWindow::print()
+{
+    DeliveryDocumentsReport::Selection selection{filter(), QString()};
+    if (selection.filter.supplierId)
+        selection.supplierName = m_supplier->currentText();
+    QStringList documents;
+    for (int entry = 1; entry < m_document->count(); ++entry)
+        documents << m_document->itemText(entry);
+    DeliveryPreview::show(m_database, m_prompter, selection, documents, m_hints, this);
+}
+
+void DeliveryRegisterWindow::redisplay()
+{
+    const DeliveryRegister::Filter filter = this->filter();
     const std::optional<QList<DeliveryRegister::Line>> lines =
         DeliveryRegister::lines(m_database, filter);
     // A list that could not be read must not pass for a period without deliveries.

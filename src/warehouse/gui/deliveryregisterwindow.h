@@ -13,11 +13,12 @@ class Prompter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 // `RejestrDostaw` ("Rejestr dostaw"): the delivery lines of a period, of one supplier and one
 // purchase document when chosen, with their total. It opens on the month of the stock card's
-// row, with that row's supplier and document chosen.
+// row, with that row's supplier and document chosen; "&Drukuj" prints what it lists.
 class DeliveryRegisterWindow : public QDialog
 {
     Q_OBJECT
@@ -28,14 +29,18 @@ public:
                            HintBar *hints = nullptr, QWidget *parent = nullptr);
 
     RecordTableModel<DeliveryRegister::Line> *model() const { return m_model; }
+    // The period, supplier and document as chosen now.
+    DeliveryRegister::Filter filter() const;
 
 private:
     void supplierChosen();
     void redisplay();
+    void print();
     void pickDate(QLineEdit *field, QToolButton *button);
 
     Database &m_database;
     Prompter &m_prompter;
+    HintBar *m_hints = nullptr;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
     QToolButton *m_fromCalendar = nullptr;
@@ -47,5 +52,6 @@ private:
     QLineEdit *m_total = nullptr;
     QLabel *m_dateLabel = nullptr;
     QLineEdit *m_date = nullptr;
+    QPushButton *m_print = nullptr;
     bool m_filling = false;
 };
