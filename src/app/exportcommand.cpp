@@ -7,6 +7,7 @@
 #include "core/refusal.h"
 #include "reports/dailymenureport.h"
 #include "reports/monthlysummaryreport.h"
+#include "reports/orderreport.h"
 #include "reports/pageskeleton.h"
 #include "reports/pdfexport.h"
 #include "reports/stockcardreport.h"
@@ -29,7 +30,9 @@ namespace {
 const QString usage = QStringLiteral(
     "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export stock [--skip-zero] --pdf PLIK [--data-dir DIR]\n"
-    "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]");
+    "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export order [--supplier NAZWA] [--mark-ordered] --pdf PLIK [--data-dir "
+    "DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -49,6 +52,27 @@ private:
 QString forTerminal(QString message)
 {
     return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// The order's filter entry: the whole list, the rows without a supplier, or the supplier of
+// exactly this name.
+std::optional<OrderList::FilterEntry> orderEntry(Database &database, const Request &request,
+                                                 QString &error)
+{
+    if (!request.orderSupplier)
+        return OrderList::FilterEntry{QStringLiteral(" "), OrderList::Filter::all()};
+    const std::optional<QList<OrderList::FilterEntry>> entries = OrderList::filterEntries(database);
+    if (!entries) {
+        error = failureMessage(QStringLiteral("odczytać listy dostawców"), database);
+        return std::nullopt;
+    }
+    for (const OrderList::FilterEntry &entry : entries->mid(1)) {
+        if (entry.text == *request.orderSupplier)
+            return entry;
+    }
+    error = QStringLiteral("Brak dostawcy o nazwie ") + *request.orderSupplier +
+            QStringLiteral(" - Przerywam !");
+    return std::nullopt;
 }
 
 std::unique_ptr<Report> load(Database &database, const Request &request,
@@ -90,6 +114,13 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
         }
         return std::make_unique<StockCardReport>(std::move(*report));
     }
+    case Kind::Order: {
+        std::optional<OrderList::FilterEntry> entry = orderEntry(database, request, error);
+        if (!entry)
+            return nullptr;
+        std::optional<OrderReport> report = OrderReport::load(database, *entry, texts, error);
+        return report ? std::make_unique<OrderReport>(std::move(*report)) : nullptr;
+    }
     case Kind::Daily: {
         const std::optional<int> menu = DailyMenuReport::menuOn(database, request.date, error);
         if (!menu)
@@ -130,28 +161,34 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("data-dir"), QString(), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("skip-zero"), QString()});
     parser.addOption({QStringLiteral("product"), QString(), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("supplier"), QString(), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("mark-ordered"), QString()});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
     }
     const QStringList positional = parser.positionalArguments();
-    static const QStringList kinds{QStringLiteral("daily"), QStringLiteral("weekly"),
+    static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
-                                   QStringLiteral("card")};
+                                   QStringLiteral("card"),    QStringLiteral("order")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
-        error = QStringLiteral("Nieznany raport; do wyboru: daily, weekly, monthly, stock, card.");
+        error = QStringLiteral(
+            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, order.");
         return std::nullopt;
     }
     Request request;
     request.kind = Kind(kinds.indexOf(positional.at(1)));
-    const bool menuReport = request.kind != Kind::Stock && request.kind != Kind::Card;
+    const bool menuReport =
+        request.kind != Kind::Stock && request.kind != Kind::Card && request.kind != Kind::Order;
     // An option another report would use is a mistake in the command, not something to ignore.
     const auto misplaced = [&parser](const char *option, bool belongs) {
         return parser.isSet(QString::fromLatin1(option)) && !belongs;
     };
     if (misplaced("date", menuReport) || misplaced("skip-zero", request.kind == Kind::Stock) ||
-        misplaced("product", request.kind == Kind::Card)) {
+        misplaced("product", request.kind == Kind::Card) ||
+        misplaced("supplier", request.kind == Kind::Order) ||
+        misplaced("mark-ordered", request.kind == Kind::Order)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -169,6 +206,9 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         error = QStringLiteral("Podaj produkt jako --product NAZWA.");
         return std::nullopt;
     }
+    if (parser.isSet(QStringLiteral("supplier")))
+        request.orderSupplier = parser.value(QStringLiteral("supplier"));
+    request.markOrdered = parser.isSet(QStringLiteral("mark-ordered"));
     request.pdfPath = parser.value(QStringLiteral("pdf"));
     if (request.pdfPath.isEmpty()) {
         error = QStringLiteral("Podaj plik wynikowy jako --pdf PLIK.");
@@ -203,6 +243,15 @@ int run(const Request &request, const QString &folder, const QDate &today, QText
         err << "Nie można zapisać pliku " << QDir::toNativeSeparators(request.pdfPath) << ": "
             << written << '\n';
         return Refused;
+    }
+    // Only a written file counts as an order sent.
+    if (request.kind == Kind::Order && request.markOrdered) {
+        const auto *order = static_cast<const OrderReport *>(report.get());
+        if (const std::optional<Refusal> refusal =
+                OrderList::markOrdered(database, order->entry().filter)) {
+            err << forTerminal(refusal->message) << '\n';
+            return Refused;
+        }
     }
     return Written;
 }

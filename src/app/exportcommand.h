@@ -8,10 +8,10 @@
 #include <optional>
 
 // `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`, `export
-// stock [--skip-zero]` and `export card --product NAME`: draws a report into a PDF without any
-// window, the same pages the preview shows. The database is
-// only read: it is opened shared, never created or upgraded, so that a running program is not
-// disturbed.
+// stock [--skip-zero]`, `export card --product NAME` and `export order [--supplier NAME]
+// [--mark-ordered]`: draws a report into a PDF without any window, the same pages the preview
+// shows. The database is only read (but for the order marks `--mark-ordered` asks for): it is
+// opened shared, never created or upgraded, so that a running program is not disturbed.
 namespace ExportCommand {
 
 enum ExitCode
@@ -27,7 +27,8 @@ enum class Kind
     Weekly,
     Monthly,
     Stock, // the stock status, dated today
-    Card   // the stock card of one product
+    Card,  // the stock card of one product
+    Order  // the order list, whole or of one supplier
 };
 
 struct Request
@@ -36,6 +37,12 @@ struct Request
     QDate date;            // the menu reports'
     bool skipZero = false; // stock: "Pomiń stany zerowe"
     QString product;       // card: the product's exact name
+
+    // order: a supplier's exact name, or "Brak zdefiniowanego dostawcy"; none: the whole list.
+    std::optional<QString> orderSupplier;
+    // order: the printed rows are marked ordered once the file is written.
+    bool markOrdered = false;
+
     QString pdfPath;
     QString dataDir; // empty: the program's usual data folder
 };
