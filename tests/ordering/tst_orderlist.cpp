@@ -46,6 +46,7 @@ private slots:
     void removeOrderedIgnoresTheFilter();
     void markOrderedFollowsTheFilter();
     void unreadableListIsAFailure();
+    void pendingLinesAreFoundByIndex();
     void killedMidwayLeavesFileAsBefore();
 
 private:
@@ -550,6 +551,23 @@ void TestOrderList::unreadableListIsAFailure()
     QVERIFY(refusal->message.startsWith(QStringLiteral("Nie udało się")));
     QVERIFY(OrderList::removeOrdered(db()));
     QVERIFY(OrderList::markOrdered(db(), Filter::all()));
+}
+
+// Years of issued lines are not read to find the few the planned menus still need.
+void TestOrderList::pendingLinesAreFoundByIndex()
+{
+    for (const QString &sql :
+         {QStringLiteral("SELECT IDP, SUM(Ilosc) FROM K_Karmilon WHERE Zamowione=0 AND Ilosc>0 "
+                         "AND Wartosc IS NULL GROUP BY IDP"),
+          QStringLiteral("UPDATE K_Karmilon SET Zamowione=-1 WHERE IDP=5 AND Zamowione=0 AND "
+                         "Ilosc>0 AND Wartosc IS NULL")}) {
+        std::optional<QSqlQuery> steps = db().select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QVERIFY(steps);
+        QString plan;
+        while (steps->next())
+            plan += steps->value(3).toString();
+        QVERIFY2(plan.contains(QStringLiteral("ix_K_Karmilon_pending")), qPrintable(plan));
+    }
 }
 
 // The power going between any two statements of the planned-menus step: the file is as before,
