@@ -7,6 +7,7 @@
 #include "ordering/gui/orderwindow.h"
 #include "ordering/orderlist.h"
 #include "reports/gui/previewwindow.h"
+#include "reports/orderreport.h"
 #include "reports/reportbatch.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
@@ -44,6 +45,7 @@ private slots:
     void searchAsYouType();
     void deleteRules();
     void printingMarksTheListedRows();
+    void batchSavedAsPdfMarksEveryOrderItHolds();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -405,6 +407,30 @@ void TestOrderWindow::printingMarksTheListedRows()
              0);
     QVERIFY(db().scalar(QStringLiteral("SELECT IDTemp FROM K_Zamowienia WHERE IDE=?"), {m_salt})
                 .isNull());
+}
+
+void TestOrderWindow::batchSavedAsPdfMarksEveryOrderItHolds()
+{
+    QVERIFY(!OrderList::addByHand(db(), m_bread, QStringLiteral("3")));
+    QVERIFY(!OrderList::addByHand(db(), m_salt, QStringLiteral("1")));
+    const PageSkeleton::Texts texts{QString(), QString(), QString(), QDate(2024, 3, 20)};
+    QString error;
+    const std::optional<OrderReport> report =
+        OrderReport::load(db(), {QStringLiteral(" "), OrderList::Filter::all()}, texts, error);
+    QVERIFY(report);
+    const OrderBatch batch(db(), OrderList::filterEntries(db()).value().mid(1), texts);
+    PreviewWindow preview(*report, QStringLiteral("DrukZamowienie"), m_prompter);
+    QTemporaryDir out;
+    const auto marked = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM K_Zamowienia WHERE IDTemp=0"))
+            .toInt();
+    };
+    QCOMPARE(marked(), 0);
+    // One file of an order for the rows without a supplier and one for the bakery.
+    const QString path = out.filePath(QStringLiteral("wszystkie.pdf"));
+    QVERIFY(preview.saveBatchAsPdf(batch, path));
+    QCOMPARE(marked(), 2);
 }
 
 QTEST_MAIN(TestOrderWindow)
