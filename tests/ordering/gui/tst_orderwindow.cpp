@@ -1,6 +1,7 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
+#include "core/gui/hintbar.h"
 #include "core/numbers.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +39,7 @@ private slots:
     void cleanup();
 
     void openedFromTheWarehouseTab();
+    void hints();
     void listsAndFilter();
     void quantityDialogKeepsBadInput();
     void changingAQuantity();
@@ -136,6 +139,35 @@ void TestOrderWindow::openedFromTheWarehouseTab()
         }
     }
     QVERIFY(found);
+}
+
+void TestOrderWindow::hints()
+{
+    QStatusBar bar;
+    HintBar hintBar(&bar);
+    OrderWindow window(db(), m_prompter, true, &hintBar);
+    const QList<std::pair<const char *, QString>> expected{
+        {"productList", QStringLiteral(" Lista magazynowa - aktualne stany.")},
+        {"addButton", QStringLiteral(" Dodaj do zamówienia pozycję z magazynu.")},
+        {"orderList", QStringLiteral(" Lista zamawianych produktów.")},
+        {"addMissingButton",
+         QStringLiteral(" Kliknij by dodać do listy zamawianych produktów, brakujące produkty "
+                        "zaplanowanych karmilonów.")},
+        {"productSearch", QStringLiteral(" Wpisz by szukać w magazynie produktow.")},
+        {"orderSearch", QStringLiteral(" Wpisz by szukać w zamówieniach.")},
+        {"removeRowButton",
+         QStringLiteral(" Kliknij by usunąć wskazany produkt z listy zawawianych produktów.")},
+        {"removeOrderedButton", QStringLiteral(" Kliknij by usunąć z listy zamawianych "
+                                               "produktów, produkty już zamówione.")},
+        {"printButton", QStringLiteral(" Kliknij by wydrukować zamówienie(a).")},
+        {"closeButton", QString()},
+    };
+    for (const auto &[name, hint] : expected) {
+        QWidget *widget = child<QWidget>(&window, name);
+        QVERIFY2(widget, name);
+        QCOMPARE(widget->property(HintBar::hintProperty).toString(), hint);
+    }
+    QCOMPARE(child<QPushButton>(&window, "closeButton")->text(), QStringLiteral("&Zakończ"));
 }
 
 void TestOrderWindow::listsAndFilter()
