@@ -25,6 +25,7 @@
 #include "menus/gui/menustab.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
+#include "ordering/orderlist.h"
 #include "reports/dailymenureport.h"
 #include "reports/deliverydocumentsreport.h"
 #include "reports/monthlysummaryreport.h"
@@ -535,6 +536,50 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                  }) /
         1000.0;
     report(out, QStringLiteral("perPortion"), scale, perPortion, 0);
+
+    // "&Dodaj brakujące produkty z zaplanowanych karmilonów" over every product, with four weeks
+    // of planned menus ahead (the lines of the last 20 menus, ten times the quantity, so that
+    // most products fall short); the order list and the marks are undone between runs. Last,
+    // since the planned menus stay in the database.
+    QVariantList planned;
+    for (int day = 1; day <= 20; ++day) {
+        const int source =
+            database
+                .scalar(QStringLiteral("SELECT ID FROM K_Karmilony ORDER BY Data DESC LIMIT 1 "
+                                       "OFFSET ?"),
+                        {day + size.openMenus})
+                .toInt();
+        database.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"),
+                      {Dates::toText(today.addDays(7 + day))});
+        const int menu = database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+        database.exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, "
+                                     "Wydane, Zamowione) SELECT ?, IDP, Ilosc * 10, Cena, Indeks, "
+                                     "0, 0 FROM K_Karmilon WHERE IDK=?"),
+                      {menu, source});
+        planned << menu;
+    }
+    const auto undoOrders = [&] {
+        database.exec(QStringLiteral("DELETE FROM K_Zamowienia"));
+        database.exec(QStringLiteral("UPDATE K_Karmilon SET Zamowione=0 WHERE IDK>=?"),
+                      {planned.first()});
+    };
+    const double missingYardstick = medianMs(runs, [&] {
+        readAll(database, QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan, IDD, Round FROM "
+                                         "K_Magazyn ORDER BY Nazwa"));
+        readAll(database, QStringLiteral("SELECT IDP, SUM(Ilosc) FROM K_Karmilon WHERE "
+                                         "Zamowione=0 AND Ilosc>0 AND Wartosc IS NULL GROUP BY "
+                                         "IDP"));
+    });
+    OrderList::MissingAdded added;
+    const double missing = medianMs(
+        runs,
+        [&] {
+            if (OrderList::addMissing(database, OrderList::Filter::all(), &added))
+                err << "Brakujące produkty nie zostały dodane\n";
+        },
+        undoOrders);
+    err << "zamówienie: " << added.rows << " pozycji z " << added.lines << " wierszy karmilonów\n";
+    report(out, QStringLiteral("order missing"), scale, missing, missingYardstick);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "reports/dailymenureport.h"
 #include "reports/deliverydocumentsreport.h"
 #include "reports/monthlysummaryreport.h"
+#include "reports/orderreport.h"
 #include "reports/pageskeleton.h"
 #include "reports/pdfexport.h"
 #include "reports/stockcardreport.h"
@@ -33,7 +34,9 @@ const QString usage = QStringLiteral(
     "        karmilon export stock [--skip-zero] --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export deliveries --from rrrr-mm-dd --to rrrr-mm-dd [--supplier NAZWA]\n"
-    "                                   [--document TEKST] --pdf PLIK [--data-dir DIR]");
+    "                                   [--document TEKST] --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export order [--supplier NAZWA] [--mark-ordered] --pdf PLIK [--data-dir "
+    "DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -101,6 +104,27 @@ std::unique_ptr<Report> loadDeliveries(Database &database, const Request &reques
     return report ? std::make_unique<DeliveryDocumentsReport>(std::move(*report)) : nullptr;
 }
 
+// The order's filter entry: the whole list, the rows without a supplier, or the supplier of
+// exactly this name.
+std::optional<OrderList::FilterEntry> orderEntry(Database &database, const Request &request,
+                                                 QString &error)
+{
+    if (!request.orderSupplier)
+        return OrderList::FilterEntry{QStringLiteral(" "), OrderList::Filter::all()};
+    const std::optional<QList<OrderList::FilterEntry>> entries = OrderList::filterEntries(database);
+    if (!entries) {
+        error = failureMessage(QStringLiteral("odczytać listy dostawców"), database);
+        return std::nullopt;
+    }
+    for (const OrderList::FilterEntry &entry : entries->mid(1)) {
+        if (entry.text == *request.orderSupplier)
+            return entry;
+    }
+    error = QStringLiteral("Brak dostawcy o nazwie ") + *request.orderSupplier +
+            QStringLiteral(" - Przerywam !");
+    return std::nullopt;
+}
+
 std::unique_ptr<Report> load(Database &database, const Request &request,
                              const PageSkeleton::Texts &texts, QString &error)
 {
@@ -141,6 +165,13 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
             return nullptr;
         }
         return std::make_unique<StockCardReport>(std::move(*report));
+    }
+    case Kind::Order: {
+        std::optional<OrderList::FilterEntry> entry = orderEntry(database, request, error);
+        if (!entry)
+            return nullptr;
+        std::optional<OrderReport> report = OrderReport::load(database, *entry, texts, error);
+        return report ? std::make_unique<OrderReport>(std::move(*report)) : nullptr;
     }
     case Kind::Daily: {
         const std::optional<int> menu = DailyMenuReport::menuOn(database, request.date, error);
@@ -186,6 +217,7 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("to"), QString(), QStringLiteral("DATE")});
     parser.addOption({QStringLiteral("supplier"), QString(), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("document"), QString(), QStringLiteral("TEXT")});
+    parser.addOption({QStringLiteral("mark-ordered"), QString()});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -193,11 +225,12 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     const QStringList positional = parser.positionalArguments();
     static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
-                                   QStringLiteral("card"),    QStringLiteral("deliveries")};
+                                   QStringLiteral("card"),    QStringLiteral("deliveries"),
+                                   QStringLiteral("order")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
         error = QStringLiteral(
-            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries.");
+            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order.");
         return std::nullopt;
     }
     Request request;
@@ -205,14 +238,15 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     const bool menuReport = request.kind == Kind::Daily || request.kind == Kind::Weekly ||
                             request.kind == Kind::Monthly;
     const bool deliveries = request.kind == Kind::Deliveries;
+    const bool order = request.kind == Kind::Order;
     // An option another report would use is a mistake in the command, not something to ignore.
     const auto misplaced = [&parser](const char *option, bool belongs) {
         return parser.isSet(QString::fromLatin1(option)) && !belongs;
     };
     if (misplaced("date", menuReport) || misplaced("skip-zero", request.kind == Kind::Stock) ||
         misplaced("product", request.kind == Kind::Card) || misplaced("from", deliveries) ||
-        misplaced("to", deliveries) || misplaced("supplier", deliveries) ||
-        misplaced("document", deliveries)) {
+        misplaced("to", deliveries) || misplaced("supplier", deliveries || order) ||
+        misplaced("document", deliveries) || misplaced("mark-ordered", order)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -245,6 +279,9 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         error = QStringLiteral("Podaj produkt jako --product NAZWA.");
         return std::nullopt;
     }
+    if (order && parser.isSet(QStringLiteral("supplier")))
+        request.orderSupplier = parser.value(QStringLiteral("supplier"));
+    request.markOrdered = parser.isSet(QStringLiteral("mark-ordered"));
     request.pdfPath = parser.value(QStringLiteral("pdf"));
     if (request.pdfPath.isEmpty()) {
         error = QStringLiteral("Podaj plik wynikowy jako --pdf PLIK.");
@@ -279,6 +316,15 @@ int run(const Request &request, const QString &folder, const QDate &today, QText
         err << "Nie można zapisać pliku " << QDir::toNativeSeparators(request.pdfPath) << ": "
             << written << '\n';
         return Refused;
+    }
+    // Only a written file counts as an order sent.
+    if (request.kind == Kind::Order && request.markOrdered) {
+        const auto *order = static_cast<const OrderReport *>(report.get());
+        if (const std::optional<Refusal> refusal =
+                OrderList::markOrdered(database, order->entry().filter)) {
+            err << forTerminal(refusal->message) << '\n';
+            return Refused;
+        }
     }
     return Written;
 }

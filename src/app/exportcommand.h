@@ -8,11 +8,11 @@
 #include <optional>
 
 // `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`, `export
-// stock [--skip-zero]`, `export card --product NAME` and `export deliveries --from yyyy-mm-dd --to
-// yyyy-mm-dd [--supplier NAME] [--document TEXT]`: draws a report into a PDF without any
-// window, the same pages the preview shows. The database is
-// only read: it is opened shared, never created or upgraded, so that a running program is not
-// disturbed.
+// stock [--skip-zero]`, `export card --product NAME`, `export deliveries --from yyyy-mm-dd --to
+// yyyy-mm-dd [--supplier NAME] [--document TEXT]` and `export order [--supplier NAME]
+// [--mark-ordered]`: draws a report into a PDF without any window, the same pages the preview
+// shows. The database is only read (but for the order marks `--mark-ordered` asks for): it is
+// opened shared, never created or upgraded, so that a running program is not disturbed.
 namespace ExportCommand {
 
 enum ExitCode
@@ -27,9 +27,10 @@ enum class Kind
     Daily,
     Weekly,
     Monthly,
-    Stock,     // the stock status, dated today
-    Card,      // the stock card of one product
-    Deliveries // the delivery register's lines of a period
+    Stock,      // the stock status, dated today
+    Card,       // the stock card of one product
+    Deliveries, // the delivery register's lines of a period
+    Order       // the order list, whole or of one supplier
 };
 
 struct Request
@@ -41,6 +42,12 @@ struct Request
     QDate from, to;        // deliveries: the period
     QString supplier;      // deliveries: the supplier's exact name; empty: every supplier
     QString document;      // deliveries: the purchase document; empty: every document
+
+    // order: a supplier's exact name, or "Brak zdefiniowanego dostawcy"; none: the whole list.
+    std::optional<QString> orderSupplier;
+    // order: the printed rows are marked ordered once the file is written.
+    bool markOrdered = false;
+
     QString pdfPath;
     QString dataDir; // empty: the program's usual data folder
 };

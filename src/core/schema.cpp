@@ -288,6 +288,12 @@ bool upgrade(Database &database, Prompter &prompter)
             database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_%1_%2] ON %3 (%4)")
                               .arg(table, column, quoted(table), quoted(column)));
     }
+    // The menu lines the order list still has to count (neither valued nor ordered) are a few
+    // weeks' among years of issued ones: it finds them without reading the rest.
+    if (hasColumn(database, QStringLiteral("K_Karmilon"), QStringLiteral("Zamowione")) &&
+        hasColumn(database, QStringLiteral("K_Karmilon"), QStringLiteral("Wartosc")))
+        database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_K_Karmilon_pending] ON "
+                                     "[K_Karmilon] (IDP) WHERE Zamowione=0 AND Wartosc IS NULL"));
 
     return transaction.commit() && allAdded;
 }

@@ -41,11 +41,14 @@ BatchResult writeWith(const QString &path,
         painter.end();
         if (!keep) {
             file.cancelWriting();
+            result.written.clear();
             return result;
         }
     }
-    if (!file.commit())
+    if (!file.commit()) {
         result.problem = file.errorString();
+        result.written.clear();
+    }
     return result;
 }
 
@@ -82,6 +85,7 @@ BatchResult writeBatch(const ReportBatch &batch, const QString &path,
             if (!report)
                 continue;
             ++result.documents;
+            result.written << item;
             for (int page = 0; page < report->pageCount(); ++page) {
                 if (pageDrawn)
                     canvas.newPage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -18,7 +19,8 @@ struct BatchResult
 {
     QString problem; // empty: written, or cancelled
     bool cancelled = false;
-    int documents = 0; // items that had something to print
+    int documents = 0;  // items that had something to print
+    QList<int> written; // those items, when the file was written
 };
 
 // Every item of the batch in turn, each from a new page, into one PDF: one file a cook can send

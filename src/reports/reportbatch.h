@@ -20,6 +20,13 @@ public:
     // The item's document; null with an empty `error` when the item has nothing to print, null
     // with `error` when it could not be read.
     virtual std::unique_ptr<Report> report(int index, QString &error) const = 0;
+    // Called once the item's document has gone whole to the printer or into the saved PDF; what
+    // the printing leaves behind (an order is marked ordered). Empty, or why it failed.
+    virtual QString printed(int index) const
+    {
+        Q_UNUSED(index);
+        return QString();
+    }
 
     // The question asked before a batch of `count` items.
     static QString question(int count)

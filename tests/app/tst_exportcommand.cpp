@@ -16,6 +16,7 @@ private slots:
     void arguments();
     void exportReport_data();
     void exportReport();
+    void orderMarksOnlyWhenAsked();
 
 private:
     int runProgram(const QStringList &arguments, QString &err);
@@ -118,6 +119,14 @@ void TestExportCommand::arguments_data()
     QTest::newRow("date for the deliveries")
         << QStringList{"export",     "deliveries", "--from",     "2024-03-01", "--to",
                        "2024-03-31", "--date",     "2024-03-05", "--pdf",      "a.pdf"}
+        << false;
+    QTest::newRow("order") << QStringList{"export", "order", "--pdf", "a.pdf"} << true;
+    QTest::newRow("order of a supplier")
+        << QStringList{"export",         "order", "--supplier", "Piekarnia 'Bochen'",
+                       "--mark-ordered", "--pdf", "a.pdf"}
+        << true;
+    QTest::newRow("marks for a card")
+        << QStringList{"export", "card", "--product", "Mąka", "--mark-ordered", "--pdf", "a.pdf"}
         << false;
     QTest::newRow("unknown option")
         << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--colour"}
@@ -239,6 +248,68 @@ void TestExportCommand::exportReport()
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &figure : expected)
         QVERIFY2(text.contains(figure), qPrintable(figure + QStringLiteral(" not in:\n") + text));
+}
+
+// The command line prints an order without sending it: the rows are marked ordered only with
+// --mark-ordered, and then only the rows the file holds.
+void TestExportCommand::orderMarksOnlyWhenAsked()
+{
+    TestDatabase kitchen;
+    QVERIFY(kitchen.isValid());
+    Database &db = kitchen.db();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES (?)"),
+                    {QStringLiteral("Piekarnia 'Bochen'")}));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Zamowienia (Nazwa, Jednostka, IDD, Stan, "
+                                   "Przelicznik) VALUES ('Chleb \"Wiejski\"', 'szt', 1, 12, 0), "
+                                   "('Sól', 'kg', NULL, 2.5, 0)")));
+    const auto marked = [&db] {
+        return db
+            .scalar(QStringLiteral("SELECT group_concat(Nazwa, ',') FROM K_Zamowienia WHERE "
+                                   "IDTemp=0"))
+            .toString();
+    };
+    const auto exported = [&](const QStringList &options, QString &text) {
+        const QString pdf = m_out.filePath(QStringLiteral("order.pdf"));
+        QFile::remove(pdf);
+        QString err;
+        const int code = runProgram(QStringList{QStringLiteral("export"), QStringLiteral("order")}
+                                        << options << QStringLiteral("--pdf") << pdf
+                                        << QStringLiteral("--data-dir") << kitchen.folder(),
+                                    err);
+        text = err;
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (code == 0 && !pdftotext.isEmpty()) {
+            QProcess process;
+            process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            process.waitForFinished(10000);
+            text = QString::fromUtf8(process.readAllStandardOutput());
+        }
+        return code;
+    };
+    QString text;
+    QCOMPARE(exported({}, text), 0);
+    QCOMPARE(marked(), QString());
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QVERIFY2(text.contains(QStringLiteral("Zamówienie całościowe")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Chleb \"Wiejski\"")), qPrintable(text));
+    }
+    QCOMPARE(exported({QStringLiteral("--supplier"), QStringLiteral("Piekarnia")}, text), 1);
+    QVERIFY2(text.contains(QStringLiteral("Brak dostawcy o nazwie Piekarnia - Przerywam !")),
+             qPrintable(text));
+    QCOMPARE(marked(), QString());
+    QCOMPARE(exported({QStringLiteral("--supplier"), QStringLiteral("Piekarnia 'Bochen'"),
+                       QStringLiteral("--mark-ordered")},
+                      text),
+             0);
+    QCOMPARE(marked(), QStringLiteral("Chleb \"Wiejski\""));
+    QCOMPARE(exported({QStringLiteral("--supplier"), QStringLiteral("Brak zdefiniowanego dostawcy"),
+                       QStringLiteral("--mark-ordered")},
+                      text),
+             0);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QVERIFY2(text.contains(QStringLiteral("Zamówienie dla: Brak zdefiniowanego dostawcy")),
+                 qPrintable(text));
+    QCOMPARE(marked(), QStringLiteral("Chleb \"Wiejski\",Sól"));
 }
 
 QTEST_MAIN(TestExportCommand)

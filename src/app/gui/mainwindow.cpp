@@ -15,6 +15,7 @@
 #include "core/twips.h"
 #include "menus/gui/menuspresenter.h"
 #include "menus/gui/menustab.h"
+#include "ordering/gui/orderwindow.h"
 #include "settings/gui/nutritionpanel.h"
 #include "settings/gui/settingspanel.h"
 #include "settings/gui/settingstab.h"
@@ -137,6 +138,14 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
             [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
     m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, m_hints, this);
+
+    // "&Zamów": the order list; the window is built afresh afterwards, as at its start.
+    connect(m_warehouse->button(QStringLiteral("orderButton")), &QPushButton::clicked, this,
+            [this] {
+                OrderWindow orders(m_database, m_prompter, m_settings.planning(), m_hints, this);
+                orders.exec();
+                load();
+            });
 
     SettingsPanel *settingsPanel = m_settingsTab->settings();
     connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);

@@ -252,9 +252,10 @@ bool PreviewWindow::printOn(QPrinter &printer, const Report &report)
 bool PreviewWindow::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!preparePrinter(printer, m_report->fileName()))
+    if (!preparePrinter(printer, m_report->fileName()) || !printOn(printer, *m_report))
         return false;
-    return printOn(printer, *m_report);
+    emit printed();
+    return true;
 }
 
 void PreviewWindow::reportUnwritable(const QString &path, const QString &problem)
@@ -268,8 +269,10 @@ void PreviewWindow::reportUnwritable(const QString &path, const QString &problem
 bool PreviewWindow::saveAsPdf(const QString &path)
 {
     const QString problem = PdfExport::write(*m_report, path);
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        emit printed();
         return true;
+    }
     reportUnwritable(path, problem);
     return false;
 }
@@ -335,6 +338,8 @@ bool PreviewWindow::printBatch(const ReportBatch &batch, AfterBatch after)
                     }
                     if (report && !printOn(printer, *report))
                         break;
+                    if (report)
+                        afterPrinted(batch, item);
                     printed = printed || report;
                 }
             }
@@ -354,7 +359,16 @@ bool PreviewWindow::saveBatchAsPdf(const ReportBatch &batch, const QString &path
         reportUnwritable(path, result.problem);
         return false;
     }
+    for (const int item : result.written)
+        afterPrinted(batch, item);
     return !result.cancelled && result.documents > 0;
+}
+
+void PreviewWindow::afterPrinted(const ReportBatch &batch, int item)
+{
+    const QString problem = batch.printed(item);
+    if (!problem.isEmpty())
+        m_prompter.notify(problem);
 }
 
 void PreviewWindow::chooseAndSavePdf()

@@ -66,6 +66,10 @@ public:
     static inline const QString noPrinterMessage =
         QStringLiteral("Nie zainstalowano żadnej drukarki.\rWydruk można zapisać jako plik PDF.");
 
+signals:
+    // The window's report went whole to the printer or into a saved PDF.
+    void printed();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -79,6 +83,7 @@ private:
     bool preparePrinter(QPrinter &printer, const QString &documentName);
     bool printOn(QPrinter &printer, const Report &report);
     void reportUnwritable(const QString &path, const QString &problem);
+    void afterPrinted(const ReportBatch &batch, int item);
 
     const Report *m_report;
     Prompter &m_prompter;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ordering/orderlist.h"
+
+#include <QList>
+
+class Database;
+class HintBar;
+class Prompter;
+class QWidget;
+
+// The order report's preview, opened by the order window's "&Drukuj".
+namespace OrderPreview {
+
+// `DrukZamowienie` with the order of the chosen filter entry, and the button that prints an
+// order for every entry after the first ("Drukuj zamówienia z podziałem na dostawców"). An order
+// printed or saved whole marks its rows ordered; previewing marks nothing. Returns when the
+// window closes.
+void show(Database &database, Prompter &prompter, const OrderList::FilterEntry &chosen,
+          const QList<OrderList::FilterEntry> &entries, HintBar *hints, QWidget *parent);
+
+inline const QString batchText = QStringLiteral("Drukuj zamówienia z podziałem na dostawców");
+
+} // namespace OrderPreview
