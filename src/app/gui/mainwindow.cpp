@@ -136,6 +136,8 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
             [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
     m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, m_hints, this);
+    connect(m_menusPresenter, &MenusPresenter::stockChanged, this,
+            [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
     SettingsPanel *settingsPanel = m_settingsTab->settings();
     connect(settingsPanel, &SettingsPanel::mealNameChanged, this, &MainWindow::applyMenusModes);
