@@ -248,11 +248,16 @@ void MenuComposerWindow::buildDescription(QWidget *page)
         counts->addWidget(m_staff[m]);
         counts->addStretch(1);
         auto *frame = new QVBoxLayout(m_frames[m]);
-        frame->addWidget(m_asTemplate[m], 0, Qt::AlignRight);
+        auto *top = new QHBoxLayout;
+        top->addStretch(1);
+        top->addWidget(m_asTemplate[m]);
+        frame->addLayout(top);
         frame->addWidget(m_dishes[m]);
+        frame->addLayout(counts);
         if (issuing()) {
-            // The stored descriptions of the meal: previous, next, delete.
-            const std::array<std::pair<QIcon, QString>, 3> pictures{
+            // The stored descriptions of the meal: previous, next, delete; on the row of the
+            // "zapisz jako wzorzec" box, where they take no height from the dish text.
+            const std::array<std::pair<QIcon, QString>, 3> kinds{
                 std::pair{style()->standardIcon(QStyle::SP_ArrowLeft),
                           QStringLiteral("previousTemplate%1")},
                 std::pair{style()->standardIcon(QStyle::SP_ArrowRight),
@@ -260,11 +265,11 @@ void MenuComposerWindow::buildDescription(QWidget *page)
                 std::pair{Pictures::deleteRow(), QStringLiteral("deleteTemplate%1")}};
             for (int p = 0; p < 3; ++p) {
                 auto *picture = new QToolButton(m_frames[m]);
-                picture->setObjectName(pictures[p].second.arg(m + 1));
-                picture->setIcon(pictures[p].first);
+                picture->setObjectName(kinds[p].second.arg(m + 1));
+                picture->setIcon(kinds[p].first);
                 picture->setIconSize(QSize(12, 12));
                 picture->setAutoRaise(true);
-                counts->insertWidget(p, picture);
+                top->insertWidget(p, picture);
                 connect(picture, &QToolButton::clicked, this, [this, m, p] {
                     if (p == 2)
                         deleteTemplate(m);
@@ -272,9 +277,8 @@ void MenuComposerWindow::buildDescription(QWidget *page)
                         browseTemplates(m, p == 0 ? -1 : 1);
                 });
             }
-            counts->insertSpacing(3, 8);
         }
-        frame->addLayout(counts);
+
         layout->addWidget(m_frames[m]);
     }
     layout->addStretch(1);

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -119,6 +120,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
         auto *dishes = new QPlainTextEdit(menu.dishes[m], frame);
         dishes->setObjectName(QStringLiteral("dishes%1").arg(m + 1));
         dishes->setReadOnly(true);
+        ReadOnlyField::paint(dishes);
         dishes->setFixedHeight(40);
         auto *counts = new QHBoxLayout;
         counts->addWidget(new QLabel(QStringLiteral("Liczba posiłków dla dzieci:"), frame));
@@ -178,7 +180,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     int width = 0;
     for (int c = 0; c < m_model->columnCount(); ++c)
         width += m_lines->columnWidth(c);
-    m_lines->setMinimumWidth(width + 24);
+    m_lines->setFixedWidth(width + m_lines->verticalScrollBar()->sizeHint().width() + 4);
     m_prices = new QListWidget(this);
     m_prices->setObjectName(QStringLiteral("priceList"));
     m_prices->hide();
@@ -206,7 +208,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(rightColumn, 1);
-    resize(Twips::toPixels(14000), Twips::toPixels(7800));
+    resize(sizeHint().width(), Twips::toPixels(7800));
 
     connect(m_confirm, &QPushButton::clicked, this, &MenuIssueDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
