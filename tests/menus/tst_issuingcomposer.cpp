@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/numbers.h"
+#include "killedchild.h"
 #include "menus/menucomposer.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
@@ -9,6 +10,7 @@
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -53,6 +55,7 @@ private slots:
     void savedMenuClosesWithTheNextNumber();
     void mealDescriptions();
     void warehouseListsOnlyStock();
+    void killedMidwayLeavesFileAsBefore();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -364,6 +367,64 @@ void TestIssuingComposer::warehouseListsOnlyStock()
     QCOMPARE(std::get<QList<MenuComposer::StockItem>>(issuingRows).size(), 1);
     MenuComposer planning(db(), meals());
     QCOMPARE(std::get<QList<MenuComposer::StockItem>>(planning.warehouseRows()).size(), 2);
+}
+
+// The window's lines added and one removed, the power cut anywhere before "&Zapisz" commits.
+void TestIssuingComposer::killedMidwayLeavesFileAsBefore()
+{
+    const int milk = deliver(QStringLiteral("Mleko"), 10, 2.5f);
+    const int sugar = deliver(QStringLiteral("Cukier"), 10, 3.0f);
+    const QString before = databaseText(db());
+    const auto compose = [&](Database &database) {
+        MenuComposer composer(database, meals(), MenuComposer::Mode::Issuing, true);
+        composer.setDate(day);
+        if (!composer.beginIssuing() || composer.addIssuedLine({milk, 1, 0, 2.5f}) ||
+            composer.addIssuedLine({sugar, 2, 1, 3.0f}) ||
+            composer.addIssuedLine({milk, 3, 2, 2.5f}))
+            return false;
+        const auto view = composer.lines();
+        if (!std::holds_alternative<MenuComposer::LineView>(view) ||
+            !composer.removeLine(std::get<MenuComposer::LineView>(view).lines.at(0).id))
+            return false;
+        MenuComposer::SaveInput input;
+        input.dishes = {QStringLiteral("Kakao"), QStringLiteral("Zupa"), QStringLiteral("Jabłko")};
+        input.children = {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10")};
+        input.staff = input.children;
+        return !composer.save(input) && composer.closeMenu() && composer.commitIssuing();
+    };
+    const QString pristine = m_fixture->path() + QStringLiteral(".before");
+    db().close();
+    QVERIFY(QFile::copy(m_fixture->path(), pristine));
+    QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
+    int statements = 0;
+    db().setStatementHook([&statements](int statement) { statements = statement; });
+    QVERIFY(compose(db()));
+    db().setStatementHook({});
+    db().close();
+    QVERIFY(statements > 20);
+    QVERIFY(QFile::remove(m_fixture->path()));
+    QVERIFY(QFile::copy(pristine, m_fixture->path()));
+
+    // Every statement up to the commit, the last one.
+    for (int killAt = 1; killAt <= statements; ++killAt) {
+        QVERIFY2(KilledChild::runUntilKilled(m_fixture->path(),
+                                             [&](const QString &path) {
+                                                 Database child;
+                                                 if (!child.open(path, Database::Mode::Shared))
+                                                     return;
+                                                 child.setStatementHook([killAt](int statement) {
+                                                     if (statement == killAt)
+                                                         KilledChild::dieHere();
+                                                 });
+                                                 compose(child);
+                                             }),
+                 qPrintable(QString::number(killAt)));
+        QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
+        QCOMPARE(databaseText(db()), before);
+        checkLedger();
+        db().close();
+    }
+    QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
 }
 
 QTEST_GUILESS_MAIN(TestIssuingComposer)

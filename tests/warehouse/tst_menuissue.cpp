@@ -439,6 +439,7 @@ void TestMenuIssue::killedMidwayLeavesFileAsBefore()
         QCOMPARE(issue.begin(menuId), std::nullopt);
         QCOMPARE(issue.confirm(), std::nullopt);
     }
+    db().setStatementHook({});
     db().close();
     QVERIFY(statements > 100);
     QVERIFY(QFile::remove(m_fixture->path()));

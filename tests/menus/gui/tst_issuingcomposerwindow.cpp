@@ -55,6 +55,7 @@ private slots:
     void cancelAfterThreeLinesLeavesTheFileAsBefore();
     void savedMenuIsClosedAndTheCardsStay();
     void templateDescriptions();
+    void nothingToOfferAddsNothing();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -275,6 +276,41 @@ void TestIssuingComposerWindow::templateDescriptions()
     QCOMPARE(m_prompter.texts(),
              QStringList{QStringLiteral("Czy usunąć wskazany wzorzec posiłku Śniadanie ?")});
     // The deleted template comes back with the cancelled window.
+    QCOMPARE(databaseText(db()), before);
+}
+
+// A product whose stock rounds to 0,00 at every price: no price is offered and "&Dodaj" does
+// nothing.
+void TestIssuingComposerWindow::nothingToOfferAddsNothing()
+{
+    deliver(QStringLiteral("Szafran"), 0.004f, 250.0f);
+    QVERIFY(openWindow(false));
+    const QString before = databaseText(db());
+    compose([&](MenuComposerWindow &composer) {
+        composer.chooseDate(QStringLiteral("2026-03-10"));
+        field<GridView>(&composer, QStringLiteral("warehouseList"))->selectRow(0);
+        bool stayed = false;
+        whileModal(
+            [&] {
+                QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("addLineButton")),
+                                  Qt::LeftButton);
+            },
+            [&](QDialog &dialog) {
+                QCOMPARE(field<GridView>(&dialog, QStringLiteral("priceList"))->model()->rowCount(),
+                         0);
+                QVERIFY(
+                    !field<QComboBox>(&dialog, QStringLiteral("mealField"))->isVisibleTo(&dialog));
+                type(field<QLineEdit>(&dialog, QStringLiteral("quantityField")),
+                     QStringLiteral("1"));
+                QTest::mouseClick(field<QPushButton>(&dialog, QStringLiteral("addButton")),
+                                  Qt::LeftButton);
+                stayed = dialog.isVisible();
+            });
+        QVERIFY(stayed);
+        QVERIFY(field<QToolButton>(&composer, QStringLiteral("calendarButton"))->isEnabled());
+        QTest::keyClick(&composer, Qt::Key_Escape);
+    });
+    QCOMPARE(m_prompter.texts(), QStringList());
     QCOMPARE(databaseText(db()), before);
 }
 
