@@ -252,8 +252,13 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             timer.start();
             const auto prices = composer.stockPrices(busiest);
             const auto *held = std::get_if<QList<MenuComposer::StockPrice>>(&prices);
-            if (!held || held->isEmpty() ||
-                composer.addIssuedLine({busiest, 0.5f, 1, held->constFirst().price}))
+            const auto level = held ? std::find_if(held->cbegin(), held->cend(),
+                                                   [](const MenuComposer::StockPrice &p) {
+                                                       return p.available >= 1;
+                                                   })
+                                    : QList<MenuComposer::StockPrice>::const_iterator();
+            if (!held || level == held->cend() ||
+                composer.addIssuedLine({busiest, 1.0f, 1, level->price}))
                 err << "Pozycja wydania nie powstała\n";
             times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             composer.rollbackIssuing();
