@@ -39,6 +39,21 @@ QString levelsText(const Levels &levels)
     return parts.join(QLatin1Char(' '));
 }
 
+// The whole dialog: the menu priced and issued, one line moved to its dearer price, confirmed.
+bool issueRepricedAndConfirmed(Database &database, int menuId)
+{
+    MenuIssue issue(database);
+    if (issue.begin(menuId))
+        return false;
+    const auto view = issue.view();
+    if (!std::holds_alternative<MenuIssue::View>(view))
+        return false;
+    const MenuIssue::Line line = std::get<MenuIssue::View>(view).lines.constFirst();
+    const auto prices = issue.prices(line);
+    return std::holds_alternative<QList<float>>(prices) &&
+           !issue.changePrice(line, std::get<QList<float>>(prices).constLast()) && !issue.confirm();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Receipts)
@@ -434,11 +449,7 @@ void TestMenuIssue::killedMidwayLeavesFileAsBefore()
     int statements = 0;
     QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
     db().setStatementHook([&statements](int statement) { statements = statement; });
-    {
-        MenuIssue issue(db());
-        QCOMPARE(issue.begin(menuId), std::nullopt);
-        QCOMPARE(issue.confirm(), std::nullopt);
-    }
+    QVERIFY(issueRepricedAndConfirmed(db(), menuId));
     db().setStatementHook({});
     db().close();
     QVERIFY(statements > 100);
@@ -453,9 +464,7 @@ void TestMenuIssue::killedMidwayLeavesFileAsBefore()
             if (statement == killAt)
                 KilledChild::dieHere();
         });
-        MenuIssue issue(child);
-        if (!issue.begin(menuId))
-            issue.confirm();
+        issueRepricedAndConfirmed(child, menuId);
     };
     // The first statements, the last ones up to the commit, and a fixed sample between.
     QList<int> killPoints{1, 2, 3, statements - 2, statements - 1, statements};
