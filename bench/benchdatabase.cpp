@@ -170,8 +170,12 @@ bool Builder::recordOpeningValue(const QString &date)
 }
 
 // `CenyMagazyn` on a planned menu: every line priced from the stock held, cheapest level
-// first, split where it takes from several levels, each part with its issue row. The logic has
-// no issuing routine to call yet, so the bench writes what a confirmed issue leaves behind.
+// first, split where it takes from several levels, each part with its issue row. MenuIssue reads
+// the levels back from the ledger for every line, which over thousands of menus would cost more
+// than the rest of the build; the bench keeps them beside each product and writes what a
+// confirmed issue leaves behind. Its few corrections stay a level of their own that holds nothing
+// (MenuIssue would take them off the dearest level): the rare menu after one may take a little
+// more at a dearer price than the program would.
 bool Builder::issueMenu(int menuId, const QString &date)
 {
     struct Planned

@@ -23,6 +23,7 @@
 #include "menus/gui/mealtemplateswindow.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
+#include "menus/menucomposer.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
 #include "ordering/orderlist.h"
@@ -33,10 +34,12 @@
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
 #include "settings/nutritiontable.h"
+#include "settings/settingsrecord.h"
 #include "warehouse/delivery.h"
 #include "warehouse/deliveryregister.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/ledgerconsistency.h"
+#include "warehouse/menuissue.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
@@ -229,6 +232,49 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                               QStringLiteral("Ubytek"), today);
     });
     report(out, QStringLiteral("stock correction"), scale, correction, 0);
+
+    // "&Wydaj" on the newest planned menu: every line priced, split and issued, the list and its
+    // figures read; then cancelled, so that every run issues the same menu.
+    const int planned =
+        database.scalar(QStringLiteral("SELECT MAX(ID) FROM K_Karmilony WHERE CzyEdit<>0")).toInt();
+    const double issue = medianMs(runs, [&] {
+        MenuIssue menuIssue(database);
+        if (menuIssue.begin(planned) || !std::holds_alternative<MenuIssue::View>(menuIssue.view()))
+            err << "Wydanie karmilonu nie powiodło się\n";
+        menuIssue.cancel();
+    });
+    report(out, QStringLiteral("issue menu"), scale, issue, 0);
+
+    // ">>" in the issuing composer: the price list of the busiest product, then the line and its
+    // issue movement; the window's transaction rolled back between runs, untimed.
+    {
+        SettingsRecord settings(database);
+        settings.load();
+        MenuComposer composer(database,
+                              {settings.mealName(1), settings.mealName(2), settings.mealName(3)},
+                              MenuComposer::Mode::Issuing, true);
+        composer.setDate(QStringLiteral("2026-12-12"));
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            composer.beginIssuing();
+            QElapsedTimer timer;
+            timer.start();
+            const auto prices = composer.stockPrices(busiest);
+            const auto *held = std::get_if<QList<MenuComposer::StockPrice>>(&prices);
+            const auto level = held ? std::find_if(held->cbegin(), held->cend(),
+                                                   [](const MenuComposer::StockPrice &p) {
+                                                       return p.available >= 1;
+                                                   })
+                                    : QList<MenuComposer::StockPrice>::const_iterator();
+            if (!held || level == held->cend() ||
+                composer.addIssuedLine({busiest, 1.0f, 1, level->price}))
+                err << "Pozycja wydania nie powstała\n";
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            composer.rollbackIssuing();
+        }
+        std::sort(times.begin(), times.end());
+        report(out, QStringLiteral("issuing add line"), scale, times[times.size() / 2], 0);
+    }
 
     const QDate month(2024, 3, 15);
     const double sumsYardstick = medianMs(runs, [&] {

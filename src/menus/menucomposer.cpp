@@ -6,6 +6,7 @@
 #include "core/polishorder.h"
 #include "core/sharedroutines.h"
 #include "menus/menuregister.h"
+#include "warehouse/stockissue.h"
 
 #include <QSqlError>
 
@@ -26,9 +27,35 @@ const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral
 
 } // namespace
 
-MenuComposer::MenuComposer(Database &database, MealNames mealNames)
-    : m_database(database), m_names(std::move(mealNames))
+MenuComposer::MenuComposer(Database &database, MealNames mealNames, Mode mode, bool perMeal)
+    : m_database(database), m_names(std::move(mealNames)), m_mode(mode), m_perMeal(perMeal)
 {
+}
+
+MenuComposer::~MenuComposer() = default;
+
+bool MenuComposer::beginIssuing()
+{
+    if (m_transaction)
+        return false;
+    m_transaction = std::make_unique<Database::Transaction>(m_database);
+    if (!m_transaction->isActive())
+        m_transaction.reset();
+    return m_transaction != nullptr;
+}
+
+bool MenuComposer::commitIssuing()
+{
+    const bool committed = m_transaction && m_transaction->commit();
+    m_transaction.reset();
+    return committed;
+}
+
+void MenuComposer::rollbackIssuing()
+{
+    if (m_transaction)
+        m_transaction->rollback();
+    m_transaction.reset();
 }
 
 MenuComposer::Day MenuComposer::setDate(const QString &date)
@@ -74,8 +101,11 @@ ListLayout<MenuComposer::StockItem> MenuComposer::warehouseLayout()
 
 std::variant<Refusal, QList<MenuComposer::StockItem>> MenuComposer::warehouseRows() const
 {
-    std::optional<QSqlQuery> products =
-        m_database.select(QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan FROM K_Magazyn"));
+    // Issuing takes only what the store holds.
+    std::optional<QSqlQuery> products = m_database.select(
+        m_mode == Mode::Issuing
+            ? QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan FROM K_Magazyn WHERE Stan>0")
+            : QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan FROM K_Magazyn"));
     if (!products)
         return failure(QStringLiteral("odczytać magazynu"), m_database);
     QList<StockItem> items;
@@ -99,8 +129,10 @@ int MenuComposer::findProduct(const QList<StockItem> &items, const QString &text
     return -1;
 }
 
-ListLayout<MenuComposer::PlannedLine> MenuComposer::lineLayout()
+ListLayout<MenuComposer::PlannedLine> MenuComposer::lineLayout(Mode mode)
 {
+    // Issued lines carry the prices they left the store at, not estimates.
+    const bool issuing = mode == Mode::Issuing;
     ListLayout<PlannedLine> layout;
     layout.columns = {
         {QStringLiteral("Lp"), 500, right, {}},
@@ -108,9 +140,9 @@ ListLayout<MenuComposer::PlannedLine> MenuComposer::lineLayout()
         {QStringLiteral("J.m."), 800, left, [](const PlannedLine &l) { return l.unit; }},
         {QStringLiteral("Ilość"), 800, right,
          [](const PlannedLine &l) { return money(l.quantity); }},
-        {QStringLiteral("Cena (około)"), 800, right,
+        {issuing ? QStringLiteral("Cena") : QStringLiteral("Cena (około)"), 800, right,
          [](const PlannedLine &l) { return money(l.price); }},
-        {QStringLiteral("Wartość (około)"), 850, right,
+        {issuing ? QStringLiteral("Wartość") : QStringLiteral("Wartość (około)"), 850, right,
          [](const PlannedLine &l) { return money(l.quantity * l.price); }}};
     layout.key = [](const PlannedLine &l) { return l.id; };
     layout.band = [](const PlannedLine &l) { return QVariant(l.letter); };
@@ -123,10 +155,11 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
     if (!m_menuId)
         return view;
     std::optional<QSqlQuery> rows = m_database.select(
-        QStringLiteral("SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, "
-                       "m.Przelicznik, e.E, e.B, "
-                       "e.T, e.W, l.IDP FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
-                       "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
+        QStringLiteral(
+            "SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena, "
+            "m.Przelicznik, e.E, e.B, "
+            "e.T, e.W, l.IDP, m.ID FROM K_Karmilon l LEFT JOIN K_Magazyn m ON l.IDP=m.ID "
+            "LEFT JOIN K_WartoscEnerg e ON m.IDE=e.ID WHERE l.IDK=?"),
         {*m_menuId});
     if (!rows)
         return failure(QStringLiteral("odczytać pozycji karmilonu"), m_database);
@@ -145,6 +178,8 @@ std::variant<Refusal, MenuComposer::LineView> MenuComposer::lines() const
         planned.letter = rows->value(1).toString();
         planned.name = rows->value(2).toString();
         planned.unit = rows->value(3).toString();
+        if (m_mode == Mode::Issuing && rows->value(12).isNull())
+            planned.name = planned.unit = QStringLiteral("???");
         planned.quantity = line.quantity;
         planned.price = line.price;
         entries.append({planned, line});
@@ -268,8 +303,9 @@ std::optional<int> MenuComposer::dayMenu()
     // A register that cannot be read is no free day: a second menu would follow.
     if (!read)
         return std::nullopt;
-    if (!m_database.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, -1)"),
-                         {m_date}))
+    // An issuing menu stays closed until it is saved: a window cancelled takes it away again.
+    if (!m_database.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, ?)"),
+                         {m_date, m_mode == Mode::Issuing ? 0 : -1}))
         return std::nullopt;
     return m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
@@ -330,8 +366,121 @@ bool MenuComposer::changeLine(int lineId, float quantity, int meal)
 
 bool MenuComposer::removeLine(int lineId)
 {
-    return SharedRoutines::deleteRows(m_database, QStringLiteral("K_Karmilon"),
-                                      QStringLiteral("ID=?"), {lineId});
+    if (m_mode == Mode::Planning)
+        return SharedRoutines::deleteRows(m_database, QStringLiteral("K_Karmilon"),
+                                          QStringLiteral("ID=?"), {lineId});
+    std::optional<QSqlQuery> line = m_database.select(
+        QStringLiteral("SELECT IDP, Indeks FROM K_Karmilon WHERE ID=?"), {lineId});
+    if (!line || !line->next())
+        return false;
+    const int productId = line->value(0).toInt();
+    const QString letter = line->value(1).toString();
+    Database::Transaction transaction(m_database);
+    return transaction.isActive() &&
+           StockIssue::withdraw(m_database, productId, StockIssue::documentOf(letter, lineId)) &&
+           SharedRoutines::deleteRows(m_database, QStringLiteral("K_Karmilon"),
+                                      QStringLiteral("ID=?"), {lineId}) &&
+           transaction.commit();
+}
+
+ListLayout<MenuComposer::StockPrice> MenuComposer::stockPriceLayout()
+{
+    ListLayout<StockPrice> layout;
+    layout.columns = {
+        {QStringLiteral("Nazwa produktu"), 3000, left, [](const StockPrice &p) { return p.name; }},
+        {QStringLiteral("Cena"), 1200, right,
+         [](const StockPrice &p) { return Numbers::format(p.price, Numbers::Format::Grouped5); }},
+        {QStringLiteral("Ilość"), 800, right,
+         [](const StockPrice &p) { return money(p.available); }}};
+    return layout;
+}
+
+std::variant<Refusal, QList<MenuComposer::StockPrice>>
+MenuComposer::stockPrices(int productId) const
+{
+    const QVariant name =
+        m_database.scalar(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE ID=?"), {productId});
+    if (!name.isValid())
+        return Refusal{missingProductRefusal, QString()};
+    const std::optional<QList<StockIssue::Level>> levels =
+        StockIssue::levels(m_database, productId);
+    if (!levels)
+        return failure(QStringLiteral("odczytać cen produktu"), m_database);
+    QList<StockPrice> prices;
+    for (const StockIssue::Level &level : *levels) {
+        if (Numbers::roundTo(level.available, 2) > 0)
+            prices.append({productId, name.toString(), level.price, level.available});
+    }
+    return prices;
+}
+
+std::optional<Refusal> MenuComposer::issuedLineRefusal(const QString &quantity, bool mealShown,
+                                                       const QString &meal, int round,
+                                                       float available)
+{
+    if (!Numbers::isNumber(quantity))
+        return Refusal{QStringLiteral("Pole ILE POBRAĆ nie jest liczbą - Popraw !"), quantityField};
+    if (mealShown && meal.isEmpty())
+        return Refusal{QStringLiteral("Nie zaznaczono do jakiego POSIŁKU pobrać - Popraw !"),
+                       mealField};
+    // Checked as the line will take it: a step of whole units may round a typed figure to
+    // nothing, or above what the price holds.
+    const float taken = Numbers::roundTo(
+        SharedRoutines::roundQuantity(Numbers::parse(quantity).value_or(0), round), 3);
+    if (taken <= 0)
+        return Refusal{QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
+                       quantityField};
+    if (taken > available)
+        return Refusal{moreThanStockRefusal, quantityField};
+    return std::nullopt;
+}
+
+std::optional<Refusal> MenuComposer::addIssuedLine(const IssuedLine &input)
+{
+    if (m_day == Day::Closed || m_day == Day::Invalid)
+        return Refusal{closedDayText, QString()};
+    std::optional<QSqlQuery> product = m_database.select(
+        QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=?"), {input.productId});
+    if (!product)
+        return failure(QStringLiteral("odczytać produktu"), m_database);
+    if (!product->next())
+        return Refusal{missingProductRefusal, QString()};
+    const float quantity = Numbers::roundTo(
+        SharedRoutines::roundQuantity(input.quantity, product->value(0).toInt()), 3);
+    const float price = Numbers::roundTo(input.price, 5);
+    // The price must still hold the quantity: the line may only take stock that is there.
+    const std::optional<QList<StockIssue::Level>> levels =
+        StockIssue::levels(m_database, input.productId);
+    if (!levels)
+        return failure(QStringLiteral("odczytać cen produktu"), m_database);
+    const auto level = std::find_if(levels->cbegin(), levels->cend(),
+                                    [price](const auto &l) { return l.price == price; });
+    if (quantity <= 0)
+        return Refusal{QStringLiteral("Nie można pobrać ujemnej lub zerowej ilości - Popraw !"),
+                       quantityField};
+    if (level == levels->cend() || quantity > level->available)
+        return Refusal{moreThanStockRefusal, quantityField};
+    const QString letter = NutritionCost::letterOfMeal(m_perMeal ? input.meal : 0);
+
+    Database::Transaction transaction(m_database);
+    if (!transaction.isActive())
+        return failure(QStringLiteral("zapisać pozycji karmilonu"), m_database);
+    const std::optional<int> menuId = dayMenu();
+    if (!menuId)
+        return failure(QStringLiteral("zapisać karmilonu"), m_database);
+    if (!m_database.exec(
+            QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, Wydane, "
+                           "Zamowione) VALUES (?, ?, ?, ?, ?, -1, -1)"),
+            {*menuId, input.productId, Numbers::toStored(quantity), Numbers::toStored(price),
+             letter}))
+        return failure(QStringLiteral("zapisać pozycji karmilonu"), m_database);
+    const int lineId = m_database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    if (!StockIssue::issue(m_database,
+                           {input.productId, *menuId, letter, lineId, m_date, quantity, price}) ||
+        !transaction.commit())
+        return failure(QStringLiteral("zapisać pozycji karmilonu"), m_database);
+    m_menuId = menuId;
+    return std::nullopt;
 }
 
 std::optional<Refusal> MenuComposer::save(const SaveInput &input)
@@ -345,24 +494,24 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
         return *refusal;
     const LineView &view = std::get<LineView>(read);
     NutritionCost::Portions portions{};
+    int allPortions = 0;
     for (int m = 0; m < 3; ++m) {
         portions[m] =
             NutritionCost::readCount(input.children[m]) + NutritionCost::readCount(input.staff[m]);
-        if (view.working.cost[m] > 0 && m_names[m] && portions[m] == 0)
-            return Refusal{QStringLiteral("Gdy w karmilonie figurują produkty dla posiłku ") +
-                               *m_names[m] +
-                               QStringLiteral(" ,\rliczba posiłków nie może być zerem - Popraw !"),
-                           childrenField(m)};
+        allPortions += portions[m];
     }
-    for (int m = 0; m < 3; ++m) {
-        if (m_names[m] && input.dishes[m].isEmpty())
-            return Refusal{QStringLiteral("Nie wprowadzono opisu posiłku: ") + *m_names[m] +
-                               QStringLiteral(" - Popraw !"),
-                           dishesField(m)};
-    }
+    if (const std::optional<Refusal> refusal = saveRefusal(input, view, portions))
+        return refusal;
 
-    const NutritionCost::PerPortion shown = NutritionCost::perPortion(view.working, portions);
-    const NutritionCost::Stored stored = NutritionCost::toStore(view.working, shown, portions);
+    const bool issuing = m_mode == Mode::Issuing;
+    const NutritionCost::PerPortion shown =
+        issuing ? NutritionCost::perPortionIssuing(view.working, portions, m_perMeal, allPortions,
+                                                   input.shownDay)
+                : NutritionCost::perPortion(view.working, portions);
+    const NutritionCost::Stored stored =
+        issuing
+            ? NutritionCost::toStoreIssuing(view.working, shown, portions, m_perMeal, allPortions)
+            : NutritionCost::toStore(view.working, shown, portions);
     const auto optionalFloat = [](const std::optional<float> &value) {
         return value ? Numbers::toStored(*value) : QVariant();
     };
@@ -411,6 +560,76 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
         return failure(QStringLiteral("zapisać karmilonu"), m_database);
     m_menuId = menuId;
     return std::nullopt;
+}
+
+std::optional<Refusal> MenuComposer::saveRefusal(const SaveInput &input, const LineView &view,
+                                                 const NutritionCost::Portions &portions) const
+{
+    const std::array<float, 3> &cost = view.working.cost;
+    if (m_mode == Mode::Issuing && !m_perMeal) {
+        if (cost[0] + cost[1] + cost[2] > 0 && portions[0] + portions[1] + portions[2] == 0)
+            return Refusal{QStringLiteral("Gdy w karmilonie figurują jakiekolwiek produkty, liczba "
+                                          "posiłków nie może być zerem - Popraw !"),
+                           childrenField(0)};
+    } else {
+        for (int m = 0; m < 3; ++m) {
+            // Issuing with meals checks every meal, named or not: its products left the store.
+            const bool checked = m_mode == Mode::Issuing || m_names[m];
+            if (cost[m] > 0 && checked && portions[m] == 0)
+                return Refusal{
+                    QStringLiteral("Gdy w karmilonie figurują produkty dla posiłku ") +
+                        m_names[m].value_or(QString()) +
+                        QStringLiteral(" ,\rliczba posiłków nie może być zerem - Popraw !"),
+                    childrenField(m)};
+        }
+    }
+    for (int m = 0; m < 3; ++m) {
+        if (m_names[m] && input.dishes[m].isEmpty())
+            return Refusal{QStringLiteral("Nie wprowadzono opisu posiłku: ") + *m_names[m] +
+                               QStringLiteral(" - Popraw !"),
+                           dishesField(m)};
+    }
+    return std::nullopt;
+}
+
+bool MenuComposer::closeMenu()
+{
+    return m_menuId && MenuRegister::close(m_database, *m_menuId).has_value();
+}
+
+bool MenuComposer::captureDescription(int meal, const QString &dishes)
+{
+    if (meal < 0 || meal > 2)
+        return false;
+    return m_database.exec(QStringLiteral("INSERT INTO K_WzorP") + QString::number(meal + 1) +
+                               QStringLiteral(" (Opis) VALUES (?)"),
+                           {dishes});
+}
+
+std::variant<Refusal, QList<MenuComposer::MealTemplate>> MenuComposer::templates(int meal) const
+{
+    QList<MealTemplate> found;
+    if (meal < 0 || meal > 2)
+        return found;
+    std::optional<QSqlQuery> rows =
+        m_database.select(QStringLiteral("SELECT ID, Opis FROM K_WzorP") +
+                          QString::number(meal + 1) + QStringLiteral(" ORDER BY ID"));
+    if (!rows)
+        return failure(QStringLiteral("odczytać wzorców posiłków"), m_database);
+    while (rows->next())
+        found.append({rows->value(0).toInt(), rows->value(1).toString()});
+    if (rows->lastError().isValid())
+        return failure(QStringLiteral("odczytać wzorców posiłków"), m_database);
+    return found;
+}
+
+bool MenuComposer::deleteTemplate(int meal, int templateId)
+{
+    // The template's product rows stay, as they always have: only the description goes.
+    return meal >= 0 && meal <= 2 &&
+           m_database.exec(QStringLiteral("DELETE FROM K_WzorP") + QString::number(meal + 1) +
+                               QStringLiteral(" WHERE ID=?"),
+                           {templateId});
 }
 
 bool MenuComposer::captureTemplate(int meal, const QString &dishes,

@@ -7,20 +7,41 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <variant>
 
-class Database;
+#include "core/database.h"
 
-// The planning composer's work on one day's menu (`NowyKarmilon`): product
-// lines are written the moment they are added, changed or removed; the menu
-// record itself is completed by save().
+// The composer's work on one day's menu: product lines are written the moment they are added,
+// changed or removed; the menu record itself is completed by save().
+// Planning (`NowyKarmilon`): lines at the products' last prices, nothing leaves the store.
+// Issuing (`NowyKarmilonB`): composing is issuing. A line leaves the store with its issue
+// movement at a price the cook picks among the prices still in stock, removing it puts exactly
+// that back, and everything written while the window is open is one transaction, kept by
+// commitIssuing() and undone by rollbackIssuing().
 class MenuComposer
 {
 public:
     using MealNames = std::array<std::optional<QString>, 3>;
+    enum class Mode
+    {
+        Planning,
+        Issuing
+    };
 
-    MenuComposer(Database &database, MealNames mealNames);
+    // `perMeal`: products go to particular meals (`PdoP`); without it every line is the first
+    // meal's, and its figures are the day's.
+    MenuComposer(Database &database, MealNames mealNames, Mode mode = Mode::Planning,
+                 bool perMeal = true);
+    ~MenuComposer();
+    Mode mode() const { return m_mode; }
+    bool perMeal() const { return m_perMeal; }
+
+    // The issuing window's transaction: begun when it opens, ended when it closes.
+    bool beginIssuing();
+    bool commitIssuing();
+    void rollbackIssuing();
 
     enum class Day
     {
@@ -63,7 +84,7 @@ public:
         float quantity = 0; // as stored: rounded once, when it was entered
         float price = 0;
     };
-    static ListLayout<PlannedLine> lineLayout();
+    static ListLayout<PlannedLine> lineLayout(Mode mode = Mode::Planning);
     struct LineView
     {
         QList<PlannedLine> lines;
@@ -117,7 +138,38 @@ public:
     std::optional<Refusal> addLine(const LineInput &input);
     // A quantity other than the stored one is rounded by the product's step.
     bool changeLine(int lineId, float quantity, int meal);
+    // In issuing mode the line's issue movement goes with it and the product gets back exactly
+    // what it took.
     bool removeLine(int lineId);
+
+    // `DodajDoKB`'s price list: what the store still holds of the product at each purchase price,
+    // cheapest first; prices holding less than 0,005 are not offered.
+    struct StockPrice
+    {
+        int productId = 0;
+        QString name;
+        float price = 0;
+        float available = 0;
+    };
+    static ListLayout<StockPrice> stockPriceLayout();
+    std::variant<Refusal, QList<StockPrice>> stockPrices(int productId) const;
+    // The checks of "&Dodaj" in `DodajDoKB`, in the dialog's order. The quantity is the one the
+    // line takes, rounded by the product's step.
+    static std::optional<Refusal> issuedLineRefusal(const QString &quantity, bool mealShown,
+                                                    const QString &meal, int round,
+                                                    float available);
+    static inline const QString moreThanStockRefusal =
+        QStringLiteral("Nie można pobrać więcej niż jest w magazynie - Popraw !");
+    struct IssuedLine
+    {
+        int productId = 0;
+        float quantity = 0; // typed; rounded by the product's step here
+        int meal = 0;       // 0..2; the first meal's when products do not go to meals
+        float price = 0;    // one of stockPrices()
+    };
+    // The line and its issue movement, written at once; the day's menu is created with them when
+    // there is none yet, and stays closed until save().
+    std::optional<Refusal> addIssuedLine(const IssuedLine &line);
 
     // "&Zapisz": checks in screen order, then writes the figures and texts.
     struct SaveInput
@@ -125,12 +177,29 @@ public:
         std::array<QString, 3> dishes;
         std::array<QString, 3> children;
         std::array<QString, 3> staff;
+        // Issuing without meals: the day's nutrients the window shows when nobody eats yet.
+        NutritionCost::Nutrients shownDay{};
     };
     std::optional<Refusal> save(const SaveInput &input);
     // `ZapiszWzorzec`: the meal as a template, from the figures the composer shows.
     // The header and its lines are one step: nothing is kept when any of it fails.
     bool captureTemplate(int meal, const QString &dishes, const NutritionCost::Nutrients &shown,
                          int portions);
+
+    // Issuing: the menu closed and numbered at save, and a meal kept as a description alone.
+    bool closeMenu();
+    bool captureDescription(int meal, const QString &dishes);
+    static inline const QString closeQuestion =
+        QStringLiteral("Czy karmilon jest kompletny i można go zamknąć ?\r(zamknięty karmilon nie "
+                       "może być edytowany).");
+    // The stored meal descriptions (`K_WzorP1`..`K_WzorP3`), in the order they were written.
+    struct MealTemplate
+    {
+        int id = 0;
+        QString description;
+    };
+    std::variant<Refusal, QList<MealTemplate>> templates(int meal) const;
+    bool deleteTemplate(int meal, int templateId);
 
     static inline const QString closedDayText =
         QStringLiteral("Dla wskazanej daty istnieje karmilon. Wskaż inną datę");
@@ -147,8 +216,14 @@ private:
     // The day's menu, created open when there is none (inside the caller's transaction).
     std::optional<int> dayMenu();
 
+    std::optional<Refusal> saveRefusal(const SaveInput &input, const LineView &view,
+                                       const NutritionCost::Portions &portions) const;
+
     Database &m_database;
     MealNames m_names;
+    Mode m_mode;
+    bool m_perMeal;
+    std::unique_ptr<Database::Transaction> m_transaction;
     QString m_date;
     Day m_day = Day::Invalid;
     std::optional<int> m_menuId;

@@ -153,6 +153,27 @@ Stored toStoreIssuing(const Working &working, const PerPortion &shown, const Por
     return stored;
 }
 
+IssueFigures issueFigures(const Working &working, const Portions &portions)
+{
+    IssueFigures figures;
+    float portionSum = 0;
+    for (int m = 0; m < 3; ++m) {
+        figures.mealCost[m] = working.cost[m];
+        figures.portionCost[m] =
+            portions[m] > 0 ? Numbers::roundTo(working.cost[m] / static_cast<float>(portions[m]), 2)
+                            : 0.0f;
+        portionSum += figures.portionCost[m];
+        figures.stored.mealCost[m] = r5(working.cost[m]);
+        figures.stored.portionCost[m] = r5(figures.portionCost[m]);
+    }
+    const float sum = working.cost[0] + working.cost[1] + working.cost[2];
+    figures.total = Numbers::roundTo(sum, 2);
+    figures.portion = Numbers::roundTo(portionSum, 2);
+    figures.stored.cost = r5(sum);
+    figures.stored.averageCost = r5(portionSum);
+    return figures;
+}
+
 QString mealCostText(const std::optional<float> &cost)
 {
     return cost ? Numbers::format(*cost, Numbers::Format::Plain2) : QStringLiteral("0");

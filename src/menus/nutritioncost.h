@@ -76,6 +76,20 @@ Stored toStore(const Working &working, const PerPortion &shown, const Portions &
 Stored toStoreIssuing(const Working &working, const PerPortion &shown, const Portions &portions,
                       bool perMeal, int allPortions);
 
+// The figures of a menu issued from the store (`WypKar` of the issue): each meal's cost as its
+// lines add up, one portion of each meal rounded to 2 decimals (0 without portions), the day's
+// total and one day's portion rounded to 2 decimals; and what the confirmation stores: `SS`...`SP`
+// and `KS`...`KP` to 5 decimals, `Koszt` the lines' sum and `SKoszt` the shown portions' sum.
+struct IssueFigures
+{
+    std::array<float, 3> mealCost{};
+    std::array<float, 3> portionCost{};
+    float total = 0;
+    float portion = 0;
+    Stored stored;
+};
+IssueFigures issueFigures(const Working &working, const Portions &portions);
+
 // Display texts of the composer's fields.
 QString mealCostText(const std::optional<float> &cost);
 QString dayCostText(float day);

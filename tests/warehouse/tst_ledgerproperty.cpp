@@ -1,19 +1,27 @@
 #include "core/database.h"
 #include "core/numbers.h"
+#include "core/sharedroutines.h"
+#include "menus/menucomposer.h"
+#include "settings/settingsrecord.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
+#include "warehouse/menuissue.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
+#include "warehouse/stockissue.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <QMap>
+
 #include <cmath>
 
-// Random deliveries, corrections and product edits against a plain model of
-// what each product must hold; after every step the products agree with the
-// model and with their own ledger.
+// Random deliveries, corrections, product edits, planned menus issued or cancelled and lines of
+// the issuing composer added, removed, kept or cancelled, against a plain model of what each
+// product must hold and at which prices; after every step the products agree with the model and
+// with their own ledger.
 class TestLedgerProperty : public QObject
 {
     Q_OBJECT
@@ -29,12 +37,26 @@ private:
         int id = 0; // 0 until the first delivery creates it
         float quantity = 0;
         float value = 0;
+        int round = 0;
+        // What the priced rows (deliveries and issues) add up to at each price.
+        QMap<float, double> levels;
+        // The value before the product's newest movement, when that movement is an issue.
+        float valueBeforeIssue = 0;
+    };
+    struct Level
+    {
+        float price = 0;
+        float available = 0;
     };
 
     QString deliver(Product &product);
     QString correct(Product &product);
     QString edit(Product &product);
+    QString issueMenu(QList<Product> &products, const QList<int> &created);
+    QString composeIssuing(QList<Product> &products, const QList<int> &created);
     QString checkProduct(const Product &product);
+    static QList<Level> levelsOf(const Product &product);
+    static void take(Product &product, float quantity, float price);
 
     QString number(double value, int decimals);
     QString dateText();
@@ -42,6 +64,8 @@ private:
     Database *m_db = nullptr;
     QRandomGenerator m_random{20240305};
     int m_step = 0;
+    // How often each path of the issues ran: a seed that never reaches one tests nothing there.
+    QHash<QString, int> m_reached;
 };
 
 namespace {
@@ -130,6 +154,9 @@ QString TestLedgerProperty::deliver(Product &product)
     }
     product.quantity = Numbers::roundTo(product.quantity + quantity, 3);
     product.value = Numbers::roundTo(product.value + quantity * price, 3);
+    product.levels[price] += double(quantity);
+    // A delivery puts the issuing step back to whole units.
+    product.round = 0;
 
     const float lastPrice = float(
         m_db->scalar(QStringLiteral("SELECT LastCena FROM K_Magazyn WHERE ID=?"), {product.id})
@@ -211,6 +238,7 @@ QString TestLedgerProperty::edit(Product &product)
     if (!refusal) {
         product.name = change.name;
         product.unit = change.unit;
+        product.round = change.round;
     }
     const std::optional<ProductCatalogue::Product> stored =
         ProductCatalogue::product(*m_db, product.id);
@@ -219,6 +247,204 @@ QString TestLedgerProperty::edit(Product &product)
             .arg(stored ? stored->name : QStringLiteral("missing"),
                  stored ? stored->unit : QString());
     return QString();
+}
+
+// The levels as the store must offer them: what the priced rows add up to, brought to the stock
+// the product holds by taking a shortfall off the dearest levels first, or putting a surplus on
+// the dearest one.
+QList<TestLedgerProperty::Level> TestLedgerProperty::levelsOf(const Product &product)
+{
+    QList<Level> levels;
+    float held = 0;
+    for (auto level = product.levels.cbegin(); level != product.levels.cend(); ++level) {
+        levels.append({level.key(), Numbers::roundTo(float(level.value()), 3)});
+        held += std::max(levels.last().available, 0.0f);
+    }
+    held = Numbers::roundTo(held, 3);
+    const float stock = std::max(Numbers::roundTo(product.quantity, 3), 0.0f);
+    if (levels.isEmpty() || held == stock)
+        return levels;
+    if (held < stock) {
+        levels.last().available = Numbers::roundTo(levels.last().available + (stock - held), 3);
+        return levels;
+    }
+    float excess = Numbers::roundTo(held - stock, 3);
+    for (qsizetype i = levels.size() - 1; i >= 0 && excess > 0; --i) {
+        const float taken = std::min(std::max(levels[i].available, 0.0f), excess);
+        levels[i].available = Numbers::roundTo(levels[i].available - taken, 3);
+        excess = Numbers::roundTo(excess - taken, 3);
+    }
+    return levels;
+}
+
+// An issue of `quantity` at `price`: stock and value down, the emptied stock worth nothing.
+void TestLedgerProperty::take(Product &product, float quantity, float price)
+{
+    product.valueBeforeIssue = product.value;
+    const float issued = -Numbers::roundTo(quantity, 3);
+    product.quantity = Numbers::roundTo(product.quantity + issued, 3);
+    product.value = Numbers::roundTo(product.value + issued * price, 3);
+    if (Numbers::roundTo(product.quantity, 2) == 0.0f)
+        product.value = 0;
+    product.levels[price] += double(issued);
+}
+
+// A planned menu of a few lines, issued cheapest level first; confirmed, or cancelled (always
+// when something is short), now and then with a line moved to a dearer price first.
+QString TestLedgerProperty::issueMenu(QList<Product> &products, const QList<int> &created)
+{
+    const QString date = QDate(2030, 1, 1).addDays(m_step).toString(QStringLiteral("yyyy-MM-dd"));
+    if (!m_db->exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit, IleS, IleO, IleP, "
+                                   "Koszt) VALUES (?, -1, 10, 10, 10, 1)"),
+                    {date}))
+        return QStringLiteral("menu not planned");
+    const int menuId = m_db->scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    const QList<Product> before = products;
+    bool short_ = false;
+    QHash<int, int> lastLineOf; // product index -> the planned line whose issue is its newest
+    const int count = int(m_random.bounded(1, 5));
+    QList<std::pair<int, int>> planned; // line, product index
+    for (int l = 0; l < count; ++l) {
+        const int index = created.at(int(m_random.bounded(qsizetype(created.size()))));
+        const float quantity = float(m_random.bounded(1, 801)) / 100.0f;
+        const QString letter = QString(QLatin1Char(char('A' + m_random.bounded(3))));
+        if (!m_db->exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, "
+                                       "Wydane, Zamowione) VALUES (?, ?, ?, 1, ?, 0, 0)"),
+                        {menuId, products.at(index).id, Numbers::toStored(quantity), letter}))
+            return QStringLiteral("line not planned");
+        planned.append({m_db->scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt(), index});
+        // Cheapest first, a line split where it takes from several levels.
+        Product &product = products[index];
+        float need = Numbers::roundTo(quantity, 3);
+        bool split = false;
+        for (const Level &level : levelsOf(product)) {
+            if (level.available <= 0)
+                continue;
+            const bool fits = level.available > need;
+            const float taken = fits ? need : level.available;
+            if (taken > 0) {
+                take(product, taken, level.price);
+                lastLineOf[index] = split ? -1 : planned.last().first;
+            }
+            need = Numbers::roundTo(need - taken, 3);
+            split = true;
+            if (fits || need <= 0)
+                break;
+        }
+        if (need > 0)
+            short_ = true;
+    }
+
+    MenuIssue issue(*m_db);
+    if (const std::optional<Refusal> refusal = issue.begin(menuId))
+        return QStringLiteral("issue refused: ") + refusal->message;
+    const std::variant<Refusal, MenuIssue::View> view = issue.view();
+    if (!std::holds_alternative<MenuIssue::View>(view))
+        return QStringLiteral("issue not shown");
+    if (std::get<MenuIssue::View>(view).shortage != short_)
+        return short_ ? QStringLiteral("shortage not seen") : QStringLiteral("shortage seen");
+    if (short_ || m_random.bounded(4) == 0) {
+        issue.cancel();
+        ++m_reached[short_ ? QStringLiteral("short issue cancelled") : QStringLiteral("cancelled")];
+        products = before;
+        return m_db->exec(QStringLiteral("DELETE FROM K_Karmilon WHERE IDK=?"), {menuId}) &&
+                       m_db->exec(QStringLiteral("DELETE FROM K_Karmilony WHERE ID=?"), {menuId})
+                   ? QString()
+                   : QStringLiteral("menu not removed");
+    }
+    // A line that is its product's newest issue moves to another price that holds it.
+    if (m_random.bounded(2) == 0) {
+        for (const MenuIssue::Line &line : std::get<MenuIssue::View>(view).lines) {
+            const auto owner = std::find_if(planned.cbegin(), planned.cend(),
+                                            [&](const auto &p) { return p.first == line.id; });
+            if (owner == planned.cend() || lastLineOf.value(owner->second) != line.id)
+                continue;
+            const auto prices = issue.prices(line);
+            if (!std::holds_alternative<QList<float>>(prices))
+                break;
+            const QList<float> offered = std::get<QList<float>>(prices);
+            const float price = offered.at(int(m_random.bounded(qsizetype(offered.size()))));
+            if (const std::optional<Refusal> refusal = issue.changePrice(line, price))
+                return QStringLiteral("price change refused: ") + refusal->message;
+            ++m_reached[price == line.price ? QStringLiteral("same price")
+                                            : QStringLiteral("price changed")];
+            Product &product = products[owner->second];
+            const float issued = -Numbers::roundTo(line.quantity, 3);
+            product.levels[line.price] -= double(issued);
+            product.levels[price] += double(issued);
+            product.value = Numbers::roundTo(product.valueBeforeIssue + issued * price, 3);
+            if (Numbers::roundTo(product.quantity, 2) == 0.0f)
+                product.value = 0;
+            break;
+        }
+    }
+    if (const std::optional<Refusal> refusal = issue.confirm())
+        return QStringLiteral("issue not confirmed: ") + refusal->message;
+    ++m_reached[QStringLiteral("confirmed")];
+    return m_db->scalar(QStringLiteral("SELECT CzyEdit FROM K_Karmilony WHERE ID=?"), {menuId})
+                       .toInt() == 0
+               ? QString()
+               : QStringLiteral("issued menu still open");
+}
+
+// The issuing composer: lines at prices still held, the newest now and then taken back, the
+// window saved or cancelled.
+QString TestLedgerProperty::composeIssuing(QList<Product> &products, const QList<int> &created)
+{
+    const QList<Product> atOpening = products;
+    MenuComposer composer(*m_db, {QStringLiteral("Śniadanie"), QStringLiteral("Obiad"), {}},
+                          MenuComposer::Mode::Issuing, true);
+    if (composer.setDate(
+            QDate(2030, 1, 1).addDays(m_step).toString(QStringLiteral("yyyy-MM-dd"))) !=
+            MenuComposer::Day::Free ||
+        !composer.beginIssuing())
+        return QStringLiteral("composer not opened");
+    QList<std::pair<int, QList<Product>>> added; // line, the products before it
+    const int count = int(m_random.bounded(1, 5));
+    for (int l = 0; l < count; ++l) {
+        const int index = created.at(int(m_random.bounded(qsizetype(created.size()))));
+        // Copied before any reference into the list is taken, so that the copy stays as it was.
+        const QList<Product> previous = products;
+        Product &product = products[index];
+        QList<Level> offered;
+        for (const Level &level : levelsOf(product)) {
+            if (Numbers::roundTo(level.available, 2) > 0)
+                offered << level;
+        }
+        if (offered.isEmpty())
+            continue;
+        const Level level = offered.at(int(m_random.bounded(qsizetype(offered.size()))));
+        const float typed = float(m_random.bounded(0, int(level.available * 120) + 2)) / 100.0f;
+        const float taken =
+            Numbers::roundTo(SharedRoutines::roundQuantity(typed, product.round), 3);
+        const bool refusable = taken <= 0 || taken > level.available;
+        const std::optional<Refusal> refusal =
+            composer.addIssuedLine({product.id, typed, int(m_random.bounded(2)), level.price});
+        if (bool(refusal) != refusable)
+            return refusal ? QStringLiteral("line refused: ") + refusal->message
+                           : QStringLiteral("line over the stock taken");
+        if (refusal) {
+            ++m_reached[QStringLiteral("line refused")];
+            continue;
+        }
+        ++m_reached[QStringLiteral("line added")];
+        take(product, taken, level.price);
+        added.append(
+            {m_db->scalar(QStringLiteral("SELECT MAX(ID) FROM K_Karmilon")).toInt(), previous});
+        if (m_random.bounded(3) == 0) {
+            if (!composer.removeLine(added.last().first))
+                return QStringLiteral("line not removed");
+            products = added.takeLast().second;
+            ++m_reached[QStringLiteral("line removed")];
+        }
+    }
+    if (m_random.bounded(2) == 0) {
+        composer.rollbackIssuing();
+        ++m_reached[QStringLiteral("composer cancelled")];
+        products = atOpening;
+        return QString();
+    }
+    return composer.commitIssuing() ? QString() : QStringLiteral("composer not saved");
 }
 
 QString TestLedgerProperty::checkProduct(const Product &product)
@@ -237,6 +463,23 @@ QString TestLedgerProperty::checkProduct(const Product &product)
             .arg(double(storedValue), 0, 'f', 4)
             .arg(double(product.quantity), 0, 'f', 4)
             .arg(double(product.value), 0, 'f', 4);
+    const QList<StockIssue::Level> stored =
+        StockIssue::levels(*m_db, product.id).value_or(QList<StockIssue::Level>{{-1, -1}});
+    const QList<Level> expected = levelsOf(product);
+    bool same = stored.size() == expected.size();
+    for (qsizetype i = 0; same && i < stored.size(); ++i)
+        same = stored.at(i).price == expected.at(i).price &&
+               std::fabs(stored.at(i).available - expected.at(i).available) <= tolerance;
+    if (!same) {
+        QStringList text;
+        for (const StockIssue::Level &level : stored)
+            text << QStringLiteral("%1@%2").arg(double(level.available)).arg(double(level.price));
+        QStringList model;
+        for (const Level &level : expected)
+            model << QStringLiteral("%1@%2").arg(double(level.available)).arg(double(level.price));
+        return QStringLiteral("%1: levels %2, expected %3")
+            .arg(product.name, text.join(QLatin1Char(' ')), model.join(QLatin1Char(' ')));
+    }
     return QString();
 }
 
@@ -247,6 +490,7 @@ void TestLedgerProperty::randomOperations()
     m_db = &fixture.db();
     // Thousands of single-step transactions: a throwaway file need not reach the disk.
     QVERIFY(m_db->exec(QStringLiteral("PRAGMA synchronous=OFF")));
+    QVERIFY(SettingsRecord::initialise(*m_db, QDate(2024, 1, 1)));
 
     QList<Product> products;
     for (const char *name : {"Mleko",
@@ -296,17 +540,27 @@ void TestLedgerProperty::randomOperations()
             error = deliver(products[index]);
             if (!created.contains(index))
                 created << index;
-        } else if (choice < 88) {
+        } else if (choice < 75) {
             index = created.at(int(m_random.bounded(qsizetype(created.size()))));
             operation = QStringLiteral("correction");
             error = correct(products[index]);
-        } else {
+        } else if (choice < 82) {
             index = created.at(int(m_random.bounded(qsizetype(created.size()))));
             operation = QStringLiteral("edit");
             error = edit(products[index]);
+        } else if (choice < 92) {
+            operation = QStringLiteral("issue");
+            error = issueMenu(products, created);
+            index = -1;
+        } else {
+            operation = QStringLiteral("issuing composer");
+            error = composeIssuing(products, created);
+            index = -1;
         }
-        if (error.isEmpty())
-            error = checkProduct(products.at(index));
+        for (const int checked : index >= 0 ? QList<int>{index} : created) {
+            if (error.isEmpty())
+                error = checkProduct(products.at(checked));
+        }
         QVERIFY2(error.isEmpty(),
                  qPrintable(QStringLiteral("step %1, %2: %3").arg(m_step).arg(operation, error)));
 
@@ -326,6 +580,9 @@ void TestLedgerProperty::randomOperations()
     }
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn")).toInt(),
              int(created.size()));
+    for (const char *path : {"confirmed", "cancelled", "short issue cancelled", "price changed",
+                             "line added", "line refused", "line removed", "composer cancelled"})
+        QVERIFY2(m_reached.value(QString::fromLatin1(path)) >= 10, path);
 }
 
 QTEST_GUILESS_MAIN(TestLedgerProperty)

@@ -138,6 +138,8 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
             [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
     m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, m_hints, this);
+    connect(m_menusPresenter, &MenusPresenter::stockChanged, this,
+            [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
     // "&Zamów": the order list; the window is built afresh afterwards, as at its start.
     connect(m_warehouse->button(QStringLiteral("orderButton")), &QPushButton::clicked, this,

@@ -12,6 +12,7 @@
 #include "core/recordtablemodel.h"
 #include "core/twips.h"
 #include "menus/gui/menulinedialog.h"
+#include "menus/gui/stocklinedialog.h"
 #include "settings/settingsrecord.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,12 +49,24 @@ QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
 MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
                                        const SettingsRecord &settings, const QString &date,
                                        HintBar *hints, QWidget *parent)
+    : MenuComposerWindow(database, prompter, settings, date, MenuComposer::Mode::Planning, hints,
+                         parent)
+{
+}
+
+MenuComposerWindow::~MenuComposerWindow() = default;
+
+MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
+                                       const SettingsRecord &settings, const QString &date,
+                                       MenuComposer::Mode mode, HintBar *hints, QWidget *parent)
     : QDialog(parent), m_database(database),
       m_prompter(prompter), m_names{settings.mealName(1), settings.mealName(2),
                                     settings.mealName(3)},
-      m_composer(database, m_names)
+      m_composer(database, m_names, mode,
+                 mode == MenuComposer::Mode::Planning || settings.perMeal()),
+      m_perMeal(mode == MenuComposer::Mode::Issuing && settings.perMeal())
 {
-    setObjectName(QStringLiteral("NowyKarmilon"));
+    setObjectName(issuing() ? QStringLiteral("NowyKarmilonB") : QStringLiteral("NowyKarmilon"));
     setWindowTitle(QStringLiteral("Karmilon na dzień "));
     setFixedSize(Twips::toPixels(13935) + 120, Twips::toPixels(7515) + 120);
 
@@ -90,6 +104,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     strip->setContentsMargins(0, 0, 0, 0);
     for (int m = 0; m < 3; ++m) {
         m_costLabels[m] = new QLabel(m_costStrip);
+        m_costLabels[m]->setObjectName(QStringLiteral("mealCostLabel%1").arg(m + 1));
         m_costs[m] = readOnlyNumber(QStringLiteral("mealCost%1").arg(m + 1), m_costStrip);
         m_costs[m]->setFixedWidth(60);
         strip->addWidget(m_costLabels[m]);
@@ -101,7 +116,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     strip->addWidget(m_portion);
     strip->addStretch(1);
 
-    m_linesModel = new LinesModel(MenuComposer::lineLayout(), this);
+    m_linesModel = new LinesModel(MenuComposer::lineLayout(mode), this);
     m_lines = new GridView(m_rightPane);
     m_lines->setObjectName(QStringLiteral("menuLines"));
     m_lines->setTableModel(m_linesModel);
@@ -113,8 +128,10 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     header->setFont(bold);
     auto *totalRow = new QHBoxLayout;
     totalRow->addStretch(1);
-    totalRow->addWidget(
-        new QLabel(QStringLiteral("Całkowity, szacunkowy koszt produktów:"), m_rightPane));
+    totalRow->addWidget(new QLabel(issuing()
+                                       ? QStringLiteral("Całkowity koszt produktów:")
+                                       : QStringLiteral("Całkowity, szacunkowy koszt produktów:"),
+                                   m_rightPane));
     totalRow->addWidget(m_total);
     auto *right = new QVBoxLayout(m_rightPane);
     right->setContentsMargins(0, 0, 0, 0);
@@ -134,9 +151,15 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 800) + 8);
     m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Meals without a name take no column; with only the first meal, only "Razem" stays.
+    // Meals without a name take no column; with only the first meal, only "Razem" stays. Issuing
+    // without meals has only the day's figures.
     for (int m = 0; m < 3; ++m)
-        m_nutrition->setColumnHidden(1 + m, !m_names[m] || (!m_names[1] && !m_names[2]));
+        m_nutrition->setColumnHidden(1 + m, !m_names[m] || (!m_names[1] && !m_names[2]) ||
+                                                (issuing() && !m_perMeal));
+    if (issuing()) {
+        m_nutrition->setColumnWidth(0, Twips::toPixels(2700));
+        m_nutrition->setFixedWidth(Twips::toPixels(2700 + 4 * 800) + 8);
+    }
 
     m_closedLabel = new QLabel(MenuComposer::closedDayText, this);
     m_closedLabel->setObjectName(QStringLiteral("closedDayLabel"));
@@ -151,8 +174,10 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
 
     auto *saveButton = new QPushButton(QStringLiteral("&Zapisz"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
-    auto *finish = new QPushButton(QStringLiteral("Z&akończ"), this);
-    finish->setObjectName(QStringLiteral("finishButton"));
+    auto *finish =
+        new QPushButton(issuing() ? QStringLiteral("&Anuluj") : QStringLiteral("Z&akończ"), this);
+    finish->setObjectName(issuing() ? QStringLiteral("cancelButton")
+                                    : QStringLiteral("finishButton"));
     connect(saveButton, &QPushButton::clicked, this, &MenuComposerWindow::save);
     connect(finish, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -173,10 +198,14 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
         if (DatePicker::pickInto(m_date, m_calendar))
             chooseDate(m_date->text());
     });
-    connect(m_lines, &QAbstractItemView::doubleClicked, this,
-            &MenuComposerWindow::changeSelectedLine);
+    // An issued line cannot be changed, only removed.
+    if (!issuing())
+        connect(m_lines, &QAbstractItemView::doubleClicked, this,
+                &MenuComposerWindow::changeSelectedLine);
     if (hints)
         addHints(*hints);
+    if (issuing())
+        loadTemplates();
     refreshWarehouse();
     m_tabs->setCurrentIndex(0);
     m_date->setText(date);
@@ -219,9 +248,37 @@ void MenuComposerWindow::buildDescription(QWidget *page)
         counts->addWidget(m_staff[m]);
         counts->addStretch(1);
         auto *frame = new QVBoxLayout(m_frames[m]);
-        frame->addWidget(m_asTemplate[m], 0, Qt::AlignRight);
+        auto *top = new QHBoxLayout;
+        top->addStretch(1);
+        top->addWidget(m_asTemplate[m]);
+        frame->addLayout(top);
         frame->addWidget(m_dishes[m]);
         frame->addLayout(counts);
+        if (issuing()) {
+            // The stored descriptions of the meal: previous, next, delete; on the row of the
+            // "zapisz jako wzorzec" box, where they take no height from the dish text.
+            const std::array<std::pair<QIcon, QString>, 3> kinds{
+                std::pair{style()->standardIcon(QStyle::SP_ArrowLeft),
+                          QStringLiteral("previousTemplate%1")},
+                std::pair{style()->standardIcon(QStyle::SP_ArrowRight),
+                          QStringLiteral("nextTemplate%1")},
+                std::pair{Pictures::deleteRow(), QStringLiteral("deleteTemplate%1")}};
+            for (int p = 0; p < 3; ++p) {
+                auto *picture = new QToolButton(m_frames[m]);
+                picture->setObjectName(kinds[p].second.arg(m + 1));
+                picture->setIcon(kinds[p].first);
+                picture->setIconSize(QSize(12, 12));
+                picture->setAutoRaise(true);
+                top->insertWidget(p, picture);
+                connect(picture, &QToolButton::clicked, this, [this, m, p] {
+                    if (p == 2)
+                        deleteTemplate(m);
+                    else
+                        browseTemplates(m, p == 0 ? -1 : 1);
+                });
+            }
+        }
+
         layout->addWidget(m_frames[m]);
     }
     layout->addStretch(1);
@@ -283,12 +340,12 @@ void MenuComposerWindow::chooseDate(const QString &date)
     const MenuComposer::Day day = m_composer.setDate(date);
     if (day == MenuComposer::Day::Invalid) {
         showEditing(true);
-        m_tabs->setTabEnabled(1, false);
+        m_tabs->setTabEnabled(1, issuing());
         perPortion();
         return;
     }
     for (QCheckBox *box : m_asTemplate)
-        box->setVisible(day != MenuComposer::Day::Open || !m_composer.fromTemplates());
+        box->setVisible(issuing() || day != MenuComposer::Day::Open || !m_composer.fromTemplates());
     for (int m = 0; m < 3; ++m) {
         m_dishes[m]->setPlainText(m_composer.dishes()[m]);
         m_children[m]->setText(QString::number(m_composer.children()[m]));
@@ -302,14 +359,16 @@ void MenuComposerWindow::showEditing(bool visible)
 {
     for (int m = 0; m < 3; ++m) {
         m_frames[m]->setVisible(visible && m_names[m].has_value());
-        m_costLabels[m]->setVisible(m_names[m].has_value());
-        m_costs[m]->setVisible(m_names[m].has_value());
+        // Issuing without meals has one day: only "Porcja:" stays.
+        const bool costShown = m_names[m].has_value() && (!issuing() || m_perMeal);
+        m_costLabels[m]->setVisible(costShown);
+        m_costs[m]->setVisible(costShown);
         m_costLabels[m]->setText(m_names[m].value_or(QString()) + QLatin1Char(':'));
     }
     m_costStrip->setVisible(visible);
     m_nutrition->setVisible(visible);
     m_rightPane->setVisible(visible);
-    m_tabs->setTabEnabled(1, visible && !m_composer.date().isEmpty());
+    m_tabs->setTabEnabled(1, visible && (issuing() || !m_composer.date().isEmpty()));
     m_closedLabel->setVisible(!visible);
 }
 
@@ -350,7 +409,14 @@ void MenuComposerWindow::perPortion()
         m_nutritionModel->setRecords(MenuComposer::nutritionLabels());
         return;
     }
-    m_shown = NutritionCost::perPortion(m_working, portions());
+    if (issuing()) {
+        const NutritionCost::Portions counted = portions();
+        m_shown = NutritionCost::perPortionIssuing(m_working, counted, m_perMeal,
+                                                   counted[0] + counted[1] + counted[2],
+                                                   m_shown.dayNutrients);
+    } else {
+        m_shown = NutritionCost::perPortion(m_working, portions());
+    }
     for (int m = 0; m < 3; ++m)
         m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
     m_portion->setText(NutritionCost::dayCostText(m_shown.day));
@@ -364,6 +430,10 @@ void MenuComposerWindow::addSelectedProduct()
     if (row < 0 || m_composer.date().isEmpty())
         return;
     const int productId = m_warehouseModel->record(row).productId;
+    if (issuing()) {
+        addIssuedProduct(productId);
+        return;
+    }
     const std::variant<Refusal, MenuComposer::LineChoice> read =
         m_composer.productChoice(productId);
     if (const auto *refusal = std::get_if<Refusal>(&read)) {
@@ -415,17 +485,113 @@ void MenuComposerWindow::changeSelectedLine()
     refreshLines();
 }
 
+void MenuComposerWindow::addIssuedProduct(int productId)
+{
+    const std::variant<Refusal, MenuComposer::LineChoice> read =
+        m_composer.productChoice(productId);
+    const std::variant<Refusal, QList<MenuComposer::StockPrice>> prices =
+        m_composer.stockPrices(productId);
+    if (const auto *refusal = std::get_if<Refusal>(&read)) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    if (const auto *refusal = std::get_if<Refusal>(&prices)) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    const MenuComposer::LineChoice &product = std::get<MenuComposer::LineChoice>(read);
+    StockLineDialog dialog(m_prompter, m_names, m_perMeal, product.unit, product.round,
+                           std::get<QList<MenuComposer::StockPrice>>(prices), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_calendar->setEnabled(false);
+    if (const std::optional<Refusal> refusal =
+            m_composer.addIssuedLine({productId, dialog.quantity(), dialog.meal(), dialog.price()}))
+        showRefusal(*refusal, this, m_prompter);
+    refreshWarehouse();
+    refreshLines();
+}
+
 void MenuComposerWindow::removeSelectedLine()
 {
     const int row = m_lines->currentRowIndex();
     if (row < 0)
         return;
-    if (!m_prompter.ask(MenuComposer::removeQuestion, MessageKind::Information, Alignment::Center,
-                        QStringLiteral("Pytanie?")))
+    if (!m_prompter.ask(issuing() ? QStringLiteral("Czy usunąć z karmilonu wskazany produkt ?")
+                                  : MenuComposer::removeQuestion,
+                        MessageKind::Information, Alignment::Center, QStringLiteral("Pytanie?")))
         return;
+    if (issuing())
+        m_calendar->setEnabled(false);
     if (!m_composer.removeLine(m_linesModel->record(row).id))
         reportFailedWrite();
+    if (issuing())
+        refreshWarehouse();
     refreshLines();
+}
+
+void MenuComposerWindow::loadTemplates()
+{
+    for (int m = 0; m < 3; ++m) {
+        const std::variant<Refusal, QList<MenuComposer::MealTemplate>> read =
+            m_composer.templates(m);
+        if (const auto *refusal = std::get_if<Refusal>(&read))
+            showRefusal(*refusal, this, m_prompter);
+        m_templates[m] = std::holds_alternative<Refusal>(read)
+                             ? QList<MenuComposer::MealTemplate>()
+                             : std::get<QList<MenuComposer::MealTemplate>>(read);
+        m_templateAt[m] = 0;
+        m_frames[m]->setTitle(m_names[m].value_or(QString()) + QStringLiteral(" (") +
+                              QString::number(m_templates[m].isEmpty() ? 0 : 1) + QLatin1Char('/') +
+                              QString::number(m_templates[m].size()) + QLatin1Char(')'));
+    }
+}
+
+void MenuComposerWindow::showTemplate(int meal)
+{
+    const QList<MenuComposer::MealTemplate> &set = m_templates[meal];
+    if (set.isEmpty()) {
+        m_frames[meal]->setTitle(m_names[meal].value_or(QString()) + QStringLiteral(" (0/0)"));
+        return;
+    }
+    m_dishes[meal]->setPlainText(set.at(m_templateAt[meal]).description);
+    m_frames[meal]->setTitle(m_names[meal].value_or(QString()) + QStringLiteral(" (") +
+                             QString::number(m_templateAt[meal] + 1) + QLatin1Char('/') +
+                             QString::number(set.size()) + QLatin1Char(')'));
+}
+
+void MenuComposerWindow::browseTemplates(int meal, int step)
+{
+    if (meal < 0 || meal > 2 || m_templates[meal].isEmpty())
+        return;
+    m_templateAt[meal] =
+        std::clamp(m_templateAt[meal] + step, 0, static_cast<int>(m_templates[meal].size()) - 1);
+    showTemplate(meal);
+}
+
+void MenuComposerWindow::deleteTemplate(int meal)
+{
+    if (meal < 0 || meal > 2 || m_templates[meal].isEmpty())
+        return;
+    if (!m_prompter.ask(QStringLiteral("Czy usunąć wskazany wzorzec posiłku ") +
+                            m_names[meal].value_or(QString()) + QStringLiteral(" ?"),
+                        MessageKind::Default, Alignment::Center))
+        return;
+    if (!m_composer.deleteTemplate(meal, m_templates[meal].at(m_templateAt[meal]).id)) {
+        reportFailedWrite();
+        return;
+    }
+    m_templates[meal].removeAt(m_templateAt[meal]);
+    m_templateAt[meal] = 0;
+    showTemplate(meal);
+}
+
+void MenuComposerWindow::done(int result)
+{
+    // Whatever closes the issuing window without saving undoes all it wrote.
+    if (issuing() && result != QDialog::Accepted)
+        m_composer.rollbackIssuing();
+    QDialog::done(result);
 }
 
 void MenuComposerWindow::save()
@@ -437,8 +603,31 @@ void MenuComposerWindow::save()
         input.children[m] = m_children[m]->text();
         input.staff[m] = m_staff[m]->text();
     }
+    input.shownDay = m_shown.dayNutrients;
     if (const std::optional<Refusal> refusal = m_composer.save(input)) {
         showRefusal(*refusal, this, m_prompter);
+        return;
+    }
+    if (issuing()) {
+        if (m_linesModel->rowCount() > 0 &&
+            m_prompter.ask(MenuComposer::closeQuestion, MessageKind::Error, Alignment::Center) &&
+            !m_composer.closeMenu())
+            reportFailedWrite();
+        for (int m = 0; m < 3; ++m) {
+            if (!m_names[m] || !m_asTemplate[m]->isChecked())
+                continue;
+            if (m_prompter.ask(QStringLiteral("Czy zapisać ") + *m_names[m] +
+                                   QStringLiteral(" do bazy wzorców ?"),
+                               MessageKind::Default, Alignment::Center) &&
+                !m_composer.captureDescription(m, input.dishes[m]))
+                reportFailedWrite();
+        }
+        if (!m_composer.commitIssuing()) {
+            reportFailedWrite();
+            reject();
+            return;
+        }
+        accept();
         return;
     }
     const NutritionCost::Portions counted = portions();

@@ -24,6 +24,10 @@ class SettingsRecord;
 // `NowyKarmilon` ("Karmilon na dzień "): the planning-mode composer of one day's
 // menu. Lines are written as they are added, changed or removed; "&Zapisz"
 // completes the menu record; cost and nutrition follow every change.
+// In issuing mode it is `NowyKarmilonB`: lines leave the store as they are added at a price
+// picked in `DodajDoKB`, the stored meal descriptions can be browsed into the dish texts, and
+// everything since the window opened is one transaction, kept by "&Zapisz" and rolled back by
+// "&Anuluj".
 class MenuComposerWindow : public QDialog
 {
     Q_OBJECT
@@ -31,6 +35,10 @@ class MenuComposerWindow : public QDialog
 public:
     MenuComposerWindow(Database &database, Prompter &prompter, const SettingsRecord &settings,
                        const QString &date, HintBar *hints = nullptr, QWidget *parent = nullptr);
+    MenuComposerWindow(Database &database, Prompter &prompter, const SettingsRecord &settings,
+                       const QString &date, MenuComposer::Mode mode, HintBar *hints = nullptr,
+                       QWidget *parent = nullptr);
+    ~MenuComposerWindow() override;
 
     MenuComposer &composer() { return m_composer; }
     void chooseDate(const QString &date);
@@ -38,8 +46,17 @@ public:
     void changeSelectedLine();
     void removeSelectedLine();
     void save();
+    // The template pictures of a meal: -1 previous, +1 next.
+    void browseTemplates(int meal, int step);
+    void deleteTemplate(int meal);
+
+    void done(int result) override;
 
 private:
+    bool issuing() const { return m_composer.mode() == MenuComposer::Mode::Issuing; }
+    void addIssuedProduct(int productId);
+    void loadTemplates();
+    void showTemplate(int meal);
     void buildDescription(QWidget *page);
     void buildWarehouse(QWidget *page);
     void refreshWarehouse();
@@ -58,6 +75,7 @@ private:
     Prompter &m_prompter;
     MenuComposer::MealNames m_names;
     MenuComposer m_composer;
+    bool m_perMeal = false;
     NutritionCost::Working m_working;
     NutritionCost::PerPortion m_shown;
 
@@ -83,4 +101,6 @@ private:
     QLineEdit *m_total = nullptr;
     NutritionModel *m_nutritionModel = nullptr;
     GridView *m_nutrition = nullptr;
+    std::array<QList<MenuComposer::MealTemplate>, 3> m_templates;
+    std::array<int, 3> m_templateAt{};
 };

@@ -17,8 +17,11 @@
 #include "reports/pageskeleton.h"
 #include "reports/weeklymenureport.h"
 #include "settings/settingsrecord.h"
+#include "warehouse/gui/menuissuedialog.h"
+#include "warehouse/menuissue.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -63,6 +66,7 @@ MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsR
             &MenusPresenter::buildFromTemplates);
     connect(tab->deleteButton(), &QPushButton::clicked, this, &MenusPresenter::deleteMenu);
     connect(tab->closeButton(), &QPushButton::clicked, this, &MenusPresenter::closeMenu);
+    connect(tab->issueButton(), &QPushButton::clicked, this, &MenusPresenter::issueMenu);
     connect(tab->dailyReportAction(), &QAction::triggered, this, &MenusPresenter::printDaily);
     connect(tab->weeklyReportAction(), &QAction::triggered, this, &MenusPresenter::printWeekly);
     connect(tab->monthlyReportAction(), &QAction::triggered, this, &MenusPresenter::printMonthly);
@@ -170,15 +174,24 @@ void MenusPresenter::compose()
         m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
         return;
     }
-    if (!m_settings.planning())
-        return; // the issuing-mode composer works inside one transaction; it comes with its own
-                // dialog
     QString date;
     if (const std::optional<int> row = currentRow())
         date = m_tab->menuModel()->record(*row).date;
-    MenuComposerWindow composer(m_database, m_prompter, m_settings, date, m_hints, m_tab->window());
-    composer.exec();
+    const MenuComposer::Mode mode =
+        m_settings.planning() ? MenuComposer::Mode::Planning : MenuComposer::Mode::Issuing;
+    MenuComposerWindow composer(m_database, m_prompter, m_settings, date, mode, m_hints,
+                                m_tab->window());
+    // Issuing: everything the window writes is one transaction, kept only by "&Zapisz".
+    if (mode == MenuComposer::Mode::Issuing && !composer.composer().beginIssuing()) {
+        m_prompter.notify(failureMessage(QStringLiteral("rozpocząć komponowania"), m_database),
+                          MessageKind::Default, Alignment::Center);
+        return;
+    }
+    const bool saved = composer.exec() == QDialog::Accepted;
+    m_settings.load();
     refill();
+    if (saved && mode == MenuComposer::Mode::Issuing)
+        emit stockChanged();
 }
 
 void MenusPresenter::buildFromTemplates()
@@ -246,14 +259,47 @@ void MenusPresenter::closeMenu()
     m_prompter.notify(MenuRegister::closedNotice, MessageKind::Information, Alignment::Center);
 }
 
-void MenusPresenter::printDaily()
+void MenusPresenter::issueMenu()
 {
     const std::optional<int> id = currentMenu();
-    if (!id)
+    if (!id) {
+        m_prompter.notify(MenuIssue::noMenuRefusal, MessageKind::Default, Alignment::Center);
         return;
+    }
+    MenuIssue issue(m_database);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<Refusal> refusal = issue.begin(*id);
+    QApplication::restoreOverrideCursor();
+    if (refusal) {
+        m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Center);
+        refill();
+        return;
+    }
+    MenuIssueDialog dialog(issue, m_prompter,
+                           {m_settings.mealName(1), m_settings.mealName(2), m_settings.mealName(3)},
+                           m_hints, m_tab->window());
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (!confirmed)
+        issue.cancel();
+    m_settings.load();
+    refill();
+    if (!confirmed)
+        return;
+    emit stockChanged();
+    previewDaily(*id);
+}
+
+void MenusPresenter::printDaily()
+{
+    if (const std::optional<int> id = currentMenu())
+        previewDaily(*id);
+}
+
+void MenusPresenter::previewDaily(int id)
+{
     QString error;
     const std::optional<DailyMenuReport> report =
-        DailyMenuReport::load(m_database, *id, PageSkeleton::load(QDate::currentDate()), error);
+        DailyMenuReport::load(m_database, id, PageSkeleton::load(QDate::currentDate()), error);
     if (!report) {
         m_prompter.notify(error, MessageKind::Default, Alignment::Center);
         return;

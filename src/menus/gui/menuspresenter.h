@@ -30,13 +30,20 @@ public:
     void buildFromTemplates();
     void deleteMenu();
     void closeMenu();
+    // "&Wydaj": the selected planned menu issued from the store.
+    void issueMenu();
     // The "&Drukuj" entries: the selected menu's day, its week, its month.
     void printDaily();
     void printWeekly();
     void printMonthly();
 
+signals:
+    // Stock left the store: clearing the stock cards is no longer allowed.
+    void stockChanged();
+
 private:
     std::optional<int> currentRow() const;
+    void previewDaily(int menuId);
     void showMenu(int row);
     void dishesEdited(int meal);
     void setPrinting(bool menus, bool costed);

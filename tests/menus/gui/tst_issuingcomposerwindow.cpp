@@ -1,0 +1,318 @@
+#include "app/gui/mainwindow.h"
+#include "core/database.h"
+#include "core/gui/gridview.h"
+#include "core/numbers.h"
+#include "fieldinput.h"
+#include "menus/gui/menucomposerwindow.h"
+#include "menus/gui/menustab.h"
+#include "modaldriver.h"
+#include "scriptedprompter.h"
+#include "settings/settingsrecord.h"
+#include "tablesnapshot.h"
+#include "testdatabase.h"
+#include "warehouse/delivery.h"
+#include "warehouse/ledgerconsistency.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString moreThanStock =
+    QStringLiteral("Nie można pobrać więcej niż jest w magazynie - Popraw !");
+const QString closeQuestion = QStringLiteral(
+    "Czy karmilon jest kompletny i można go zamknąć ?\r(zamknięty karmilon nie może być "
+    "edytowany).");
+
+template <typename T> T *field(QWidget *form, const QString &name)
+{
+    return form->findChild<T *>(name);
+}
+
+} // namespace
+
+// "&Komponuj" in issuing mode: `NowyKarmilonB` and `DodajDoKB`.
+class TestIssuingComposerWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cancelAfterThreeLinesLeavesTheFileAsBefore();
+    void savedMenuIsClosedAndTheCardsStay();
+    void templateDescriptions();
+    void nothingToOfferAddsNothing();
+
+private:
+    Database &db() { return m_fixture->db(); }
+    int deliver(const QString &name, float quantity, float price);
+    bool openWindow(bool perMeal);
+    void compose(const std::function<void(MenuComposerWindow &)> &steps);
+    // ">>" on the warehouse row, then `DodajDoKB` filled and confirmed.
+    void addLine(MenuComposerWindow &composer, int row, const QString &quantity, int priceRow,
+                 QString *refusedWith = nullptr);
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestIssuingComposerWindow::init()
+{
+    m_fixture = std::make_unique<TestDatabase>();
+    QVERIFY(m_fixture->isValid());
+    QVERIFY(SettingsRecord::initialise(db(), QDate::currentDate()));
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=0")));
+    m_prompter.clear();
+}
+
+void TestIssuingComposerWindow::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+}
+
+int TestIssuingComposerWindow::deliver(const QString &name, float quantity, float price)
+{
+    Delivery::Input input;
+    input.document = QStringLiteral("FV 3");
+    input.date = QStringLiteral("2026-03-01");
+    input.name = name;
+    input.unit = QStringLiteral("kg");
+    input.quantity = Numbers::plainText(quantity);
+    input.price = Numbers::plainText(price);
+    const auto recorded = Delivery::record(db(), input);
+    const auto *line = std::get_if<Delivery::Recorded>(&recorded);
+    if (!line || !db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=7")))
+        return -1;
+    return line->productId;
+}
+
+bool TestIssuingComposerWindow::openWindow(bool perMeal)
+{
+    if (!db().exec(QStringLiteral("UPDATE K_Ustawienia SET PdoP=?"), {perMeal ? 1 : 0}))
+        return false;
+    m_window = makeMainWindow(*m_fixture, m_prompter);
+    if (!showActive(m_window.get()))
+        return false;
+    m_window->tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+    return true;
+}
+
+void TestIssuingComposerWindow::compose(const std::function<void(MenuComposerWindow &)> &steps)
+{
+    const bool opened = whileModal(
+        [this] { QTest::mouseClick(m_window->menusTab()->composeButton(), Qt::LeftButton); },
+        [&](QDialog &dialog) {
+            auto *composer = qobject_cast<MenuComposerWindow *>(&dialog);
+            QVERIFY(composer);
+            steps(*composer);
+        });
+    QVERIFY(opened);
+}
+
+void TestIssuingComposerWindow::addLine(MenuComposerWindow &composer, int row,
+                                        const QString &quantity, int priceRow, QString *refusedWith)
+{
+    field<GridView>(&composer, QStringLiteral("warehouseList"))->selectRow(row);
+    const bool opened = whileModal(
+        [&] {
+            QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("addLineButton")),
+                              Qt::LeftButton);
+        },
+        [&](QDialog &dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("DodajDoKB"));
+            field<GridView>(&dialog, QStringLiteral("priceList"))->selectRow(priceRow);
+            auto *typed = field<QLineEdit>(&dialog, QStringLiteral("quantityField"));
+            typed->clear();
+            type(typed, quantity);
+            const qsizetype said = m_prompter.texts().size();
+            QTest::mouseClick(field<QPushButton>(&dialog, QStringLiteral("addButton")),
+                              Qt::LeftButton);
+            if (refusedWith) {
+                QVERIFY(dialog.isVisible());
+                *refusedWith = m_prompter.texts().mid(said).join(QLatin1Char('\n'));
+            }
+        });
+    QVERIFY(opened);
+}
+
+void TestIssuingComposerWindow::cancelAfterThreeLinesLeavesTheFileAsBefore()
+{
+    deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    deliver(QStringLiteral("Mleko"), 5, 2.5f);
+    deliver(QStringLiteral("Cukier"), 8, 3.0f);
+    QVERIFY(m_fixture->addProduct(QStringLiteral("Sól")) > 0);
+    QVERIFY(openWindow(false));
+    const QString before = databaseText(db());
+    compose([&](MenuComposerWindow &composer) {
+        QCOMPARE(composer.objectName(), QStringLiteral("NowyKarmilonB"));
+        auto *tabs = field<QTabWidget>(&composer, QStringLiteral("composerTabs"));
+        QVERIFY(tabs->isTabEnabled(1));
+        QCOMPARE(field<QPushButton>(&composer, QStringLiteral("cancelButton"))->text(),
+                 QStringLiteral("&Anuluj"));
+        auto *lines = field<GridView>(&composer, QStringLiteral("menuLines"));
+        QCOMPARE(lines->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Cena"));
+        QCOMPARE(lines->model()->headerData(5, Qt::Horizontal).toString(),
+                 QStringLiteral("Wartość"));
+        // Only what the store holds; without meals only "Porcja:" is shown.
+        auto *warehouse = field<GridView>(&composer, QStringLiteral("warehouseList"));
+        QCOMPARE(warehouse->model()->rowCount(), 2);
+        QVERIFY(!field<QLineEdit>(&composer, QStringLiteral("mealCost1"))->isVisibleTo(&composer));
+        QVERIFY(field<QLineEdit>(&composer, QStringLiteral("portionCost"))->isVisibleTo(&composer));
+
+        composer.chooseDate(QStringLiteral("2026-03-10"));
+        tabs->setCurrentIndex(1);
+        QString refused;
+        addLine(composer, 1, QStringLiteral("10,5"), 0, &refused);
+        QCOMPARE(refused, moreThanStock);
+        addLine(composer, 1, QStringLiteral("4"), 0);
+        QVERIFY(!field<QToolButton>(&composer, QStringLiteral("calendarButton"))->isEnabled());
+        addLine(composer, 1, QStringLiteral("2"), 1);
+        addLine(composer, 0, QStringLiteral("1,5"), 0);
+        QCOMPARE(lines->model()->rowCount(), 3);
+        QCOMPARE(warehouse->model()->index(1, 2).data().toString(), QStringLiteral("9,00"));
+        QCOMPARE(field<QLineEdit>(&composer, QStringLiteral("totalCost"))->text(),
+                 QStringLiteral("17,50"));
+        QVERIFY(databaseText(db()) != before);
+        QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(databaseText(db()), before);
+    QVERIFY(m_window->findChild<QPushButton *>(QStringLiteral("clearCardsButton"))->isEnabled());
+}
+
+void TestIssuingComposerWindow::savedMenuIsClosedAndTheCardsStay()
+{
+    deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    QVERIFY(openWindow(true));
+    m_prompter.answer(true);  // close the menu
+    m_prompter.answer(false); // no template of the second meal
+    compose([&](MenuComposerWindow &composer) {
+        composer.chooseDate(QStringLiteral("2026-03-10"));
+        field<QTabWidget>(&composer, QStringLiteral("composerTabs"))->setCurrentIndex(1);
+        field<GridView>(&composer, QStringLiteral("warehouseList"))->selectRow(0);
+        whileModal(
+            [&] {
+                QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("addLineButton")),
+                                  Qt::LeftButton);
+            },
+            [&](QDialog &dialog) {
+                auto *meal = field<QComboBox>(&dialog, QStringLiteral("mealField"));
+                QVERIFY(meal->isVisibleTo(&dialog));
+                meal->setCurrentIndex(1);
+                type(field<QLineEdit>(&dialog, QStringLiteral("quantityField")),
+                     QStringLiteral("3"));
+                QTest::mouseClick(field<QPushButton>(&dialog, QStringLiteral("addButton")),
+                                  Qt::LeftButton);
+            });
+        field<QTabWidget>(&composer, QStringLiteral("composerTabs"))->setCurrentIndex(0);
+        for (int m = 1; m <= 3; ++m)
+            type(field<QPlainTextEdit>(&composer, QStringLiteral("dishes%1").arg(m)),
+                 QStringLiteral("Danie %1").arg(m));
+        type(field<QLineEdit>(&composer, QStringLiteral("children2")), QStringLiteral("2"));
+        field<QCheckBox>(&composer, QStringLiteral("asTemplate2"))->setChecked(true);
+        QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("saveButton")),
+                          Qt::LeftButton);
+        QVERIFY(!composer.isVisible());
+    });
+    QCOMPARE(m_prompter.texts(),
+             (QStringList{closeQuestion, QStringLiteral("Czy zapisać Obiad do bazy wzorców ?")}));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT CzyEdit || '/' || Numer || '/' || KO FROM "
+                                        "K_Karmilony"))
+                 .toString(),
+             QStringLiteral("0/1/6.0"));
+    QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("clearCardsButton"))->isEnabled());
+    bool ok = false;
+    QVERIFY(LedgerConsistency::findMismatches(db(), &ok).isEmpty());
+    QVERIFY(ok);
+}
+
+void TestIssuingComposerWindow::templateDescriptions()
+{
+    deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    for (const char *text : {"Kakao", "Kawa zbożowa", "Herbata"})
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO K_WzorP1 (Opis) VALUES (?)"),
+                          {QString::fromUtf8(text)}));
+    QVERIFY(openWindow(true));
+    const QString before = databaseText(db());
+    m_prompter.answer(true);
+    compose([&](MenuComposerWindow &composer) {
+        auto *frame = field<QGroupBox>(&composer, QStringLiteral("mealFrame1"));
+        auto *dishes = field<QPlainTextEdit>(&composer, QStringLiteral("dishes1"));
+        QCOMPARE(frame->title(), QStringLiteral("Śniadanie (1/3)"));
+        const auto click = [&](const char *name) {
+            QTest::mouseClick(field<QToolButton>(&composer, QString::fromLatin1(name)),
+                              Qt::LeftButton);
+        };
+        click("nextTemplate1");
+        click("nextTemplate1");
+        click("nextTemplate1");
+        QCOMPARE(frame->title(), QStringLiteral("Śniadanie (3/3)"));
+        QCOMPARE(dishes->toPlainText(), QStringLiteral("Herbata"));
+        click("previousTemplate1");
+        QCOMPARE(dishes->toPlainText(), QStringLiteral("Kawa zbożowa"));
+        click("deleteTemplate1");
+        QCOMPARE(frame->title(), QStringLiteral("Śniadanie (1/2)"));
+        QCOMPARE(dishes->toPlainText(), QStringLiteral("Kakao"));
+        QVERIFY(field<QCheckBox>(&composer, QStringLiteral("asTemplate1"))->isVisibleTo(&composer));
+        QTest::keyClick(&composer, Qt::Key_Escape);
+    });
+    QCOMPARE(m_prompter.texts(),
+             QStringList{QStringLiteral("Czy usunąć wskazany wzorzec posiłku Śniadanie ?")});
+    // The deleted template comes back with the cancelled window.
+    QCOMPARE(databaseText(db()), before);
+}
+
+// A product whose stock rounds to 0,00 at every price: no price is offered and "&Dodaj" does
+// nothing.
+void TestIssuingComposerWindow::nothingToOfferAddsNothing()
+{
+    deliver(QStringLiteral("Szafran"), 0.004f, 250.0f);
+    QVERIFY(openWindow(false));
+    const QString before = databaseText(db());
+    compose([&](MenuComposerWindow &composer) {
+        composer.chooseDate(QStringLiteral("2026-03-10"));
+        field<GridView>(&composer, QStringLiteral("warehouseList"))->selectRow(0);
+        bool stayed = false;
+        whileModal(
+            [&] {
+                QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("addLineButton")),
+                                  Qt::LeftButton);
+            },
+            [&](QDialog &dialog) {
+                QCOMPARE(field<GridView>(&dialog, QStringLiteral("priceList"))->model()->rowCount(),
+                         0);
+                QVERIFY(
+                    !field<QComboBox>(&dialog, QStringLiteral("mealField"))->isVisibleTo(&dialog));
+                type(field<QLineEdit>(&dialog, QStringLiteral("quantityField")),
+                     QStringLiteral("1"));
+                QTest::mouseClick(field<QPushButton>(&dialog, QStringLiteral("addButton")),
+                                  Qt::LeftButton);
+                stayed = dialog.isVisible();
+            });
+        QVERIFY(stayed);
+        QVERIFY(field<QToolButton>(&composer, QStringLiteral("calendarButton"))->isEnabled());
+        QTest::keyClick(&composer, Qt::Key_Escape);
+    });
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(databaseText(db()), before);
+}
+
+QTEST_MAIN(TestIssuingComposerWindow)
+#include "tst_issuingcomposerwindow.moc"
