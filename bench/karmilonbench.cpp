@@ -587,7 +587,7 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
     // of planned menus ahead (the lines of the last 20 menus, ten times the quantity, so that
     // most products fall short); the order list and the marks are undone between runs. Last,
     // since the planned menus stay in the database.
-    QVariantList planned;
+    QVariantList plannedAhead;
     for (int day = 1; day <= 20; ++day) {
         const int source =
             database
@@ -602,12 +602,12 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                                      "Wydane, Zamowione) SELECT ?, IDP, Ilosc * 10, Cena, Indeks, "
                                      "0, 0 FROM K_Karmilon WHERE IDK=?"),
                       {menu, source});
-        planned << menu;
+        plannedAhead << menu;
     }
     const auto undoOrders = [&] {
         database.exec(QStringLiteral("DELETE FROM K_Zamowienia"));
         database.exec(QStringLiteral("UPDATE K_Karmilon SET Zamowione=0 WHERE IDK>=?"),
-                      {planned.first()});
+                      {plannedAhead.first()});
     };
     const double missingYardstick = medianMs(runs, [&] {
         readAll(database, QStringLiteral("SELECT ID, Nazwa, Jednostka, Stan, IDD, Round FROM "
