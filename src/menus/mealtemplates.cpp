@@ -327,9 +327,6 @@ std::optional<Refusal> MealTemplates::save(const SaveInput &input)
         return *refusal;
     const Proposal &proposal = std::get<Proposal>(read);
     const NutritionCost::Stored &stored = proposal.figures.stored;
-    const auto optionalFloat = [](const std::optional<float> &value) {
-        return value ? Numbers::toStored(*value) : QVariant();
-    };
     const auto dishes = [&](int m) {
         const QString tidy = SharedRoutines::tidyCommas(input.dishes[m]);
         return tidy.isEmpty() ? QVariant() : QVariant(tidy);
@@ -363,35 +360,13 @@ std::optional<Refusal> MealTemplates::save(const SaveInput &input)
     }
     if (!m_database.exec(
             QStringLiteral("UPDATE K_Karmilony SET Data=?, Sniadanie=?, Obiad=?, Podwieczorek=?, "
-                           "IleS=?, IleO=?, IleP=?, IleSP=?, IleOP=?, IlePP=?, SS=?, SO=?, SP=?, "
-                           "KS=?, KO=?, KP=?, EE=?, EB=?, ET=?, EW=?, Koszt=?, SKoszt=?, IDS=?, "
-                           "IDO=?, IDP=?, CzyEdit=-1 WHERE ID=?"),
-            {m_date,
-             dishes(0),
-             dishes(1),
-             dishes(2),
-             children[0],
-             children[1],
-             children[2],
-             staff[0],
-             staff[1],
-             staff[2],
-             Numbers::toStored(stored.portionCost[0]),
-             Numbers::toStored(stored.portionCost[1]),
-             Numbers::toStored(stored.portionCost[2]),
-             Numbers::toStored(stored.mealCost[0]),
-             Numbers::toStored(stored.mealCost[1]),
-             Numbers::toStored(stored.mealCost[2]),
-             Numbers::toStored(stored.nutrition[0]),
-             Numbers::toStored(stored.nutrition[1]),
-             Numbers::toStored(stored.nutrition[2]),
-             Numbers::toStored(stored.nutrition[3]),
-             optionalFloat(stored.cost),
-             optionalFloat(stored.averageCost),
-             templateId(0),
-             templateId(1),
-             templateId(2),
-             menuId}))
+                           "IleS=?, IleO=?, IleP=?, IleSP=?, IleOP=?, IlePP=?, ") +
+                NutritionCost::storedColumns +
+                QStringLiteral(", IDS=?, IDO=?, IDP=?, CzyEdit=-1 WHERE ID=?"),
+            QVariantList{m_date, dishes(0), dishes(1), dishes(2), children[0], children[1],
+                         children[2], staff[0], staff[1], staff[2]} +
+                NutritionCost::storedValues(stored) +
+                QVariantList{templateId(0), templateId(1), templateId(2), menuId}))
         return failure(what, m_database);
     // A menu built again gets the new lines in place of all its old ones, in the same step.
     if (!m_database.exec(QStringLiteral("DELETE FROM K_Karmilon WHERE IDK=?"), {menuId}))

@@ -512,9 +512,6 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
         issuing
             ? NutritionCost::toStoreIssuing(view.working, shown, portions, m_perMeal, allPortions)
             : NutritionCost::toStore(view.working, shown, portions);
-    const auto optionalFloat = [](const std::optional<float> &value) {
-        return value ? Numbers::toStored(*value) : QVariant();
-    };
     const auto dishes = [&](int m) {
         const QString tidy = SharedRoutines::tidyCommas(input.dishes[m]);
         return tidy.isEmpty() ? QVariant() : QVariant(tidy);
@@ -529,32 +526,17 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
     const bool written =
         m_database.exec(QStringLiteral("UPDATE K_Karmilony SET Data=?, Sniadanie=?, Obiad=?, "
                                        "Podwieczorek=?, IleS=?, IleO=?, "
-                                       "IleP=?, IleSP=?, IleOP=?, IlePP=?, SS=?, SO=?, SP=?, KS=?, "
-                                       "KO=?, KP=?, EE=?, EB=?, ET=?, "
-                                       "EW=?, Koszt=?, SKoszt=?, CzyEdit=-1 WHERE ID=?"),
-                        {m_date,
-                         dishes(0),
-                         dishes(1),
-                         dishes(2),
-                         NutritionCost::readCount(input.children[0]),
-                         NutritionCost::readCount(input.children[1]),
-                         NutritionCost::readCount(input.children[2]),
-                         NutritionCost::readCount(input.staff[0]),
-                         NutritionCost::readCount(input.staff[1]),
-                         NutritionCost::readCount(input.staff[2]),
-                         Numbers::toStored(stored.portionCost[0]),
-                         Numbers::toStored(stored.portionCost[1]),
-                         Numbers::toStored(stored.portionCost[2]),
-                         Numbers::toStored(stored.mealCost[0]),
-                         Numbers::toStored(stored.mealCost[1]),
-                         Numbers::toStored(stored.mealCost[2]),
-                         Numbers::toStored(stored.nutrition[0]),
-                         Numbers::toStored(stored.nutrition[1]),
-                         Numbers::toStored(stored.nutrition[2]),
-                         Numbers::toStored(stored.nutrition[3]),
-                         optionalFloat(stored.cost),
-                         optionalFloat(stored.averageCost),
-                         *menuId}) &&
+                                       "IleP=?, IleSP=?, IleOP=?, IlePP=?, ") +
+                            NutritionCost::storedColumns +
+                            QStringLiteral(", CzyEdit=-1 WHERE ID=?"),
+                        QVariantList{m_date, dishes(0), dishes(1), dishes(2),
+                                     NutritionCost::readCount(input.children[0]),
+                                     NutritionCost::readCount(input.children[1]),
+                                     NutritionCost::readCount(input.children[2]),
+                                     NutritionCost::readCount(input.staff[0]),
+                                     NutritionCost::readCount(input.staff[1]),
+                                     NutritionCost::readCount(input.staff[2])} +
+                            NutritionCost::storedValues(stored) + QVariantList{*menuId}) &&
         transaction.commit();
     if (!written)
         return failure(QStringLiteral("zapisać karmilonu"), m_database);

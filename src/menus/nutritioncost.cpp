@@ -243,4 +243,20 @@ float perPortionQuantity(float quantity, int portions)
     return portions > 0 ? Numbers::roundTo(quantity / static_cast<float>(portions), 3) : 0.0f;
 }
 
+QVariantList storedValues(const Stored &stored)
+{
+    const auto optionalFloat = [](const std::optional<float> &value) {
+        return value ? Numbers::toStored(*value) : QVariant();
+    };
+    QVariantList values;
+    for (const float figure : stored.portionCost)
+        values << Numbers::toStored(figure);
+    for (const float figure : stored.mealCost)
+        values << Numbers::toStored(figure);
+    for (const float figure : stored.nutrition)
+        values << Numbers::toStored(figure);
+    values << optionalFloat(stored.cost) << optionalFloat(stored.averageCost);
+    return values;
+}
+
 } // namespace NutritionCost

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -73,6 +74,12 @@ struct Stored
     Nutrients nutrition{};              // `EE`, `EB`, `ET`, `EW`
 };
 Stored toStore(const Working &working, const PerPortion &shown, const Portions &portions);
+
+// The menu record's columns for the stored figures, and their values bound in that order
+// (`Koszt` and `SKoszt` Null while the menu costs nothing).
+inline const QString storedColumns =
+    QStringLiteral("SS=?, SO=?, SP=?, KS=?, KO=?, KP=?, EE=?, EB=?, ET=?, EW=?, Koszt=?, SKoszt=?");
+QVariantList storedValues(const Stored &stored);
 Stored toStoreIssuing(const Working &working, const PerPortion &shown, const Portions &portions,
                       bool perMeal, int allPortions);
 
