@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/numbers.h"
+#include "reportreference.h"
 #include "reports/deliverydocumentsreport.h"
 #include "reports/pdfexport.h"
 #include "reports/recordingcanvas.h"
@@ -19,62 +20,12 @@ using TitleLine = DeliveryDocumentsReport::TitleLine;
 
 namespace {
 
+using ReportReference::pageTexts;
+using ReportReference::recorded;
+
 const PageSkeleton::Texts texts{QStringLiteral("Przedszkole Samorządowe nr 7 w Łodzi"),
                                 QStringLiteral("Wyd. 2"), QStringLiteral("Karmilon 1.0"),
                                 QDate(2026, 4, 2)};
-
-QStringList recorded(const Report &report)
-{
-    QStringList lines;
-    for (int page = 0; page < report.pageCount(); ++page) {
-        RecordingCanvas canvas;
-        report.drawPage(page, canvas);
-        lines << QStringLiteral("== strona %1 ==").arg(page + 1) << canvas.lines();
-    }
-    return lines;
-}
-
-QStringList pageTexts(const Report &report, int page)
-{
-    RecordingCanvas canvas;
-    report.drawPage(page, canvas);
-    return canvas.texts();
-}
-
-// Compares the recording with the reference file beside the test; KARMILON_UPDATE_REFERENCES=1
-// writes the file instead.
-void compareWithReference(const QStringList &lines, const QString &name)
-{
-    const QString path =
-        QStringLiteral(KARMILON_TEST_DIR "/reports/data/") + name + QStringLiteral(".txt");
-    const QString actual = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    QFile file(path);
-    if (qEnvironmentVariableIntValue("KARMILON_UPDATE_REFERENCES") == 1) {
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        file.write(actual.toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly),
-             qPrintable(QStringLiteral("no reference file %1 (KARMILON_UPDATE_REFERENCES=1 "
-                                       "writes it)")
-                            .arg(path)));
-    const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    const QStringList got = actual.split(QLatin1Char('\n'));
-    if (expected == got)
-        return;
-    qsizetype first = 0;
-    while (first < expected.size() && first < got.size() && expected.at(first) == got.at(first))
-        ++first;
-    QString diff;
-    for (qsizetype i = first; i < std::min(first + 5, expected.size()); ++i)
-        diff += QStringLiteral("- ") + expected.at(i) + QLatin1Char('\n');
-    for (qsizetype i = first; i < std::min(first + 5, got.size()); ++i)
-        diff += QStringLiteral("+ ") + got.at(i) + QLatin1Char('\n');
-    QFAIL(qPrintable(QStringLiteral("%1 parts from the drawing at line %2:\n%3")
-                         .arg(path)
-                         .arg(first + 1)
-                         .arg(diff)));
-}
 
 QString pdfText(const QString &pdf)
 {
@@ -319,7 +270,7 @@ void TestDeliveryReport::documentOfOneSupplier()
     QVERIFY(second.contains(QStringLiteral("wg dokumentu: FV 12/2026 z dnia: 2026-03-03")));
     QCOMPARE(report->fileName(),
              QStringLiteral("Dostawy_2026-03-01_2026-03-31_Hurtownia_Społem_Łódź_FV_12_2026.pdf"));
-    compareWithReference(recorded(*report), QStringLiteral("deliveries_document_51"));
+    COMPARE_WITH_REFERENCE(recorded(*report), QStringLiteral("deliveries_document_51"));
 }
 
 void TestDeliveryReport::conditionsAreBound()

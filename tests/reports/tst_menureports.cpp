@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "reportreference.h"
 #include "reports/dailymenureport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pdfexport.h"
@@ -16,6 +17,14 @@
 
 namespace {
 
+// A menu report always shows one page, even without products.
+QStringList recorded(const Report &report)
+{
+    return ReportReference::recorded(report, 1);
+}
+
+using ReportReference::pageLines;
+
 const PageSkeleton::Texts texts{QStringLiteral("Przedszkole Samorządowe nr 7 w Łodzi"),
                                 QStringLiteral("Wyd. 2"), QStringLiteral("Karmilon 1.0"),
                                 QDate(2024, 3, 5)};
@@ -23,65 +32,6 @@ const PageSkeleton::Texts texts{QStringLiteral("Przedszkole Samorządowe nr 7 w 
 const QString longDishes =
     QStringLiteral("Zupa mleczna z płatkami owsianymi, chleb żytni razowy z masłem i szynką "
                    "drobiową, pomidor, herbata z cytryną^kakao");
-
-// Every page of the report as the recording canvas keeps it, the pages marked.
-QStringList recorded(const Report &report)
-{
-    QStringList lines;
-    for (int page = 0; page < std::max(1, report.pageCount()); ++page) {
-        RecordingCanvas canvas;
-        report.drawPage(page, canvas);
-        lines << QStringLiteral("== strona %1 ==").arg(page + 1) << canvas.lines();
-    }
-    return lines;
-}
-
-QStringList pageLines(const Report &report, int page)
-{
-    RecordingCanvas canvas;
-    report.drawPage(page, canvas);
-    return canvas.lines();
-}
-
-// Compares the recording with the reference file beside the test; KARMILON_UPDATE_REFERENCES=1
-// writes the file instead. A difference names the first line that parts and shows its
-// surroundings.
-void compareWithReference(const QStringList &lines, const QString &name)
-{
-    const QString path =
-        QStringLiteral(KARMILON_TEST_DIR "/reports/data/") + name + QStringLiteral(".txt");
-    const QString actual = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    if (qEnvironmentVariableIntValue("KARMILON_UPDATE_REFERENCES") == 1) {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        file.write(actual.toUtf8());
-        return;
-    }
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly),
-             qPrintable(QStringLiteral("no reference file %1 (KARMILON_UPDATE_REFERENCES=1 "
-                                       "writes it)")
-                            .arg(path)));
-    const QStringList expected =
-        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
-    const QStringList got = actual.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
-    if (expected == got)
-        return;
-    qsizetype first = 0;
-    while (first < expected.size() && first < got.size() && expected.at(first) == got.at(first))
-        ++first;
-    QString diff;
-    for (qsizetype i = std::max<qsizetype>(0, first - 3); i < first; ++i)
-        diff += QStringLiteral("  ") + got.at(i) + QLatin1Char('\n');
-    for (qsizetype i = first; i < std::min(first + 5, expected.size()); ++i)
-        diff += QStringLiteral("- ") + expected.at(i) + QLatin1Char('\n');
-    for (qsizetype i = first; i < std::min(first + 5, got.size()); ++i)
-        diff += QStringLiteral("+ ") + got.at(i) + QLatin1Char('\n');
-    QFAIL(qPrintable(QStringLiteral("%1 parts from the drawing at line %2:\n%3")
-                         .arg(path)
-                         .arg(first + 1)
-                         .arg(diff)));
-}
 
 // A kitchen's database: a few products, the meal names and the menus each case needs.
 class Kitchen
@@ -275,7 +225,7 @@ void TestMenuReports::dailyMenu()
     QCOMPARE(canvas.texts().contains(QStringLiteral("Podwieczorek")), thirdMealNamed);
     QCOMPARE(canvas.texts().contains(QStringLiteral("Jabłko, kisiel")), thirdMealNamed);
     QCOMPARE(canvas.texts().contains(QStringLiteral("Węglowodany:  [g]")), true);
-    compareWithReference(recorded(*report), reference);
+    COMPARE_WITH_REFERENCE(recorded(*report), reference);
 }
 
 void TestMenuReports::dailyMenuOfThirtySixLines()
@@ -316,7 +266,7 @@ void TestMenuReports::dailyMenuOfThirtySixLines()
     QVERIFY(!second.lines().at(row - 2).startsWith(QStringLiteral("fill ")));
     // On page 1 the meals alternate: white, grey, white.
     QCOMPARE(first.lines().filter(QStringLiteral("#f0f0f0")).size(), 18);
-    compareWithReference(recorded(*report), QStringLiteral("daily_36_lines"));
+    COMPARE_WITH_REFERENCE(recorded(*report), QStringLiteral("daily_36_lines"));
 
     QTemporaryDir dir;
     QCOMPARE(PdfExport::write(*report, dir.filePath(report->fileName())), QString());
@@ -398,7 +348,7 @@ void TestMenuReports::weeklyMenu()
     QVERIFY(!canvas.texts().contains(QStringLiteral("Jabłko, kisiel")));
     // The third meal's cells are drawn in every block all the same.
     QCOMPARE(canvas.lines().filter(QRegularExpression(QStringLiteral("^rect 6700 "))).size(), 8);
-    compareWithReference(recorded(*report), QStringLiteral("weekly"));
+    COMPARE_WITH_REFERENCE(recorded(*report), QStringLiteral("weekly"));
 }
 
 void TestMenuReports::monthlySummary_data()
@@ -461,7 +411,7 @@ void TestMenuReports::monthlySummary()
     const QString closing =
         canvas.lines().filter(QStringLiteral("Końcowa wartość magazynu:")).first();
     QVERIFY(closing.section(QLatin1Char(' '), 2, 2).toInt() + 250 < 13950);
-    compareWithReference(recorded(*report), reference);
+    COMPARE_WITH_REFERENCE(recorded(*report), reference);
 }
 
 void TestMenuReports::monthlyAveragesAndIssues()

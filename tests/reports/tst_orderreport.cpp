@@ -1,6 +1,7 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "ordering/orderlist.h"
+#include "reportreference.h"
 #include "reports/orderreport.h"
 #include "reports/pdfexport.h"
 #include "reports/recordingcanvas.h"
@@ -16,65 +17,15 @@ using OrderList::FilterEntry;
 
 namespace {
 
+using ReportReference::pageTexts;
+using ReportReference::recorded;
+
 const PageSkeleton::Texts texts{QStringLiteral("Przedszkole Samorządowe nr 7 w Łodzi"),
                                 QStringLiteral("Wyd. 2"), QStringLiteral("Karmilon 1.0"),
                                 QDate(2024, 3, 5)};
 
 const FilterEntry whole{QStringLiteral(" "), Filter::all()};
 const FilterEntry withoutSupplier{OrderList::withoutSupplierText, Filter::withoutSupplier()};
-
-QStringList recorded(const Report &report)
-{
-    QStringList lines;
-    for (int page = 0; page < report.pageCount(); ++page) {
-        RecordingCanvas canvas;
-        report.drawPage(page, canvas);
-        lines << QStringLiteral("== strona %1 ==").arg(page + 1) << canvas.lines();
-    }
-    return lines;
-}
-
-QStringList pageTexts(const Report &report, int page)
-{
-    RecordingCanvas canvas;
-    report.drawPage(page, canvas);
-    return canvas.texts();
-}
-
-// Compares the recording with the reference file beside the test; KARMILON_UPDATE_REFERENCES=1
-// writes the file instead.
-void compareWithReference(const QStringList &lines, const QString &name)
-{
-    const QString path =
-        QStringLiteral(KARMILON_TEST_DIR "/reports/data/") + name + QStringLiteral(".txt");
-    const QString actual = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    QFile file(path);
-    if (qEnvironmentVariableIntValue("KARMILON_UPDATE_REFERENCES") == 1) {
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        file.write(actual.toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly),
-             qPrintable(QStringLiteral("no reference file %1 (KARMILON_UPDATE_REFERENCES=1 "
-                                       "writes it)")
-                            .arg(path)));
-    const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    const QStringList got = actual.split(QLatin1Char('\n'));
-    if (expected == got)
-        return;
-    qsizetype first = 0;
-    while (first < expected.size() && first < got.size() && expected.at(first) == got.at(first))
-        ++first;
-    QString diff;
-    for (qsizetype i = first; i < std::min(first + 5, expected.size()); ++i)
-        diff += QStringLiteral("- ") + expected.at(i) + QLatin1Char('\n');
-    for (qsizetype i = first; i < std::min(first + 5, got.size()); ++i)
-        diff += QStringLiteral("+ ") + got.at(i) + QLatin1Char('\n');
-    QFAIL(qPrintable(QStringLiteral("%1 parts from the drawing at line %2:\n%3")
-                         .arg(path)
-                         .arg(first + 1)
-                         .arg(diff)));
-}
 
 } // namespace
 
@@ -184,7 +135,7 @@ void TestOrderReport::reference()
     QCOMPARE(report->pageCount(), 2);
     QVERIFY(pageTexts(*report, 1).contains(QStringLiteral("2/2")));
     QVERIFY(pageTexts(*report, 0).contains(QStringLiteral("1/2")));
-    compareWithReference(recorded(*report), QStringLiteral("order_51"));
+    COMPARE_WITH_REFERENCE(recorded(*report), QStringLiteral("order_51"));
 }
 
 void TestOrderReport::titles()

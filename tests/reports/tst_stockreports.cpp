@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/numbers.h"
+#include "reportreference.h"
 #include "reports/pdfexport.h"
 #include "reports/recordingcanvas.h"
 #include "reports/reportbatch.h"
@@ -16,63 +17,12 @@
 
 namespace {
 
+using ReportReference::pageTexts;
+using ReportReference::recorded;
+
 const PageSkeleton::Texts texts{QStringLiteral("Przedszkole Samorządowe nr 7 w Łodzi"),
                                 QStringLiteral("Wyd. 2"), QStringLiteral("Karmilon 1.0"),
                                 QDate(2024, 3, 5)};
-
-// Every page of the report as the recording canvas keeps it, the pages marked.
-QStringList recorded(const Report &report)
-{
-    QStringList lines;
-    for (int page = 0; page < report.pageCount(); ++page) {
-        RecordingCanvas canvas;
-        report.drawPage(page, canvas);
-        lines << QStringLiteral("== strona %1 ==").arg(page + 1) << canvas.lines();
-    }
-    return lines;
-}
-
-QStringList pageTexts(const Report &report, int page)
-{
-    RecordingCanvas canvas;
-    report.drawPage(page, canvas);
-    return canvas.texts();
-}
-
-// Compares the recording with the reference file beside the test; KARMILON_UPDATE_REFERENCES=1
-// writes the file instead.
-void compareWithReference(const QStringList &lines, const QString &name)
-{
-    const QString path =
-        QStringLiteral(KARMILON_TEST_DIR "/reports/data/") + name + QStringLiteral(".txt");
-    const QString actual = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    QFile file(path);
-    if (qEnvironmentVariableIntValue("KARMILON_UPDATE_REFERENCES") == 1) {
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-        file.write(actual.toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly),
-             qPrintable(QStringLiteral("no reference file %1 (KARMILON_UPDATE_REFERENCES=1 "
-                                       "writes it)")
-                            .arg(path)));
-    const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    const QStringList got = actual.split(QLatin1Char('\n'));
-    if (expected == got)
-        return;
-    qsizetype first = 0;
-    while (first < expected.size() && first < got.size() && expected.at(first) == got.at(first))
-        ++first;
-    QString diff;
-    for (qsizetype i = first; i < std::min(first + 5, expected.size()); ++i)
-        diff += QStringLiteral("- ") + expected.at(i) + QLatin1Char('\n');
-    for (qsizetype i = first; i < std::min(first + 5, got.size()); ++i)
-        diff += QStringLiteral("+ ") + got.at(i) + QLatin1Char('\n');
-    QFAIL(qPrintable(QStringLiteral("%1 parts from the drawing at line %2:\n%3")
-                         .arg(path)
-                         .arg(first + 1)
-                         .arg(diff)));
-}
 
 QString pdfText(const QString &pdf)
 {
@@ -220,7 +170,7 @@ void TestStockReports::stockReference()
         StockStatusReport::load(db(), false, texts, error);
     QVERIFY2(report, qPrintable(error));
     QCOMPARE(report->pageCount(), 2);
-    compareWithReference(recorded(*report), QStringLiteral("stock_51"));
+    COMPARE_WITH_REFERENCE(recorded(*report), QStringLiteral("stock_51"));
 }
 
 void TestStockReports::skipZero()
@@ -244,7 +194,7 @@ void TestStockReports::skipZero()
     // The total is that of the listed rows, so that the page adds up.
     QCOMPARE(report->total(), 1.5 * (1 + 2 + 3 + 4 + 5 + 6 + 8 + 9 + 10 + 11 + 12 + 13));
     QCOMPARE(all->total(), report->total() - 40);
-    compareWithReference(recorded(*report), QStringLiteral("stock_skip_zero"));
+    COMPARE_WITH_REFERENCE(recorded(*report), QStringLiteral("stock_skip_zero"));
 }
 
 void TestStockReports::cardReference_data()
@@ -290,8 +240,8 @@ void TestStockReports::cardReference()
         QCOMPARE(report->lines().last().after.quantity, 100.0f);
         QCOMPARE(report->lines().last().after.value, 250.0f);
     }
-    compareWithReference(recorded(*report),
-                         batch ? QStringLiteral("card_batch") : QStringLiteral("card_single"));
+    COMPARE_WITH_REFERENCE(recorded(*report),
+                           batch ? QStringLiteral("card_batch") : QStringLiteral("card_single"));
 }
 
 void TestStockReports::cardOfManyPages()
@@ -313,7 +263,7 @@ void TestStockReports::cardOfManyPages()
     QVERIFY(first.contains(QStringLiteral("FV 51/2024"))); // newest first
     QCOMPARE(second.filter(QStringLiteral("/2024")).size(), 1);
     QVERIFY(second.contains(QStringLiteral("FV 1/2024")));
-    compareWithReference(
+    COMPARE_WITH_REFERENCE(
         QStringList{QStringLiteral("== strona 2 ==")} +
             [&] {
                 RecordingCanvas canvas;
