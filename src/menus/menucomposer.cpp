@@ -69,14 +69,26 @@ MenuComposer::Day MenuComposer::setDay(const QString &date)
     if (!Dates::fromText(date).isValid())
         return Day::Invalid;
     m_date = date;
-    m_menuId = MenuRegister::menuOfDay(m_database, date);
+    bool read = true;
+    m_menuId = MenuRegister::menuOfDay(m_database, date, &read);
     m_dishes = {};
     m_children = {};
     m_staff = {};
     m_fromTemplates = false;
+    m_readFailure.clear();
+    // A day whose menu cannot be read is not free: a second menu could be made for it.
+    const auto unreadable = [this] {
+        m_menuId.reset();
+        m_readFailure = failureMessage(QStringLiteral("odczytać karmilonu"), m_database);
+        return Day::Unreadable;
+    };
+    if (!read)
+        return unreadable();
     if (!m_menuId)
         return Day::Free;
-    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, *m_menuId);
+    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, *m_menuId, &read);
+    if (!read)
+        return unreadable();
     if (!menu)
         return Day::Free;
     if (!menu->open)
@@ -312,6 +324,8 @@ std::optional<int> MenuComposer::dayMenu()
 
 std::optional<Refusal> MenuComposer::addLine(const LineInput &input)
 {
+    if (m_day == Day::Unreadable)
+        return Refusal{m_readFailure, QString()};
     // A closed menu's products have left the store: nothing may be added to it.
     if (m_day == Day::Closed || m_day == Day::Invalid)
         return Refusal{closedDayText, QString()};
@@ -437,6 +451,8 @@ std::optional<Refusal> MenuComposer::issuedLineRefusal(const QString &quantity, 
 
 std::optional<Refusal> MenuComposer::addIssuedLine(const IssuedLine &input)
 {
+    if (m_day == Day::Unreadable)
+        return Refusal{m_readFailure, QString()};
     if (m_day == Day::Closed || m_day == Day::Invalid)
         return Refusal{closedDayText, QString()};
     std::optional<QSqlQuery> product = m_database.select(
@@ -485,6 +501,8 @@ std::optional<Refusal> MenuComposer::addIssuedLine(const IssuedLine &input)
 
 std::optional<Refusal> MenuComposer::save(const SaveInput &input)
 {
+    if (m_day == Day::Unreadable)
+        return Refusal{m_readFailure, dateField};
     if (!Dates::fromText(m_date).isValid() || m_day == Day::Invalid)
         return Refusal{QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !"), dateField};
     if (m_day == Day::Closed)

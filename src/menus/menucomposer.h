@@ -48,10 +48,13 @@ public:
         Invalid,
         Free,
         Open,
-        Closed
+        Closed,
+        Unreadable // the register could not be read: nothing is written for the day
     };
     // Chooses the day; an open menu's counts and dishes are then available.
     Day setDate(const QString &date);
+    // Why the day is Unreadable: the failure message of the read.
+    QString readFailure() const { return m_readFailure; }
     QString date() const { return m_date; }
     std::optional<int> menuId() const { return m_menuId; }
     bool fromTemplates() const { return m_fromTemplates; }
@@ -226,6 +229,7 @@ private:
     std::unique_ptr<Database::Transaction> m_transaction;
     QString m_date;
     Day m_day = Day::Invalid;
+    QString m_readFailure;
     std::optional<int> m_menuId;
     bool m_fromTemplates = false;
     std::array<QString, 3> m_dishes;

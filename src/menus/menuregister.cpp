@@ -72,13 +72,15 @@ std::variant<Refusal, MenuList> menuList(Database &database)
     return list;
 }
 
-std::optional<Menu> menu(Database &database, int id)
+std::optional<Menu> menu(Database &database, int id, bool *read)
 {
     std::optional<QSqlQuery> row = database.select(
         QStringLiteral("SELECT ID, Data, CzyEdit, Sniadanie, Obiad, Podwieczorek, IleS, IleO, "
                        "IleP, IleSP, IleOP, "
                        "IlePP, SS, SO, SP, EE, EB, ET, EW, Koszt, IDS FROM K_Karmilony WHERE ID=?"),
         {id});
+    if (read)
+        *read = row.has_value();
     if (!row || !row->next())
         return std::nullopt;
     Menu m;

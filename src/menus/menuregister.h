@@ -56,7 +56,9 @@ struct Menu
     std::optional<float> cost; // `Koszt`
     bool fromTemplates = false;
 };
-std::optional<Menu> menu(Database &database, int id);
+// The menu of that key, or none; `*read` turns false when the register could not be read, so that
+// a failed read is never taken for a missing menu.
+std::optional<Menu> menu(Database &database, int id, bool *read = nullptr);
 // The day's menu, or none; `*read` turns false when the register could not be read, so that a
 // failed read is never taken for a free day.
 std::optional<int> menuOfDay(Database &database, const QString &date, bool *read = nullptr);

@@ -39,7 +39,10 @@ std::optional<Refusal> MenuIssue::begin(int menuId)
 {
     if (m_transaction)
         return Refusal{noMenuRefusal, QString()};
-    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, menuId);
+    bool read = true;
+    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, menuId, &read);
+    if (!read)
+        return failure(QStringLiteral("odczytać karmilonu"), m_database);
     // A closed menu has been issued or closed already: its products left the store then.
     if (!menu || !menu->open)
         return Refusal{noMenuRefusal, QString()};

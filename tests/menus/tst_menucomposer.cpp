@@ -78,6 +78,7 @@ private slots:
     void captureTemplate_data();
     void captureTemplate();
     void captureTemplateIsOneStep();
+    void unreadableDayWritesNothing();
 
     void warehouseRows();
     void lineChoices();
@@ -737,6 +738,31 @@ void TestMenuComposer::captureTemplateIsOneStep()
     QVERIFY(!composer.captureTemplate(1, QStringLiteral("zupa"), {1, 2, 3, 4}, 3));
     QCOMPARE(tableText(QStringLiteral("K_WzorP2")), heads);
     QCOMPARE(tableText(QStringLiteral("K_WzorDoP2")), bodies);
+    QCOMPARE(db().transactionDepth(), 0);
+}
+
+// A day whose menu cannot be read is not taken for a free one, where a second menu could be
+// made: nothing is added or saved for it, and the failure is told.
+void TestMenuComposer::unreadableDayWritesNothing()
+{
+    const int carrot = addProduct(QStringLiteral("Marchew"), 2.0);
+    MenuComposer composer(db(), names(allMeals));
+    QCOMPARE(composer.setDate(day), MenuComposer::Day::Free);
+    QCOMPARE(composer.addLine({carrot, 1.0f, 1}), std::nullopt);
+    const QString before = databaseText(db());
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilony RENAME TO K_KarmilonyGone")));
+
+    QCOMPARE(composer.setDate(day), MenuComposer::Day::Unreadable);
+    QVERIFY2(composer.readFailure().startsWith(
+                 QStringLiteral("Nie udało się odczytać karmilonu - Przerywam !\r")),
+             qPrintable(composer.readFailure()));
+    const std::optional<Refusal> added = composer.addLine({carrot, 1.0f, 1});
+    QCOMPARE(added ? added->message : QString(), composer.readFailure());
+    const std::optional<Refusal> saved = composer.save({});
+    QCOMPARE(saved ? saved->message : QString(), composer.readFailure());
+
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_KarmilonyGone RENAME TO K_Karmilony")));
+    QCOMPARE(databaseText(db()), before);
     QCOMPARE(db().transactionDepth(), 0);
 }
 

@@ -352,8 +352,15 @@ void TestMenuRegister::failedReadIsAFailure()
     QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-06"), &read), std::nullopt);
     QVERIFY(read);
 
+    QVERIFY(MenuRegister::menu(db(), menu, &read).has_value());
+    QVERIFY(read);
+    QVERIFY(!MenuRegister::menu(db(), menu + 1, &read).has_value());
+    QVERIFY(read);
+
     QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Karmilony RENAME TO K_KarmilonyGone")));
     QCOMPARE(MenuRegister::menuOfDay(db(), QStringLiteral("2026-03-05"), &read), std::nullopt);
+    QVERIFY(!read);
+    QVERIFY(!MenuRegister::menu(db(), menu, &read).has_value());
     QVERIFY(!read);
     const auto list = MenuRegister::menuList(db());
     QVERIFY(std::holds_alternative<Refusal>(list));

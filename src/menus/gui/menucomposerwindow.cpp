@@ -338,7 +338,9 @@ void MenuComposerWindow::refreshWarehouse()
 void MenuComposerWindow::chooseDate(const QString &date)
 {
     const MenuComposer::Day day = m_composer.setDate(date);
-    if (day == MenuComposer::Day::Invalid) {
+    if (day == MenuComposer::Day::Unreadable)
+        showRefusal(Refusal{m_composer.readFailure(), QString()}, this, m_prompter);
+    if (day == MenuComposer::Day::Invalid || day == MenuComposer::Day::Unreadable) {
         showEditing(true);
         m_tabs->setTabEnabled(1, issuing());
         perPortion();

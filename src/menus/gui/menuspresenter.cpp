@@ -219,7 +219,13 @@ void MenusPresenter::deleteMenu()
     const std::optional<int> id = currentMenu();
     if (!id)
         return;
-    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, *id);
+    bool read = true;
+    const std::optional<MenuRegister::Menu> menu = MenuRegister::menu(m_database, *id, &read);
+    if (!read) {
+        m_prompter.notify(failureMessage(QStringLiteral("odczytać karmilonu"), m_database),
+                          MessageKind::Default, Alignment::Center);
+        return;
+    }
     if (!menu)
         return;
     if (const std::optional<QString> refusal =
