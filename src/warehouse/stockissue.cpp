@@ -21,15 +21,17 @@ float r3(float value)
 std::optional<StockLedger::Totals> replayed(Database &database, int productId)
 {
     std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT Indeks, Ilosc, Cena FROM K_Przyjmie WHERE IDP=? ORDER BY ID"),
+        QStringLiteral(
+            "SELECT Indeks, Ilosc, Cena, Wartosc FROM K_Przyjmie WHERE IDP=? ORDER BY ID"),
         {productId});
     if (!rows)
         return std::nullopt;
     StockLedger::Totals totals;
+    // A carried-over state counts at the value it carried, as in every other replay.
     while (rows->next())
         totals = StockLedger::apply(totals, rows->value(0).toString(),
                                     Numbers::fromStored(rows->value(1)),
-                                    Numbers::fromStored(rows->value(2)));
+                                    Numbers::fromStored(rows->value(2)), rows->value(3));
     if (rows->lastError().isValid())
         return std::nullopt;
     return totals;
@@ -74,8 +76,10 @@ QList<Level> agreeWithStock(QList<Level> levels, float stock)
     const float target = std::max(r3(stock), 0.0f);
     if (levels.isEmpty() || held == target)
         return levels;
+    // A level issued below zero holds nothing: the surplus is counted from nothing, not from
+    // what it owes, or the levels would stay short of the stock for good.
     if (held < target) {
-        levels.last().available = r3(levels.last().available + (target - held));
+        levels.last().available = r3(std::max(levels.last().available, 0.0f) + (target - held));
         return levels;
     }
     float excess = r3(held - target);

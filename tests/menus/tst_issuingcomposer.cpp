@@ -9,6 +9,7 @@
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
+#include "warehouse/warehousevalue.h"
 
 #include <QFile>
 #include <QTest>
@@ -50,6 +51,8 @@ private slots:
     void lineAndMovementWrittenAtOnce();
     void moreThanThePriceHoldsWritesNothing();
     void removalGivesBackWhatTheLineTook();
+    void removalGivesBackCarriedOverValue();
+    void correctedStockCanAllBeIssued();
     void cancelLeavesTheFileAsBefore();
     void saveWithoutMealsNeedsPortions();
     void savedMenuClosesWithTheNextNumber();
@@ -265,6 +268,61 @@ void TestIssuingComposer::removalGivesBackWhatTheLineTook()
         value(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie WHERE Indeks IN ('A', 'B')")).toInt(),
         0);
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon")).toInt(), 0);
+    checkLedger();
+}
+
+// After the stock cards were cleared, a carried-over state is worth the value it carried, which
+// its 5-decimal price cannot always give back (7000 g worth 100,00 at 0,01429 would be 100,03).
+// Taking all of it and giving it back restores the carried value, and the ledger agrees.
+void TestIssuingComposer::removalGivesBackCarriedOverValue()
+{
+    const int product = deliver(QStringLiteral("Mąka"), 7000, 0.01f);
+    QCOMPARE(StockCorrection::save(db(), product, QStringLiteral("0"), QStringLiteral("30"),
+                                   QStringLiteral("spis"), QDate(2026, 3, 2)),
+             std::nullopt);
+    QCOMPARE(WarehouseValue::clearCards(db(), QDate(2026, 3, 3)).outcome,
+             WarehouseValue::Run::Done);
+    const QString before = tableText(db(), QStringLiteral("K_Magazyn"));
+    const auto prices = composer()->stockPrices(product);
+    QVERIFY(std::holds_alternative<QList<MenuComposer::StockPrice>>(prices));
+    const float price = std::get<QList<MenuComposer::StockPrice>>(prices).value(0).price;
+    QCOMPARE(price, 0.01429f);
+
+    auto issuing = composer();
+    QCOMPARE(issuing->addIssuedLine({product, 7000, 0, price}), std::nullopt);
+    QCOMPARE(StockLedger::totalsOf(db(), product)->value, 0.0f);
+    checkLedger();
+    const auto view = std::get<MenuComposer::LineView>(issuing->lines());
+    QCOMPARE(view.lines.size(), 1);
+    QVERIFY(issuing->removeLine(view.lines.at(0).id));
+    QCOMPARE(tableText(db(), QStringLiteral("K_Magazyn")), before);
+    checkLedger();
+}
+
+// Stock added by a correction after a price was issued below what its deliveries brought in
+// can still be issued to the last unit.
+void TestIssuingComposer::correctedStockCanAllBeIssued()
+{
+    const int product = deliver(QStringLiteral("Mleko"), 3, 2.0f);
+    QCOMPARE(deliver(QStringLiteral("Mleko"), 1, 2.5f), product);
+    QCOMPARE(StockCorrection::save(db(), product, QStringLiteral("1"), QStringLiteral("2,5"),
+                                   QStringLiteral("spis"), QDate(2026, 3, 2)),
+             std::nullopt);
+    auto issuing = composer();
+    QCOMPARE(issuing->addIssuedLine({product, 2, 0, 2.5f}), std::nullopt);
+    QCOMPARE(StockCorrection::save(db(), product, QStringLiteral("2"), QStringLiteral("4"),
+                                   QStringLiteral("spis"), QDate(2026, 3, 3)),
+             std::nullopt);
+    const auto prices = issuing->stockPrices(product);
+    QVERIFY(std::holds_alternative<QList<MenuComposer::StockPrice>>(prices));
+    float offered = 0;
+    for (const MenuComposer::StockPrice &level : std::get<QList<MenuComposer::StockPrice>>(prices))
+        offered += level.available;
+    QCOMPARE(offered, 5.0f);
+    for (const MenuComposer::StockPrice &level : std::get<QList<MenuComposer::StockPrice>>(prices))
+        QCOMPARE(issuing->addIssuedLine({product, level.available, 0, level.price}), std::nullopt);
+    QCOMPARE(StockLedger::totalsOf(db(), product)->quantity, 0.0f);
+    QCOMPARE(StockLedger::totalsOf(db(), product)->value, 0.0f);
     checkLedger();
 }
 

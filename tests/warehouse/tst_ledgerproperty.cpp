@@ -265,7 +265,8 @@ QList<TestLedgerProperty::Level> TestLedgerProperty::levelsOf(const Product &pro
     if (levels.isEmpty() || held == stock)
         return levels;
     if (held < stock) {
-        levels.last().available = Numbers::roundTo(levels.last().available + (stock - held), 3);
+        levels.last().available =
+            Numbers::roundTo(std::max(levels.last().available, 0.0f) + (stock - held), 3);
         return levels;
     }
     float excess = Numbers::roundTo(held - stock, 3);

@@ -208,6 +208,8 @@ void TestMenuIssue::levelsAgreeWithStock_data()
     QTest::newRow("surplus joins the dearest") << two << 16.5f << "4.000@2.000 12.500@2.500";
     QTest::newRow("a used-up level stays used up")
         << Levels{{2.0f, -1}, {2.5f, 5}} << 4.0f << "-1.000@2.000 4.000@2.500";
+    QTest::newRow("surplus on a dearest level issued below zero")
+        << Levels{{2.0f, 3}, {2.5f, -1}} << 5.0f << "3.000@2.000 2.000@2.500";
     QTest::newRow("no level") << Levels{} << 5.0f << "";
 }
 
