@@ -123,14 +123,21 @@ bool writeRow(Database &database, const Product &product, const std::optional<Ex
                            "Przelicznik, IDE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {product.name, product.unit, nullable(product.supplierId), product.rounding,
              Numbers::toStored(quantity), origin, product.id});
-    // A printed row started afresh by hand counts as added by hand.
+    // The row takes the product as it is now: renamed, or moved to another supplier, it must
+    // print under the supplier it is ordered from. A printed row started afresh by hand counts
+    // as added by hand.
+    const QVariantList productNow{product.name, product.unit, nullable(product.supplierId),
+                                  product.rounding};
     if (byHand && !existing->ordered)
         return database.exec(
-            QStringLiteral("UPDATE K_Zamowienia SET Stan=?, IDTemp=NULL, IDE=? WHERE ID=?"),
-            {Numbers::toStored(quantity), product.id, existing->id});
-    return database.exec(QStringLiteral("UPDATE K_Zamowienia SET Stan=?, IDTemp=NULL, "
-                                        "Przelicznik=?, IDE=? WHERE ID=?"),
-                         {Numbers::toStored(quantity), origin, product.id, existing->id});
+            QStringLiteral("UPDATE K_Zamowienia SET Nazwa=?, Jednostka=?, IDD=?, "
+                           "Round=?, Stan=?, IDTemp=NULL, IDE=? WHERE ID=?"),
+            productNow + QVariantList{Numbers::toStored(quantity), product.id, existing->id});
+    return database.exec(
+        QStringLiteral("UPDATE K_Zamowienia SET Nazwa=?, Jednostka=?, IDD=?, "
+                       "Round=?, Stan=?, IDTemp=NULL, Przelicznik=?, IDE=? "
+                       "WHERE ID=?"),
+        productNow + QVariantList{Numbers::toStored(quantity), origin, product.id, existing->id});
 }
 
 // Rounded by the product's step, never below the quantity: an order that falls short of what

@@ -35,6 +35,7 @@ private slots:
     void rowWrittenWithoutKeyIsFoundByName();
     void changedQuantity();
     void printedRowStartsAfresh();
+    void rowFollowsTheProductsSupplierAndName();
     void filterEntries();
     void filterListsProductsAndRows();
     void missingFromPlannedMenus_data();
@@ -303,6 +304,33 @@ void TestOrderList::printedRowStartsAfresh()
     QVERIFY(!OrderList::changeQuantity(db(), orderColumn(tea, QStringLiteral("ID")).toInt(),
                                        QStringLiteral("6")));
     QVERIFY(orderColumn(tea, QStringLiteral("IDTemp")).isNull());
+}
+
+// A product given a supplier (or renamed) after its row was written: the next addition puts
+// the row under that supplier and name, so that it is listed and printed where it is ordered.
+void TestOrderList::rowFollowsTheProductsSupplierAndName()
+{
+    const int milk = product(QStringLiteral("Mleko"));
+    QVERIFY(!OrderList::addByHand(db(), milk, QStringLiteral("2")));
+    QVERIFY(!OrderList::markOrdered(db(), Filter::withoutSupplier()));
+    const int dairy = supplier(QStringLiteral("Mleczarnia"));
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET IDD=?, Nazwa='Mleko 3,2%' WHERE ID=?"),
+                      {dairy, milk}));
+
+    QVERIFY(!OrderList::addByHand(db(), milk, QStringLiteral("5")));
+    QCOMPARE(orderRows(), 1);
+    QCOMPARE(orderColumn(milk, QStringLiteral("IDD")).toInt(), dairy);
+    QCOMPARE(orderColumn(milk, QStringLiteral("Nazwa")).toString(), QStringLiteral("Mleko 3,2%"));
+    const std::optional<QList<OrderList::Row>> listed =
+        OrderList::rows(db(), Filter::supplier(dairy));
+    QVERIFY(listed);
+    QCOMPARE(listed->size(), 1);
+
+    // The planned menus' step does the same.
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET IDD=NULL WHERE ID=?"), {milk}));
+    menuLine(milk, 10);
+    QVERIFY(!OrderList::addMissing(db(), Filter::all()));
+    QVERIFY(orderColumn(milk, QStringLiteral("IDD")).isNull());
 }
 
 void TestOrderList::filterEntries()
