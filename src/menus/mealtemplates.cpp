@@ -170,7 +170,10 @@ MealTemplates::Day MealTemplates::readDay(const QString &date)
         m_menuId.reset();
         return Day::Taken;
     }
-    if (row->value(0).toInt() == 0 || row->value(1).isNull())
+    // Built from templates when any meal's template is recorded: a day without the first meal
+    // has none for it.
+    if (row->value(0).toInt() == 0 ||
+        (row->value(1).isNull() && row->value(2).isNull() && row->value(3).isNull()))
         return Day::Taken;
     for (int m = 0; m < 3; ++m) {
         const QVariant templateId = row->value(1 + m);

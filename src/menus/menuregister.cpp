@@ -77,7 +77,9 @@ std::optional<Menu> menu(Database &database, int id, bool *read)
     std::optional<QSqlQuery> row = database.select(
         QStringLiteral("SELECT ID, Data, CzyEdit, Sniadanie, Obiad, Podwieczorek, IleS, IleO, "
                        "IleP, IleSP, IleOP, "
-                       "IlePP, SS, SO, SP, EE, EB, ET, EW, Koszt, IDS FROM K_Karmilony WHERE ID=?"),
+                       "IlePP, SS, SO, SP, EE, EB, ET, EW, Koszt, "
+                       "(IDS IS NOT NULL OR IDO IS NOT NULL OR IDP IS NOT NULL) "
+                       "FROM K_Karmilony WHERE ID=?"),
         {id});
     if (read)
         *read = row.has_value();
@@ -96,7 +98,7 @@ std::optional<Menu> menu(Database &database, int id, bool *read)
     for (int k = 0; k < 4; ++k)
         m.nutrition[k] = Numbers::fromStored(row->value(15 + k));
     m.cost = Numbers::fromStoredOrNull(row->value(19));
-    m.fromTemplates = !row->value(20).isNull();
+    m.fromTemplates = row->value(20).toInt() != 0;
     return m;
 }
 

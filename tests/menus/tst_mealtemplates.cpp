@@ -3,6 +3,7 @@
 #include "core/recordtablemodel.h"
 #include "killedchild.h"
 #include "menus/mealtemplates.h"
+#include "menus/menuregister.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/ledgerconsistency.h"
@@ -91,6 +92,7 @@ private slots:
     void linesKeepTheTemplatesProduct();
     void zeroPortionsAreSaved();
     void rebuildReplacesTheLines();
+    void dayWithoutTheFirstMealIsATemplateMenu();
     void namesWithQuotes();
     void killedSaveLeavesFileAsBefore_data();
     void killedSaveLeavesFileAsBefore();
@@ -612,6 +614,31 @@ void TestMealTemplates::rebuildReplacesTheLines()
     QCOMPARE(menuValue(QStringLiteral("ID")).toInt(), menu);
     QCOMPARE(menuValue(QStringLiteral("IleS")).toInt(), 20);
     QCOMPARE(linesText(), QStringLiteral("1 A 1 4 0 0\n2 A 0.2 30 0 0\n3 B 2 5 0 0\n4 C 20 3 0 0"));
+}
+
+// With the first meal switched off the menu records no template for it; the day is still
+// one built from templates, and can be built again.
+void TestMealTemplates::dayWithoutTheFirstMealIsATemplateMenu()
+{
+    standardTemplates();
+    {
+        MealTemplates templates(db(), names({QString(), obiad}));
+        QCOMPARE(templates.load(), std::nullopt);
+        QCOMPARE(dayOf(templates.setDate(day)), Day::Free);
+        QCOMPARE(templates.save(counts(10, 0)), std::nullopt);
+    }
+    QVERIFY(menuValue(QStringLiteral("IDS")).isNull());
+    MealTemplates again(db(), names({QString(), obiad}));
+    QCOMPARE(again.load(), std::nullopt);
+    QCOMPARE(dayOf(again.setDate(day)), Day::TemplateMenu);
+    QCOMPARE(again.save(counts(12, 0)), std::nullopt);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
+    QCOMPARE(menuValue(QStringLiteral("IleO")).toInt(), 12);
+    bool read = false;
+    const std::optional<MenuRegister::Menu> menu =
+        MenuRegister::menu(db(), menuValue(QStringLiteral("ID")).toInt(), &read);
+    QVERIFY(read && menu);
+    QVERIFY(menu->fromTemplates);
 }
 
 void TestMealTemplates::namesWithQuotes()
