@@ -30,15 +30,9 @@ void show(Database &database, Prompter &prompter,
         window.addBatchButton(QStringLiteral("Drukuj wszystkie dokumenty dla: ") +
                                   selection.supplierName,
                               batch, PreviewWindow::AfterBatch::SamePage);
-        if (hints) {
-            const QString hint =
-                QStringLiteral(" Kliknij by wydrukować wszystkie dostawy wybranego dostawcy.");
-            hints->add(window.findChild<QPushButton *>(QStringLiteral("batchButton")), hint);
-            hints->add(window.findChild<QToolButton *>(QStringLiteral("batchIcon")), hint);
-        }
+        window.addBatchHint(
+            hints, QStringLiteral(" Kliknij by wydrukować wszystkie dostawy wybranego dostawcy."));
     }
-    if (hints)
-        hints->add(window.findChild<QWidget *>(QStringLiteral("sheet")), QStringLiteral(" "));
     // Shown by exec(), so that it is modal.
     window.setWindowState(Qt::WindowMaximized);
     window.exec();

@@ -28,11 +28,8 @@ void show(Database &database, Prompter &prompter, const OrderList::FilterEntry &
     });
     const OrderBatch batch(database, entries.mid(1), texts);
     window.addBatchButton(batchText, batch);
-    if (hints) {
-        if (auto *button = window.findChild<QPushButton *>(QStringLiteral("batchButton")))
-            hints->add(button, QStringLiteral(" Kliknij by wydrukować aktualne zamówienia z "
+    window.addBatchHint(hints, QStringLiteral(" Kliknij by wydrukować aktualne zamówienia z "
                                               "podziałem na dostawców."));
-    }
     // Shown by exec(), so that it is modal.
     window.setWindowState(Qt::WindowMaximized);
     window.exec();

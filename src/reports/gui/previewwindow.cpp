@@ -1,5 +1,6 @@
 #include "reports/gui/previewwindow.h"
 
+#include "core/gui/hintbar.h"
 #include "core/prompter.h"
 #include "reports/gui/printerchoicedialog.h"
 #include "reports/gui/programprinter.h"
@@ -303,6 +304,19 @@ void PreviewWindow::addBatchButton(const QString &text, const ReportBatch &batch
     connect(button, &QPushButton::clicked, this,
             [this, &batch, after] { printBatch(batch, after); });
     connect(icon, &QToolButton::clicked, this, [this, &batch, after] { printBatch(batch, after); });
+}
+
+void PreviewWindow::addBatchHint(HintBar *hints, const QString &hint)
+{
+    if (!hints)
+        return;
+    for (QWidget *batchControl :
+         {static_cast<QWidget *>(findChild<QPushButton *>(QStringLiteral("batchButton"))),
+          static_cast<QWidget *>(findChild<QToolButton *>(QStringLiteral("batchIcon")))}) {
+        if (batchControl)
+            hints->add(batchControl, hint);
+    }
+    hints->add(m_sheet, QStringLiteral(" "));
 }
 
 bool PreviewWindow::printBatch(const ReportBatch &batch, AfterBatch after)

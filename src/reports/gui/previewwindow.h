@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPageSize>
 
+class HintBar;
 class Prompter;
 class QHBoxLayout;
 class QPrinter;
@@ -53,6 +54,8 @@ public:
     // The batch button with the printer icon beside it; both run `batch` through printBatch().
     void addBatchButton(const QString &text, const ReportBatch &batch,
                         AfterBatch after = AfterBatch::FirstPage);
+    // The status-bar hint over the batch button and its icon, cleared to " " over the sheet.
+    void addBatchHint(HintBar *hints, const QString &hint);
     // Asks the "UWAGA !!!" question naming the number of items; on "TAK" prints every item that
     // has something to print as its own print job, or, when the print dialog sends the output to
     // a file, every item in turn into that one PDF; a progress dialog names the item being

@@ -393,7 +393,10 @@ void TestOrderWindow::printingMarksTheListedRows()
 {
     QVERIFY(!OrderList::addByHand(db(), m_bread, QStringLiteral("3")));
     QVERIFY(!OrderList::addByHand(db(), m_salt, QStringLiteral("1")));
-    std::unique_ptr<OrderWindow> window = openWindow();
+    QStatusBar bar;
+    HintBar hintBar(&bar);
+    auto window = std::make_unique<OrderWindow>(db(), m_prompter, false, &hintBar);
+    QVERIFY(showActive(window.get()));
     auto *print = child<QPushButton>(window.get(), "printButton");
     const auto marked = [this] {
         return db()
@@ -401,15 +404,22 @@ void TestOrderWindow::printingMarksTheListedRows()
             .toInt();
     };
     QStringList seen;
-    QVERIFY(whileModal([print] { print->click(); },
-                       [&](QDialog &dialog) {
-                           seen << dialog.objectName();
-                           auto *batch = child<QPushButton>(&dialog, "batchButton");
-                           seen << batch->text();
-                           QTest::keyClick(&dialog, Qt::Key_Escape);
-                       }));
-    QCOMPARE(seen, (QStringList{QStringLiteral("DrukZamowienie"),
-                                QStringLiteral("Drukuj zamówienia z podziałem na dostawców")}));
+    QVERIFY(whileModal(
+        [print] { print->click(); },
+        [&](QDialog &dialog) {
+            seen << dialog.objectName();
+            auto *batch = child<QPushButton>(&dialog, "batchButton");
+            seen << batch->text();
+            seen << batch->property(HintBar::hintProperty).toString();
+            seen << child<QWidget>(&dialog, "sheet")->property(HintBar::hintProperty).toString();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        }));
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("DrukZamowienie"),
+                          QStringLiteral("Drukuj zamówienia z podziałem na dostawców"),
+                          QStringLiteral(" Kliknij by wydrukować aktualne zamówienia z podziałem "
+                                         "na dostawców."),
+                          QStringLiteral(" ")}));
     QCOMPARE(marked(), 0);
 
     // The batch question names the entries after the whole list; "NIE" prints nothing.
