@@ -3,7 +3,6 @@
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
-#include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
 
 #include <QTest>
@@ -966,40 +965,11 @@ void TestDelivery::killedMidwayLeavesFileAsBefore()
 {
     QVERIFY(recorded(Delivery::record(db(), line())));
     const QString before = databaseText(db());
-    const auto deliver = [](const QString &path, int killAt) {
-        Database child;
-        if (!child.open(path, Database::Mode::Shared))
-            return;
-        child.setStatementHook([killAt](int statement) {
-            if (statement == killAt)
-                KilledChild::dieHere();
-        });
-        Delivery::record(child, line(QStringLiteral("Kefir")));
-    };
-
-    int statements = 0;
-    {
-        TestDatabase counting;
-        QVERIFY(recorded(Delivery::record(counting.db(), line())));
-        counting.db().setStatementHook([&statements](int statement) { statements = statement; });
-        QVERIFY(recorded(Delivery::record(counting.db(), line(QStringLiteral("Kefir")))));
-    }
-    QVERIFY(statements > 2);
-
-    db().close();
-    // A kill before any statement up to the commit (the last one) leaves the file as before.
-    for (int killAt = 1; killAt <= statements; ++killAt) {
-        QVERIFY2(KilledChild::runUntilKilled(m_fixture->path(),
-                                             [&](const QString &path) { deliver(path, killAt); }),
-                 qPrintable(QString::number(killAt)));
-        QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
-        QCOMPARE(databaseText(db()), before);
-        bool ok = false;
-        QVERIFY(LedgerConsistency::findMismatches(db(), &ok).isEmpty());
-        QVERIFY(ok);
-        db().close();
-    }
-    QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
+    const QString complaint = KilledChild::killBeforeEveryStatement(
+        m_fixture->path(),
+        [](Database &child) { Delivery::record(child, line(QStringLiteral("Kefir"))); },
+        [&] { return KilledChild::unchangedAndConsistent(db(), before); });
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 }
 
 QTEST_GUILESS_MAIN(TestDelivery)

@@ -1,6 +1,7 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "core/recordtablemodel.h"
+#include "killedchild.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/deliverycorrection.h"
@@ -52,6 +53,7 @@ private slots:
     void renameRefusals_data();
     void renameRefusals();
     void renameEveryProduct();
+    void killedCorrectionLeavesFileAsBefore();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -626,6 +628,25 @@ void TestDeliveryRegister::renameEveryProduct()
     bool ok = false;
     QVERIFY(LedgerConsistency::findMismatches(db(), &ok).isEmpty());
     QVERIFY(ok);
+}
+
+// The power going between any two statements of a delivery line's correction: the file is as
+// before and the ledger agrees with the products.
+void TestDeliveryRegister::killedCorrectionLeavesFileAsBefore()
+{
+    const Line newest = newestOf(flour);
+    QVERIFY(newest.id > 0);
+    const QString before = databaseText(db());
+    const QString complaint = KilledChild::killBeforeEveryStatement(
+        m_fixture->path(),
+        [newest](Database &child) {
+            DeliveryCorrection::save(child, newest,
+                                     {std::nullopt, QStringLiteral("FV 9"),
+                                      QStringLiteral("2024-03-02"), QStringLiteral("8"), QString(),
+                                      QStringLiteral("20")});
+        },
+        [&] { return KilledChild::unchangedAndConsistent(db(), before); });
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 }
 
 QTEST_MAIN(TestDeliveryRegister)

@@ -1,5 +1,7 @@
 #include "core/database.h"
 #include "core/recordtablemodel.h"
+#include "killedchild.h"
+#include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
@@ -25,6 +27,7 @@ private slots:
     void newTotals();
     void valueOnlyCountsInTheMonth();
     void unknownProductWritesNothing();
+    void killedMidwayLeavesFileAsBefore();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -295,6 +298,23 @@ void TestStockCorrection::unknownProductWritesNothing()
     QVERIFY(
         refusal->message.startsWith(QStringLiteral("Nie udało się zapisać korekty - Przerywam !")));
     QCOMPARE(snapshot(), before);
+}
+
+// The power going between any two statements of a correction: the file is as before and the
+// ledger agrees with the products.
+void TestStockCorrection::killedMidwayLeavesFileAsBefore()
+{
+    const int id = deliveredProduct();
+    const QString before = databaseText(db());
+    const QDate today = m_today;
+    const QString complaint = KilledChild::killBeforeEveryStatement(
+        m_fixture->path(),
+        [id, today](Database &child) {
+            StockCorrection::save(child, id, QStringLiteral("-2"), QStringLiteral("-5,00"),
+                                  QStringLiteral("Ubytek"), today);
+        },
+        [&] { return KilledChild::unchangedAndConsistent(db(), before); });
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
 }
 
 QTEST_GUILESS_MAIN(TestStockCorrection)
