@@ -7,7 +7,9 @@
 #include "core/sharedroutines.h"
 #include "menus/menuregister.h"
 
+#include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -371,20 +373,40 @@ std::optional<Refusal> MealTemplates::save(const SaveInput &input)
                 NutritionCost::storedValues(stored) +
                 QVariantList{templateId(0), templateId(1), templateId(2), menuId}))
         return failure(what, m_database);
+    // What the order list has already ordered for the menu, per product: a menu built again
+    // must not have the same need ordered twice.
+    std::optional<QSqlQuery> orderedRows = m_database.select(
+        QStringLiteral("SELECT IDP, SUM(Ilosc) FROM K_Karmilon WHERE IDK=? AND Zamowione<>0 AND "
+                       "Ilosc>0 AND Wartosc IS NULL GROUP BY IDP"),
+        {menuId});
+    if (!orderedRows)
+        return failure(what, m_database);
+    QHash<int, double> ordered;
+    while (orderedRows->next())
+        ordered.insert(orderedRows->value(0).toInt(), orderedRows->value(1).toDouble());
     // A menu built again gets the new lines in place of all its old ones, in the same step.
     if (!m_database.exec(QStringLiteral("DELETE FROM K_Karmilon WHERE IDK=?"), {menuId}))
         return failure(what, m_database);
+    // The price to 5 decimals like every line's: the menu's costs above were figured from this
+    // price, not from the two decimals the list shows.
+    const auto storedQuantity = [](const ProposedLine &line) {
+        return Numbers::roundTo(Numbers::roundTo(line.quantity, 2), 3);
+    };
+    QHash<int, double> needed;
+    for (const ProposedLine &line : proposal.lines)
+        needed[line.productId] += storedQuantity(line);
     QSqlQuery insert = m_database.prepare(
         QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, Wydane, Zamowione) "
-                       "VALUES (?, ?, ?, ?, ?, 0, 0)"));
+                       "VALUES (?, ?, ?, ?, ?, 0, ?)"));
     for (const ProposedLine &line : proposal.lines) {
-        // The price to 5 decimals like every line's: the menu's costs above were figured from
-        // this price, not from the two decimals the list shows.
-        const float quantity = Numbers::roundTo(Numbers::roundTo(line.quantity, 2), 3);
-        const float price = Numbers::roundTo(line.price, 5);
-        if (!m_database.execPrepared(insert, {menuId, line.productId, Numbers::toStored(quantity),
-                                              Numbers::toStored(price),
-                                              NutritionCost::letterOfMeal(line.meal)}))
+        // A product whose new need the earlier order covers stays ordered; one that needs more
+        // is counted again in full, so that nothing is left unordered.
+        const bool covered = ordered.contains(line.productId) &&
+                             needed.value(line.productId) <= ordered.value(line.productId) + 0.0005;
+        if (!m_database.execPrepared(
+                insert, {menuId, line.productId, Numbers::toStored(storedQuantity(line)),
+                         Numbers::toStored(Numbers::roundTo(line.price, 5)),
+                         NutritionCost::letterOfMeal(line.meal), covered ? -1 : 0}))
             return failure(what, m_database);
     }
     if (!transaction.commit())

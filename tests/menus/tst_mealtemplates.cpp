@@ -4,6 +4,7 @@
 #include "killedchild.h"
 #include "menus/mealtemplates.h"
 #include "menus/menuregister.h"
+#include "ordering/orderlist.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/ledgerconsistency.h"
@@ -92,6 +93,7 @@ private slots:
     void linesKeepTheTemplatesProduct();
     void zeroPortionsAreSaved();
     void rebuildReplacesTheLines();
+    void rebuildKeepsWhatWasOrdered();
     void dayWithoutTheFirstMealIsATemplateMenu();
     void namesWithQuotes();
     void killedSaveLeavesFileAsBefore_data();
@@ -613,7 +615,35 @@ void TestMealTemplates::rebuildReplacesTheLines()
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
     QCOMPARE(menuValue(QStringLiteral("ID")).toInt(), menu);
     QCOMPARE(menuValue(QStringLiteral("IleS")).toInt(), 20);
-    QCOMPARE(linesText(), QStringLiteral("1 A 1 4 0 0\n2 A 0.2 30 0 0\n3 B 2 5 0 0\n4 C 20 3 0 0"));
+    // The bread ordered before (the template's and the hand line's) covers its new need and
+    // stays ordered; every other product needs more than was ordered and is counted again.
+    QCOMPARE(linesText(),
+             QStringLiteral("1 A 1 4 0 -1\n2 A 0.2 30 0 0\n3 B 2 5 0 0\n4 C 20 3 0 0"));
+}
+
+// Built again for the same portions after its products were ordered: nothing is ordered twice.
+void TestMealTemplates::rebuildKeepsWhatWasOrdered()
+{
+    standardTemplates();
+    {
+        MealTemplates templates(db(), allMeals);
+        QCOMPARE(templates.load(), std::nullopt);
+        templates.setDate(day);
+        QCOMPARE(templates.save(counts(10, 0)), std::nullopt);
+    }
+    QVERIFY(!OrderList::addMissing(db(), OrderList::Filter::all()));
+    const QString orders = tableText(db(), QStringLiteral("K_Zamowienia"));
+    QVERIFY(!orders.isEmpty());
+
+    MealTemplates again(db(), allMeals);
+    QCOMPARE(again.load(), std::nullopt);
+    QCOMPARE(dayOf(again.setDate(day)), Day::TemplateMenu);
+    QCOMPARE(again.save(counts(8, 2)), std::nullopt);
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE Zamowione=0")).toInt(),
+        0);
+    QVERIFY(!OrderList::addMissing(db(), OrderList::Filter::all()));
+    QCOMPARE(tableText(db(), QStringLiteral("K_Zamowienia")), orders);
 }
 
 // With the first meal switched off the menu records no template for it; the day is still
