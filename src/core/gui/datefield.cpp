@@ -1,6 +1,9 @@
 #include "core/gui/datefield.h"
 
+#include "core/gui/pictures.h"
+
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace DateField {
 
@@ -20,6 +23,15 @@ void limit(QLineEdit *field)
         field->setText(kept);
         field->setCursorPosition(std::min<int>(cursor, kept.size()));
     });
+}
+
+QToolButton *calendarButton(QWidget *parent, const QString &objectName)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(Pictures::calendar());
+    button->setAutoRaise(true);
+    return button;
 }
 
 } // namespace DateField

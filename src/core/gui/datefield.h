@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
 class QLineEdit;
+class QToolButton;
+class QWidget;
 
 // A date field takes at most "yyyy-mm-dd": blanks around a pasted or typed date are trimmed
 // before the length limit applies, so that " 2024-12-31" becomes 2024-12-31 and never the
@@ -8,5 +12,9 @@ class QLineEdit;
 namespace DateField {
 
 void limit(QLineEdit *field);
+
+// The small calendar button beside a date field: its picture, flat until the mouse is over it.
+QToolButton *calendarButton(QWidget *parent,
+                            const QString &objectName = QStringLiteral("calendarButton"));
 
 } // namespace DateField

@@ -1,6 +1,7 @@
 #include "menus/gui/menucomposerwindow.h"
 
 #include "core/database.h"
+#include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
@@ -76,10 +77,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     m_date->setReadOnly(true);
     m_date->setFixedWidth(100);
     ReadOnlyField::paint(m_date);
-    m_calendar = new QToolButton(this);
-    m_calendar->setObjectName(QStringLiteral("calendarButton"));
-    m_calendar->setIcon(Pictures::calendar());
-    m_calendar->setAutoRaise(true);
+    m_calendar = DateField::calendarButton(this);
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(QStringLiteral("Karmilon na dzień:"), this));
     dateRow->addWidget(m_date);

@@ -4,7 +4,6 @@
 #include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
 #include "core/gui/hintbar.h"
-#include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
@@ -81,10 +80,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_date->setObjectName(Delivery::dateField);
     DateField::limit(m_date);
     m_date->setFixedWidth(100);
-    m_calendar = new QToolButton(this);
-    m_calendar->setObjectName(QStringLiteral("calendarButton"));
-    m_calendar->setIcon(Pictures::calendar());
-    m_calendar->setAutoRaise(true);
+    m_calendar = DateField::calendarButton(this);
     const std::optional<QStringList> names = ProductCatalogue::productNames(database);
     const std::optional<QStringList> units = ProductCatalogue::units(database);
     listsRead = listsRead && names && units;

@@ -2,7 +2,6 @@
 
 #include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
-#include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/prompter.h"
 #include "warehouse/fieldbounds.h"
@@ -75,10 +74,7 @@ DeliveryLineCorrectionDialog::DeliveryLineCorrectionDialog(
     m_date->setObjectName(DeliveryCorrection::dateField);
     DateField::limit(m_date);
     m_date->setFixedWidth(100);
-    m_calendar = new QToolButton(this);
-    m_calendar->setObjectName(QStringLiteral("calendarButton"));
-    m_calendar->setIcon(Pictures::calendar());
-    m_calendar->setAutoRaise(true);
+    m_calendar = DateField::calendarButton(this);
     const DeliveryCorrection::Presets presets = DeliveryCorrection::presets(line);
     m_quantity = numberField(DeliveryCorrection::quantityField, presets.quantity,
                              FieldBounds::deliveryQuantity, this);

@@ -1,10 +1,10 @@
 #include "warehouse/gui/deliveryregisterwindow.h"
 
 #include "core/dates.h"
+#include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
-#include "core/gui/pictures.h"
 #include "core/gui/readonlyfield.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
@@ -33,15 +33,6 @@ QLineEdit *readOnly(const QString &name, const QString &text, QWidget *parent)
     return field;
 }
 
-QToolButton *calendarButton(const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(Pictures::calendar());
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &prompter,
@@ -58,8 +49,8 @@ DeliveryRegisterWindow::DeliveryRegisterWindow(Database &database, Prompter &pro
     m_to = readOnly(QStringLiteral("toField"), Dates::toText(period.to), this);
     m_from->setFixedWidth(100);
     m_to->setFixedWidth(100);
-    m_fromCalendar = calendarButton(QStringLiteral("fromCalendarButton"), this);
-    m_toCalendar = calendarButton(QStringLiteral("toCalendarButton"), this);
+    m_fromCalendar = DateField::calendarButton(this, QStringLiteral("fromCalendarButton"));
+    m_toCalendar = DateField::calendarButton(this, QStringLiteral("toCalendarButton"));
     m_supplier = new QComboBox(this);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
     m_supplier->setMinimumWidth(300);

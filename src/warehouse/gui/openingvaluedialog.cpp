@@ -2,7 +2,6 @@
 
 #include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
-#include "core/gui/pictures.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
 
@@ -31,10 +30,7 @@ OpeningValueDialog::OpeningValueDialog(Database &database, Prompter &prompter,
     m_date->setObjectName(WarehouseValue::dateField);
     DateField::limit(m_date);
     m_date->setFixedWidth(120);
-    m_calendar = new QToolButton(this);
-    m_calendar->setObjectName(QStringLiteral("calendarButton"));
-    m_calendar->setIcon(Pictures::calendar());
-    m_calendar->setAutoRaise(true);
+    m_calendar = DateField::calendarButton(this);
     m_calendar->setFocusPolicy(Qt::NoFocus);
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(m_date);
