@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
+#include "core/gui/dialogkeys.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/pictures.h"
@@ -209,6 +210,7 @@ MealTemplatesWindow::MealTemplatesWindow(Database &database, Prompter &prompter,
     if (hints)
         addHints(*hints);
     showPanels(true);
+    DialogKeys::withoutDefaultButton(*this);
 }
 
 QGroupBox *MealTemplatesWindow::buildMealFrame(int meal)
@@ -412,7 +414,7 @@ void MealTemplatesWindow::save()
         input.children[m] = m_children[m]->text();
         input.staff[m] = m_staff[m]->text();
     }
-    if (const std::optional<Refusal> refusal = m_templates.save(input)) {
+    if (const std::optional<Refusal> refusal = m_templates.save(input, m_prompter)) {
         if (refusal->message == MealTemplates::badDateRefusal) {
             m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Left);
             m_date->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "ordering/gui/orderwindow.h"
 
+#include "core/gui/dialogkeys.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/numbers.h"
@@ -23,7 +24,6 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -156,6 +156,7 @@ OrderWindow::OrderWindow(Database &database, Prompter &prompter, bool planning, 
     if (!entries)
         m_prompter.notify(failureMessage(QStringLiteral("odczytać listy dostawców"), database));
     setFixedSize(sizeHint());
+    DialogKeys::withoutDefaultButton(*this);
 }
 
 OrderList::FilterEntry OrderWindow::chosenEntry() const
@@ -224,9 +225,9 @@ void OrderWindow::changeRow()
     if (row < 0 || row >= m_rowModel->rowCount())
         return;
     const OrderList::Row order = m_rowModel->record(row);
-    // Every digit the row holds, without the blank between thousands, so that it reads back.
+    // Every digit the row holds, at least two decimals, so that it reads back unchanged.
     QuantityDialog dialog(
-        Numbers::plainText(order.quantity), order.unit,
+        Numbers::entryText(order.quantity), order.unit,
         [this, &order](const QString &typed) {
             return OrderList::changeQuantity(m_database, order.id, typed);
         },

@@ -1,5 +1,6 @@
 #include "warehouse/gui/menuissuedialog.h"
 
+#include "core/gui/dialogkeys.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/readonlyfield.h"
@@ -222,6 +223,9 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
         hints->add(m_lines,
                    QStringLiteral(" Lista niezbędnych produktów (ikona w polu nazwy oznacza zbyt "
                                   "małe stany magazynowe by wydać zaplanowany posiłek)."));
+    // Return in the grid or the price list must not confirm the issue: only a click or
+    // Alt+W does.
+    DialogKeys::withoutDefaultButton(*this);
     refresh();
 }
 

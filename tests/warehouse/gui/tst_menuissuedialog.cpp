@@ -49,6 +49,7 @@ private slots:
     void confirmedIssueClosesTheMenuAndPrints();
     void shortageCanOnlyBeCancelled();
     void priceListOverThePriceCell();
+    void returnNeverConfirms();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -249,6 +250,44 @@ void TestMenuIssueDialog::priceListOverThePriceCell()
     });
     QCOMPARE(m_prompter.texts(), QStringList());
     QCOMPARE(db().scalar(QStringLiteral("SELECT Wartosc FROM K_Magazyn")).toDouble(), 45.0);
+}
+
+// An issue cannot be taken back: Return on the lines or in the price list must not confirm it,
+// and Return in the price list chooses the price only.
+void TestMenuIssueDialog::returnNeverConfirms()
+{
+    const int milk = deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    QCOMPARE(deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
+    const int menuId = plan(milk, 2);
+    QVERIFY(openWindow());
+    const QString before = databaseText(db());
+    issue([&](MenuIssueDialog &dialog) {
+        auto *grid = dialog.findChild<GridView *>(QStringLiteral("issueLines"));
+        auto *prices = dialog.findChild<QListWidget *>(QStringLiteral("priceList"));
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(),
+                     qPrintable(button->objectName()));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Enter);
+        QVERIFY(dialog.isVisible());
+        doubleClick(grid, 0);
+        QVERIFY(prices->isVisible());
+        QTest::keyClick(prices, Qt::Key_Down);
+        QTest::keyClick(prices, Qt::Key_Return);
+        QVERIFY(!prices->isVisible());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(cells(dialog, 0), QStringLiteral("1|Mleko|kg|2,50|2,00|5,00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(m_afterwards, QStringList());
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT CzyEdit FROM K_Karmilony WHERE ID=?"), {menuId}).toInt(),
+        -1);
+    QCOMPARE(databaseText(db()), before);
 }
 
 QTEST_MAIN(TestMenuIssueDialog)
