@@ -127,29 +127,47 @@ QString plainText(float value)
     return QString::fromLatin1(digits, end - digits).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-std::optional<float> parse(const QString &text)
+QString entryText(float value)
 {
-    static const QRegularExpression plainDecimal(
-        QStringLiteral("^\\s*([+-]?)(\\d*)(?:[.,](\\d*))?\\s*$"));
+    QString text = plainText(value);
+    if (text.isEmpty())
+        return text;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return text + QStringLiteral(",00");
+    const qsizetype decimals = text.size() - comma - 1;
+    return decimals < 2 ? text + QString(2 - decimals, QLatin1Char('0')) : text;
+}
+
+std::optional<QString> canonicalText(const QString &text)
+{
+    // The whole part is plain digits, or grouped by threes with a blank as the program shows
+    // it ("150 000,50"), so that a figure copied from any field or list reads back.
+    static const QRegularExpression plainDecimal(QStringLiteral(
+        "^\\s*([+-]?)(\\d*|\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})+)(?:[.,](\\d*))?\\s*$"));
+    static const QRegularExpression groupBlank(QStringLiteral("[ \\x{00A0}\\x{202F}]"));
     const QRegularExpressionMatch match = plainDecimal.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const QString whole = match.captured(2);
+    const QString whole = match.captured(2).remove(groupBlank);
     const QString fraction = match.captured(3);
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
-
-    const QByteArray canonical =
-        (match.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
-         (fraction.isEmpty() ? QStringLiteral("0") : fraction))
-            .toLatin1();
-    float result = 0;
-    const char *begin = canonical.constData();
     // from_chars rejects a leading '+'.
-    if (*begin == '+')
-        ++begin;
+    const QString sign = match.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    return sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
+           (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+}
+
+std::optional<float> parse(const QString &text)
+{
+    const std::optional<QString> decimal = canonicalText(text);
+    if (!decimal)
+        return std::nullopt;
+    const QByteArray canonical = decimal->toLatin1();
+    float result = 0;
     const auto [end, error] =
-        std::from_chars(begin, canonical.constData() + canonical.size(), result);
+        std::from_chars(canonical.constData(), canonical.constData() + canonical.size(), result);
     if (error != std::errc() || end != canonical.constData() + canonical.size() ||
         !std::isfinite(result))
         return std::nullopt;

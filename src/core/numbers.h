@@ -39,12 +39,19 @@ QString format(float value, Format pattern);
 // A stored figure for an entry field: every digit it holds, decimal comma, no
 // grouping ("0,04", "10", "1234,5"), so that it reads back as the same value.
 QString plainText(float value);
+// As plainText, with at least two decimals ("5,00", "0,125", "12,34567"): a quantity or value
+// preset in a field looks as the lists show it and still reads back unchanged.
+QString entryText(float value);
 
 // Reads a number typed by the user: optional blanks around it, an optional sign,
-// digits with at most one decimal comma or point ("2,5" and "2.5" are both 2.5).
-// Exponents, thousands separators and anything else are refused, as are values
-// outside the single-precision range.
+// digits with at most one decimal comma or point ("2,5" and "2.5" are both 2.5); the
+// whole part may be grouped by threes with blanks, as the display formats show it
+// ("150 000,50"). Exponents, other separators and anything else are refused, as are
+// values outside the single-precision range.
 std::optional<float> parse(const QString &text);
+// The number such a text means, written plainly ("-1234.50" for "-1 234,50"), for a caller that
+// needs the typed digits themselves; empty when the text is no number.
+std::optional<QString> canonicalText(const QString &text);
 bool isNumber(const QString &text);
 
 // A single-precision figure as the database keeps it (a REAL holding the float), read back

@@ -176,7 +176,7 @@ IssueFigures issueFigures(const Working &working, const Portions &portions)
 
 QString mealCostText(const std::optional<float> &cost)
 {
-    return cost ? Numbers::format(*cost, Numbers::Format::Plain2) : QStringLiteral("0");
+    return Numbers::format(cost.value_or(0.0f), Numbers::Format::Plain2);
 }
 
 QString dayCostText(float day)

@@ -97,7 +97,8 @@ struct IssueFigures
 };
 IssueFigures issueFigures(const Working &working, const Portions &portions);
 
-// Display texts of the composer's fields.
+// Display texts of the composer's fields; a meal without portions costs "0,00", shown in the same
+// format as every other cost.
 QString mealCostText(const std::optional<float> &cost);
 QString dayCostText(float day);
 QString totalText(float total);

@@ -26,8 +26,8 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
 {
     // Name and unit are kept at their column widths, and found as they are kept.
     Input input = typed;
-    input.name = typed.name.left(50);
-    input.unit = typed.unit.left(10);
+    input.name = FieldBounds::keptText(typed.name, 50);
+    input.unit = FieldBounds::keptText(typed.unit, 10);
     Recorded line;
     line.document = input.document.trimmed().isEmpty() ? QString() : input.document.left(20);
     if (line.document.isEmpty()) {

@@ -14,8 +14,7 @@ bool withinBound(double figure, const Bound &bound)
 bool fits(const QString &typed, const Bound &bound)
 {
     // The text as a double holds every digit a person types; the float is what gets stored.
-    QString text = typed.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString text = Numbers::canonicalText(typed).value_or(QString());
     bool read = false;
     const double exact = text.toDouble(&read);
     if (!read || !withinBound(exact, bound))
@@ -33,6 +32,16 @@ bool fits(const QString &typed, const Bound &bound)
     const int decimals = static_cast<int>(std::min<qsizetype>(typedDecimals, bound.decimals));
     const double kept = static_cast<double>(static_cast<float>(exact));
     return std::abs(kept - exact) < 0.5 * std::pow(10.0, -decimals);
+}
+
+QString keptText(const QString &typed, int width)
+{
+    if (typed.size() <= width)
+        return typed;
+    QString kept = typed.left(width);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept;
 }
 
 QString limitText(const Bound &bound)

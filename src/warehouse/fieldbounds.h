@@ -30,6 +30,10 @@ inline constexpr Bound factor{1000, 3, true};
 inline constexpr Bound correctionQuantity{100000, 3, true};
 inline constexpr Bound correctionValue{100000, 3, true};
 
+// A product's name or unit as it is kept: cut at its column's width, and without the blanks the
+// cut leaves at its end, so that the kept name is the one a person types to find it again.
+QString keptText(const QString &typed, int width);
+
 // Whether the figure is under the bound.
 bool withinBound(double figure, const Bound &bound);
 // Whether a typed number (already known to read as one) is under the bound and single precision

@@ -184,7 +184,7 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
     }
     // Deliveries find a product by its name: a second product of the same name would take the
     // other's deliveries. A name shared already (kept from older data) may stay as it is.
-    const QString name = edit.name.left(50);
+    const QString name = FieldBounds::keptText(edit.name, 50);
     const std::optional<Product> current = product(database, productId);
     if (!current)
         return failure(QStringLiteral("odczytać produktu"), database);
@@ -204,8 +204,8 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
             QStringLiteral(
                 "UPDATE K_Magazyn SET Nazwa=?, Jednostka=?, IDE=?, Przelicznik=?, IDD=?, "
                 "Round=? WHERE ID=?"),
-            {name, edit.unit.left(10), nullable(edit.patternId), factor, nullable(edit.supplierId),
-             std::clamp(edit.round, 0, 7), productId}))
+            {name, FieldBounds::keptText(edit.unit, 10), nullable(edit.patternId), factor,
+             nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}))
         return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
 }

@@ -103,7 +103,21 @@ void TestNumbers::formatDoubleTie()
     // Entry fields get every digit, so that an untouched field reads back unchanged.
     for (const float value : {0.04f, 10.0f, 1.25f, 12345.67f, 3.33333f, 1234567.0f, -0.5f})
         QCOMPARE(Numbers::parse(Numbers::plainText(value)).value_or(-99), value);
+    // Every display format reads back as the figure it shows.
+    for (const float value : {150000.5f, 1234.5f, -98765.25f, 0.5f})
+        QCOMPARE(Numbers::parse(Numbers::format(value, Numbers::Format::Grouped2)).value_or(-99),
+                 value);
     QCOMPARE(Numbers::plainText(0.04f), QStringLiteral("0,04"));
+    for (const auto &[value, text] :
+         std::initializer_list<std::pair<float, const char *>>{{5.0f, "5,00"},
+                                                               {0.5f, "0,50"},
+                                                               {0.125f, "0,125"},
+                                                               {12.34567f, "12,34567"},
+                                                               {-3.0f, "-3,00"},
+                                                               {150000.5f, "150000,50"}}) {
+        QCOMPARE(Numbers::entryText(value), QString::fromLatin1(text));
+        QCOMPARE(Numbers::parse(Numbers::entryText(value)).value_or(-99), value);
+    }
     QCOMPARE(Numbers::plainText(10.0f), QStringLiteral("10"));
 }
 
@@ -127,7 +141,16 @@ void TestNumbers::parse_data()
     QTest::newRow("two commas") << "1,2,3" << false << 0.0f;
     QTest::newRow("sign only") << "-" << false << 0.0f;
     QTest::newRow("exponent") << "1e30" << false << 0.0f;
-    QTest::newRow("thousands blank") << "1 234,5" << false << 0.0f;
+    QTest::newRow("thousands blank") << "1 234,5" << true << 1234.5f;
+    QTest::newRow("as a field shows it") << "150 000,50" << true << 150000.5f;
+    QTest::newRow("millions, negative") << "-1 234 567" << true << -1234567.0f;
+    QTest::newRow("no-break blank") << QStringLiteral("2\u00a0500,25") << true << 2500.25f;
+    QTest::newRow("narrow no-break blank") << QStringLiteral("2\u202f500") << true << 2500.0f;
+    QTest::newRow("group of two") << "12 34" << false << 0.0f;
+    QTest::newRow("group of four") << "1 2345" << false << 0.0f;
+    QTest::newRow("leading group of four") << "1234 567" << false << 0.0f;
+    QTest::newRow("blank in the fraction") << "1,234 5" << false << 0.0f;
+    QTest::newRow("two blanks") << "1  234" << false << 0.0f;
     QTest::newRow("beyond single precision") << QString(50, QLatin1Char('9')) << false << 0.0f;
     QTest::newRow("apostrophe") << "1'5" << false << 0.0f;
     QTest::newRow("sql text") << "1; DROP TABLE K_Magazyn" << false << 0.0f;

@@ -51,7 +51,7 @@ void TestNutritionCost::costsOfTwoMeals()
     const PerPortion shown = perPortion(working, portions);
     QCOMPARE(mealCostText(shown.mealCost[0]), QStringLiteral("1,50"));
     QCOMPARE(mealCostText(shown.mealCost[1]), QStringLiteral("4,00"));
-    QCOMPARE(mealCostText(shown.mealCost[2]), QStringLiteral("0"));
+    QCOMPARE(mealCostText(shown.mealCost[2]), QStringLiteral("0,00"));
     QCOMPARE(dayCostText(shown.day), QStringLiteral("5,50"));
     QCOMPARE(totalText(shown.total), QStringLiteral("130,00"));
 
@@ -84,7 +84,7 @@ void TestNutritionCost::mealWithoutPortions()
 {
     const Working working = evaluate({Line{2, 5, 1, 0, 10, {100, 10, 5, 20}}});
     const PerPortion shown = perPortion(working, {10, 0, 10});
-    QCOMPARE(mealCostText(shown.mealCost[1]), QStringLiteral("0"));
+    QCOMPARE(mealCostText(shown.mealCost[1]), QStringLiteral("0,00"));
     QCOMPARE(shown.meal[1][0], 0.0f);
     QCOMPARE(shown.day, 0.0f);
     const Stored stored = toStore(working, shown, {10, 0, 10});

@@ -374,7 +374,7 @@ void TestDelivery::badInput_data()
     row(name, "negative", "-5", QString(), QString(), text("-5"));
     row(name, "exponent", "1e30", QString(), QString(), text("1e30"));
     row(name, "too long", QStringLiteral("Ser żółty ").repeated(6), QString(), QString(),
-        QVariant(QStringLiteral("Ser żółty ").repeated(5)));
+        QVariant(QStringLiteral("Ser żółty ").repeated(5).chopped(1)));
     row(name, "quotes", "Sok 'Kubuś' \"jabłko\"", QString(), QString(),
         text("Sok 'Kubuś' \"jabłko\""));
     row(name, "Polish letters", "Śmietana łąkowa", QString(), QString(), text("Śmietana łąkowa"));
@@ -399,7 +399,8 @@ void TestDelivery::badInput_data()
     row(quantity, "blanks around", " 2,5 ", QString(), QString(), number(2.5));
     row(quantity, "negative", "-5", quantityNotPositive, qField, none);
     row(quantity, "exponent", "1e30", quantityNotNumber, qField, none);
-    row(quantity, "thousands blank", "1 000", quantityNotNumber, qField, none);
+    row(quantity, "thousands blank", "1 000", QString(), QString(), number(1000));
+    row(quantity, "blank inside a figure", "1 00", quantityNotNumber, qField, none);
     row(quantity, "two commas", "2,5,1", quantityNotNumber, qField, none);
     row(quantity, "too long", "10,000000000000000000000000", QString(), QString(), number(10));
     row(quantity, "quotes", "'10'", quantityNotNumber, qField, none);
@@ -885,7 +886,8 @@ void TestDelivery::longTextsCutToColumns_data()
     QTest::addColumn<QString>("storedUnit");
 
     const QString longName = QStringLiteral("Ser żółty ").repeated(6);
-    const QString cutName = QStringLiteral("Ser żółty ").repeated(5);
+    // Cut at 50 characters, the blank the cut leaves at the end goes too.
+    const QString cutName = QStringLiteral("Ser żółty ").repeated(5).chopped(1);
     QTest::newRow("long name") << longName << "kg" << cutName << "kg";
     QTest::newRow("long unit") << "Ser żółty"
                                << "opakowanie zbiorcze"
@@ -916,8 +918,14 @@ void TestDelivery::longTextsCutToColumns()
     const std::variant<Refusal, Recorded> again = Delivery::record(db(), input);
     QVERIFY2(recorded(again), qPrintable(refusalText(again)));
     QCOMPARE(recorded(again)->productId, id);
+    // So is the name typed as the lists show it.
+    input.name = storedName;
+    input.unit = storedUnit;
+    const std::variant<Refusal, Recorded> typedAsShown = Delivery::record(db(), input);
+    QVERIFY2(recorded(typedAsShown), qPrintable(refusalText(typedAsShown)));
+    QCOMPARE(recorded(typedAsShown)->productId, id);
     QCOMPARE(productCount(), 1);
-    QCOMPARE(productColumn(id, QStringLiteral("Stan")).toDouble(), 20.0);
+    QCOMPARE(productColumn(id, QStringLiteral("Stan")).toDouble(), 30.0);
 }
 
 void TestDelivery::failedWriteLeavesNothing()

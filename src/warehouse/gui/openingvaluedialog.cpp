@@ -22,7 +22,7 @@ OpeningValueDialog::OpeningValueDialog(Database &database, Prompter &prompter,
 
     // Every digit the register holds and no grouping blank, so that a value saved untouched
     // reads back as the same number.
-    m_value = new QLineEdit(Numbers::plainText(opening.value), this);
+    m_value = new QLineEdit(Numbers::entryText(opening.value), this);
     m_value->setObjectName(WarehouseValue::valueField);
     m_value->setAlignment(Qt::AlignRight);
     m_value->setFixedWidth(120);

@@ -311,12 +311,12 @@ void TestMenuComposerWindow::countsUpdateCosts_data()
                               << QStringList{"1,50", "4,00", "0,00"} << QStringLiteral("5,50");
     QTest::newRow("children and staff")
         << QStringList{"15", "20", "0"} << QStringList{"5", "5", "0"}
-        << QStringList{"1,50", "4,00", "0"} << QStringLiteral("5,50");
+        << QStringList{"1,50", "4,00", "0,00"} << QStringLiteral("5,50");
     QTest::newRow("a costed meal without portions")
-        << QStringList{"20", "0", "0"} << QStringList{"0", "", "0"} << QStringList{"1,50", "0", "0"}
+        << QStringList{"20", "0", "0"} << QStringList{"0", "", "0"} << QStringList{"1,50", "0,00", "0,00"}
         << QStringLiteral("1,50");
     QTest::newRow("no portions") << QStringList{"0", "0", "0"} << QStringList{"0", "0", "0"}
-                                 << QStringList{"0", "0", "0"} << QStringLiteral("0,00");
+                                 << QStringList{"0,00", "0,00", "0,00"} << QStringLiteral("0,00");
 }
 
 void TestMenuComposerWindow::countsUpdateCosts()
@@ -355,7 +355,7 @@ void TestMenuComposerWindow::countThatIsNoNumber()
     children->selectAll();
     QTest::keyClicks(children, QStringLiteral("abc"));
     QCOMPARE(field<QLineEdit>(composer.get(), QStringLiteral("mealCost2"))->text(),
-             QStringLiteral("0"));
+             QStringLiteral("0,00"));
     field<QLineEdit>(composer.get(), QStringLiteral("staff2"))->setFocus();
     QTRY_COMPARE(children->text(), QStringLiteral("0"));
 }

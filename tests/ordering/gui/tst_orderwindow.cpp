@@ -277,7 +277,7 @@ void TestOrderWindow::changingAQuantity()
             child<QPushButton>(&dialog, "saveButton")->click();
             QVERIFY(!dialog.isVisible());
         }));
-    QCOMPARE(shown, QStringLiteral("1234,5"));
+    QCOMPARE(shown, QStringLiteral("1234,50"));
     QCOMPARE(window->rowModel()->record(0).quantity, 1234.5f);
     QVERIFY(whileModal(
         [&] {

@@ -158,7 +158,7 @@ void TestWarehouseValueWindows::changeValueDialog()
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Zmiana wartości magazynu"));
             auto *value = child<QLineEdit>(dialog, "valueField");
             auto *date = child<QLineEdit>(dialog, "dateField");
-            QCOMPARE(value->text(), QStringLiteral("1234,5"));
+            QCOMPARE(value->text(), QStringLiteral("1234,50"));
             QCOMPARE(date->text(), QStringLiteral("2024-02-01"));
             m_prompter.clear();
 
@@ -168,7 +168,7 @@ void TestWarehouseValueWindows::changeValueDialog()
             QCOMPARE(focusedField(&dialog), QStringLiteral("valueField"));
             QVERIFY(dialog.isVisible());
 
-            retype(value, QStringLiteral("2345,678"));
+            retype(value, QStringLiteral("2 345,678"));
             retype(date, QStringLiteral("2024-02-30"));
             QTest::mouseClick(child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
             QCOMPARE(m_prompter.texts().last(), WarehouseValue::invalidDateRefusal);
