@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/polishorder.h"
+#include "core/prompter.h"
 #include "core/sharedroutines.h"
 #include "menus/menuregister.h"
 
@@ -303,7 +304,19 @@ NutritionCost::Portions MealTemplates::portions(const std::array<QString, 3> &ch
     return portions;
 }
 
-std::optional<Refusal> MealTemplates::save(const SaveInput &input)
+QString MealTemplates::zeroPortionsQuestion(const QStringList &meals)
+{
+    const QString list = meals.join(QStringLiteral(", "));
+    return meals.size() == 1
+               ? QStringLiteral("Posiłek ") + list +
+                     QStringLiteral(" nie ma ani jednej porcji: jego produkty zostaną zapisane z "
+                                    "ilością 0.\rCzy mimo to zapisać karmilon ?")
+               : QStringLiteral("Posiłki ") + list +
+                     QStringLiteral(" nie mają ani jednej porcji: ich produkty zostaną zapisane z "
+                                    "ilością 0.\rCzy mimo to zapisać karmilon ?");
+}
+
+std::optional<Refusal> MealTemplates::save(const SaveInput &input, Prompter &prompter)
 {
     if (m_day == Day::Invalid || !Dates::fromText(m_date).isValid())
         return Refusal{badDateRefusal, dateField};
@@ -327,6 +340,19 @@ std::optional<Refusal> MealTemplates::save(const SaveInput &input)
     }
     const NutritionCost::Portions portions{children[0] + staff[0], children[1] + staff[1],
                                            children[2] + staff[2]};
+    QStringList withoutPortions;
+    int firstWithout = -1;
+    for (int m = 0; m < 3; ++m) {
+        if (!m_names[m] || portions[m] > 0)
+            continue;
+        withoutPortions << *m_names[m];
+        if (firstWithout < 0)
+            firstWithout = m;
+    }
+    if (!withoutPortions.isEmpty() &&
+        !prompter.ask(zeroPortionsQuestion(withoutPortions), MessageKind::Question,
+                      Alignment::Center, QStringLiteral("Pytanie?")))
+        return Refusal{QString(), childrenField(firstWithout)};
     const std::variant<Refusal, Proposal> read = propose(portions);
     if (const auto *refusal = std::get_if<Refusal>(&read))
         return *refusal;

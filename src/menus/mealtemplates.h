@@ -6,12 +6,14 @@
 #include "menus/nutritioncost.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
 #include <variant>
 
 class Database;
+class Prompter;
 
 // `WzorKarmilon`: a whole day's menu built from one stored template per named meal
 // (`K_WzorP1`..`K_WzorP3` with their products in `K_WzorDoP1`..`K_WzorDoP3`, captured by the
@@ -114,8 +116,11 @@ public:
         std::array<QString, 3> staff;
     };
     // "&Zapisz": the checks in screen order, then the menu record and its product lines in one
-    // transaction. Building the day's menu again replaces its lines in the same step.
-    std::optional<Refusal> save(const SaveInput &input);
+    // transaction. Building the day's menu again replaces its lines in the same step. A meal
+    // without portions would keep its products at quantity 0: the cook is asked first, and a
+    // "NIE" writes nothing and refuses with no message, the focus on that meal's count.
+    std::optional<Refusal> save(const SaveInput &input, Prompter &prompter);
+    static QString zeroPortionsQuestion(const QStringList &meals);
     std::optional<int> menuId() const { return m_menuId; }
 
     // A count field takes a whole number of at most four digits.

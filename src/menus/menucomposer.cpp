@@ -499,7 +499,7 @@ std::optional<Refusal> MenuComposer::addIssuedLine(const IssuedLine &input)
     return std::nullopt;
 }
 
-std::optional<Refusal> MenuComposer::save(const SaveInput &input)
+std::optional<Refusal> MenuComposer::dayRefusal() const
 {
     if (m_day == Day::Unreadable)
         return Refusal{m_readFailure, dateField};
@@ -507,6 +507,13 @@ std::optional<Refusal> MenuComposer::save(const SaveInput &input)
         return Refusal{QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !"), dateField};
     if (m_day == Day::Closed)
         return Refusal{closedDayText, dateField};
+    return std::nullopt;
+}
+
+std::optional<Refusal> MenuComposer::save(const SaveInput &input)
+{
+    if (std::optional<Refusal> refusal = dayRefusal())
+        return refusal;
     const std::variant<Refusal, LineView> read = lines();
     if (const auto *refusal = std::get_if<Refusal>(&read))
         return *refusal;

@@ -56,6 +56,9 @@ public:
     // Why the day is Unreadable: the failure message of the read.
     QString readFailure() const { return m_readFailure; }
     QString date() const { return m_date; }
+    // Why no line can be added or saved for the chosen day (no valid date, an unreadable or
+    // closed day), with the date field to take the focus; empty when the day takes lines.
+    std::optional<Refusal> dayRefusal() const;
     std::optional<int> menuId() const { return m_menuId; }
     bool fromTemplates() const { return m_fromTemplates; }
     const std::array<QString, 3> &dishes() const { return m_dishes; }

@@ -5,6 +5,7 @@
 #include "menus/mealtemplates.h"
 #include "menus/menuregister.h"
 #include "ordering/orderlist.h"
+#include "scriptedprompter.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/ledgerconsistency.h"
@@ -113,12 +114,14 @@ private:
     QString linesText();
 
     std::unique_ptr<TestDatabase> m_fixture;
+    ScriptedPrompter m_prompter;
 };
 
 void TestMealTemplates::init()
 {
     m_fixture = std::make_unique<TestDatabase>();
     QVERIFY(m_fixture->isValid());
+    m_prompter.clear();
 }
 
 void TestMealTemplates::cleanup()
@@ -282,7 +285,7 @@ void TestMealTemplates::removeKeepsTheProductsAndGoesToTheFirst()
     QVERIFY(!templates.chosen(2));
     QCOMPARE(dayOf(templates.setDate(day)), Day::Free);
     const QString before = databaseText(db());
-    const std::optional<Refusal> refusal = templates.save(counts(10, 1));
+    const std::optional<Refusal> refusal = templates.save(counts(10, 1), m_prompter);
     QCOMPARE(refusal ? refusal->message : QString(),
              QStringLiteral("Brak zdefiniowanych wzorców posiłku Podwieczorek - Przerywam !"));
     QCOMPARE(databaseText(db()), before);
@@ -508,7 +511,7 @@ void TestMealTemplates::refusalWritesNothing()
     input.staff[1] = staff;
     const QString before = databaseText(db());
 
-    const std::optional<Refusal> refusal = templates.save(input);
+    const std::optional<Refusal> refusal = templates.save(input, m_prompter);
     QVERIFY(refusal);
     QCOMPARE(refusal->message, message);
     QCOMPARE(refusal->field, field);
@@ -528,7 +531,7 @@ void TestMealTemplates::saveWritesMenuAndLines()
     MealTemplates::SaveInput input = counts(18, 2);
     input.dishes[0] = QStringLiteral("Chleb,masło");
     input.dishes[1] = QString();
-    QCOMPARE(templates.save(input), std::nullopt);
+    QCOMPARE(templates.save(input, m_prompter), std::nullopt);
 
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
     QCOMPARE(menuValue(QStringLiteral("IDS")).toInt(), ids[0]);
@@ -567,7 +570,7 @@ void TestMealTemplates::linesKeepTheTemplatesProduct()
     MealTemplates templates(db(), names({sniadanie}));
     QCOMPARE(templates.load(), std::nullopt);
     templates.setDate(day);
-    QCOMPARE(templates.save(counts(10, 0)), std::nullopt);
+    QCOMPARE(templates.save(counts(10, 0), m_prompter), std::nullopt);
     QCOMPARE(db().scalar(QStringLiteral("SELECT IDP FROM K_Karmilon")).toInt(), kept);
     QVERIFY(older != kept);
     QCOMPARE(Numbers::fromStored(db().scalar(QStringLiteral("SELECT Cena FROM K_Karmilon"))),
@@ -580,7 +583,20 @@ void TestMealTemplates::zeroPortionsAreSaved()
     MealTemplates templates(db(), allMeals);
     QCOMPARE(templates.load(), std::nullopt);
     templates.setDate(day);
-    QCOMPARE(templates.save(counts(0, 0)), std::nullopt);
+    // Asked first: "NIE" writes nothing and puts the focus on the first meal's count.
+    const QString before = databaseText(db());
+    m_prompter.answer(false);
+    const std::optional<Refusal> declined = templates.save(counts(0, 0), m_prompter);
+    QVERIFY(declined);
+    QCOMPARE(declined->message, QString());
+    QCOMPARE(declined->field, QStringLiteral("children1"));
+    QCOMPARE(databaseText(db()), before);
+    m_prompter.answer(true);
+    QCOMPARE(templates.save(counts(0, 0), m_prompter), std::nullopt);
+    const QString question = MealTemplates::zeroPortionsQuestion(
+        {QStringLiteral("Śniadanie"), QStringLiteral("Obiad"), QStringLiteral("Podwieczorek")});
+    QCOMPARE(m_prompter.texts(), (QStringList{question, question}));
+    QVERIFY(question.startsWith(QStringLiteral("Posiłki Śniadanie, Obiad, Podwieczorek nie mają")));
     // Every meal's products are there at quantity 0; a menu costing nothing shows "?".
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE Ilosc=0")).toInt(),
              4);
@@ -597,7 +613,7 @@ void TestMealTemplates::rebuildReplacesTheLines()
         MealTemplates templates(db(), allMeals);
         QCOMPARE(templates.load(), std::nullopt);
         templates.setDate(day);
-        QCOMPARE(templates.save(counts(10, 0)), std::nullopt);
+        QCOMPARE(templates.save(counts(10, 0), m_prompter), std::nullopt);
     }
     const int menu = menuValue(QStringLiteral("ID")).toInt();
     // Ordered since, and a line added by hand in the composer.
@@ -610,7 +626,7 @@ void TestMealTemplates::rebuildReplacesTheLines()
     QCOMPARE(again.load(), std::nullopt);
     QCOMPARE(dayOf(again.setDate(day)), Day::TemplateMenu);
     QCOMPARE(again.children()[1], 10);
-    QCOMPARE(again.save(counts(20, 0)), std::nullopt);
+    QCOMPARE(again.save(counts(20, 0), m_prompter), std::nullopt);
 
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
     QCOMPARE(menuValue(QStringLiteral("ID")).toInt(), menu);
@@ -629,7 +645,7 @@ void TestMealTemplates::rebuildKeepsWhatWasOrdered()
         MealTemplates templates(db(), allMeals);
         QCOMPARE(templates.load(), std::nullopt);
         templates.setDate(day);
-        QCOMPARE(templates.save(counts(10, 0)), std::nullopt);
+        QCOMPARE(templates.save(counts(10, 0), m_prompter), std::nullopt);
     }
     QVERIFY(!OrderList::addMissing(db(), OrderList::Filter::all()));
     const QString orders = tableText(db(), QStringLiteral("K_Zamowienia"));
@@ -638,7 +654,7 @@ void TestMealTemplates::rebuildKeepsWhatWasOrdered()
     MealTemplates again(db(), allMeals);
     QCOMPARE(again.load(), std::nullopt);
     QCOMPARE(dayOf(again.setDate(day)), Day::TemplateMenu);
-    QCOMPARE(again.save(counts(8, 2)), std::nullopt);
+    QCOMPARE(again.save(counts(8, 2), m_prompter), std::nullopt);
     QCOMPARE(
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon WHERE Zamowione=0")).toInt(),
         0);
@@ -655,13 +671,13 @@ void TestMealTemplates::dayWithoutTheFirstMealIsATemplateMenu()
         MealTemplates templates(db(), names({QString(), obiad}));
         QCOMPARE(templates.load(), std::nullopt);
         QCOMPARE(dayOf(templates.setDate(day)), Day::Free);
-        QCOMPARE(templates.save(counts(10, 0)), std::nullopt);
+        QCOMPARE(templates.save(counts(10, 0), m_prompter), std::nullopt);
     }
     QVERIFY(menuValue(QStringLiteral("IDS")).isNull());
     MealTemplates again(db(), names({QString(), obiad}));
     QCOMPARE(again.load(), std::nullopt);
     QCOMPARE(dayOf(again.setDate(day)), Day::TemplateMenu);
-    QCOMPARE(again.save(counts(12, 0)), std::nullopt);
+    QCOMPARE(again.save(counts(12, 0), m_prompter), std::nullopt);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
     QCOMPARE(menuValue(QStringLiteral("IleO")).toInt(), 12);
     bool read = false;
@@ -685,7 +701,7 @@ void TestMealTemplates::namesWithQuotes()
              QStringLiteral("Ser \"Gouda\" d'Or"));
     MealTemplates::SaveInput input = counts(10, 0);
     input.dishes[0] = templates.chosen(0)->dishes;
-    QCOMPARE(templates.save(input), std::nullopt);
+    QCOMPARE(templates.save(input, m_prompter), std::nullopt);
     QCOMPARE(menuValue(QStringLiteral("Sniadanie")).toString(),
              QStringLiteral("Tost \"francuski\", d'Artagnan"));
     QCOMPARE(db().scalar(QStringLiteral("SELECT IDP FROM K_Karmilon")).toInt(), cheese);
@@ -708,7 +724,7 @@ void TestMealTemplates::killedSaveLeavesFileAsBefore()
         MealTemplates templates(db(), allMeals);
         QCOMPARE(templates.load(), std::nullopt);
         templates.setDate(day);
-        QCOMPARE(templates.save(counts(10, 1)), std::nullopt);
+        QCOMPARE(templates.save(counts(10, 1), m_prompter), std::nullopt);
     }
     const QString before = databaseText(db());
     const auto build = [](Database &database, std::function<void(int)> hook) {
@@ -717,7 +733,8 @@ void TestMealTemplates::killedSaveLeavesFileAsBefore()
             return false;
         templates.setDate(day);
         database.setStatementHook(std::move(hook));
-        return !templates.save(counts(25, 3)).has_value();
+        ScriptedPrompter prompter;
+        return !templates.save(counts(25, 3), prompter).has_value();
     };
 
     int statements = 0;

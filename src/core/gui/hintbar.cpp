@@ -51,6 +51,14 @@ void HintBar::add(QWidget *widget, const QString &hint)
     }
 }
 
+HintBar *HintBar::find(QWidget *widget)
+{
+    QWidget *top = widget;
+    while (top && top->parentWidget())
+        top = top->parentWidget();
+    return top ? top->findChild<HintBar *>() : nullptr;
+}
+
 void HintBar::addClearing(QTabBar *tabBar)
 {
     add(tabBar, QStringLiteral(" "));

@@ -24,6 +24,10 @@ public:
     void setHint(const QString &hint);
     QString hint() const;
 
+    // The bar of the main window that `widget` belongs to, through its parents (a dialog opened
+    // over a preview over the main window finds the main window's bar); null when there is none.
+    static HintBar *find(QWidget *widget);
+
     static inline const char *hintProperty = "karmilonHint";
 
 protected:

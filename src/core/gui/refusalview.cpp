@@ -6,7 +6,9 @@
 
 void showRefusal(const Refusal &refusal, QWidget *form, Prompter &prompter)
 {
-    prompter.notify(refusal.message, MessageKind::Default, Alignment::Center);
+    // A step the user declined at a question refuses without a message: only the focus moves.
+    if (!refusal.message.isEmpty())
+        prompter.notify(refusal.message, MessageKind::Default, Alignment::Center);
     if (refusal.field.isEmpty() || !form)
         return;
     if (auto *field = form->findChild<QWidget *>(refusal.field))

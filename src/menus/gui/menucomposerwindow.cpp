@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/gui/datefield.h"
 #include "core/gui/datepicker.h"
+#include "core/gui/dialogkeys.h"
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/pictures.h"
@@ -208,6 +209,7 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     m_tabs->setCurrentIndex(0);
     m_date->setText(date);
     chooseDate(date);
+    DialogKeys::withoutDefaultButton(*this);
 }
 
 void MenuComposerWindow::buildDescription(QWidget *page)
@@ -427,8 +429,13 @@ void MenuComposerWindow::perPortion()
 void MenuComposerWindow::addSelectedProduct()
 {
     const int row = m_warehouse->currentRowIndex();
-    if (row < 0 || m_composer.date().isEmpty())
+    if (row < 0)
         return;
+    // A line belongs to a day: without a valid one the user is told why nothing happens.
+    if (const std::optional<Refusal> refusal = m_composer.dayRefusal()) {
+        showRefusal(*refusal, this, m_prompter);
+        return;
+    }
     const int productId = m_warehouseModel->record(row).productId;
     if (issuing()) {
         addIssuedProduct(productId);
@@ -668,10 +675,12 @@ void MenuComposerWindow::addHints(HintBar &hints)
     hints.add(findChild<QPushButton *>(QStringLiteral("removeLineButton")),
               QStringLiteral(" Kliknij by usunąć wskazany produkt z listy."));
     hints.add(m_portion, QStringLiteral(" Średni koszt dziennego żywienia."));
-    hints.add(
-        m_lines,
-        QStringLiteral(" Lista produktów użytych do skomponowania posiłków. Kliknij dwa razy by "
-                       "poprawić ilość."));
+    // An issued line cannot be changed, so the issuing window offers no double click.
+    hints.add(m_lines, issuing()
+                           ? QStringLiteral(" Lista produktów użytych do skomponowania posiłków. "
+                                            "Aby zmienić ilość, usuń produkt i dodaj go ponownie.")
+                           : QStringLiteral(" Lista produktów użytych do skomponowania posiłków. "
+                                            "Kliknij dwa razy by poprawić ilość."));
     hints.add(m_total, QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
     hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
 }

@@ -1,5 +1,6 @@
 #include "reports/gui/printerchoicedialog.h"
 
+#include "core/gui/hintbar.h"
 #include "reports/gui/programprinter.h"
 
 #include <QHBoxLayout>
@@ -24,8 +25,8 @@ PrinterChoiceDialog::PrinterChoiceDialog(const QStringList &printers, QWidget *p
     m_list->setFont(large);
     m_list->addItems(printers);
     m_list->setCurrentRow(0);
-    m_list->setMouseTracking(true);
-    m_list->setProperty("karmilonHint", hint);
+    if (HintBar *hints = HintBar::find(parent))
+        hints->add(m_list, hint);
     layout->addWidget(m_list);
     auto *buttons = new QHBoxLayout;
     auto *confirmButton = new QPushButton(QStringLiteral("&Zatwierdź"), this);

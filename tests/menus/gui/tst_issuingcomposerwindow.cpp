@@ -56,6 +56,7 @@ private slots:
     void savedMenuIsClosedAndTheCardsStay();
     void templateDescriptions();
     void nothingToOfferAddsNothing();
+    void strayKeysCommitNothing();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -311,6 +312,51 @@ void TestIssuingComposerWindow::nothingToOfferAddsNothing()
         QTest::keyClick(&composer, Qt::Key_Escape);
     });
     QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(databaseText(db()), before);
+}
+
+// Return in a field or a grid never saves (and so never issues) the menu, and ">>" without a
+// valid date says why nothing is added instead of doing nothing.
+void TestIssuingComposerWindow::strayKeysCommitNothing()
+{
+    deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    QVERIFY(openWindow(false));
+    const QString before = databaseText(db());
+    compose([&](MenuComposerWindow &composer) {
+        for (const QPushButton *button : composer.findChildren<QPushButton *>())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(),
+                     qPrintable(button->objectName()));
+        auto *date = field<QLineEdit>(&composer, QStringLiteral("dateField"));
+        date->clear();
+        composer.chooseDate(QString());
+        field<QTabWidget>(&composer, QStringLiteral("composerTabs"))->setCurrentIndex(1);
+        field<GridView>(&composer, QStringLiteral("warehouseList"))->selectRow(0);
+        QVERIFY(!whileModal(
+            [&] {
+                QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("addLineButton")),
+                                  Qt::LeftButton);
+            },
+            [](QDialog &) {}));
+        QCOMPARE(m_prompter.texts(),
+                 QStringList{QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !")});
+        QCOMPARE(composer.focusWidget(), date);
+
+        date->setText(QStringLiteral("2026-03-10"));
+        composer.chooseDate(date->text());
+        addLine(composer, 0, QStringLiteral("4"), 0);
+        field<QTabWidget>(&composer, QStringLiteral("composerTabs"))->setCurrentIndex(0);
+        type(field<QPlainTextEdit>(&composer, QStringLiteral("dishes1")), QStringLiteral("Kakao"));
+        for (const char *name : {"dateField", "children1", "menuLines", "warehouseList"}) {
+            auto *widget = field<QWidget>(&composer, QString::fromLatin1(name));
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return);
+            QTest::keyClick(widget, Qt::Key_Enter);
+            QVERIFY2(composer.isVisible(), name);
+        }
+        QCOMPARE(m_prompter.texts().size(), 1);
+        QTest::mouseClick(field<QPushButton>(&composer, QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    });
     QCOMPARE(databaseText(db()), before);
 }
 

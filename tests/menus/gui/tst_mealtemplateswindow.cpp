@@ -51,6 +51,7 @@ private slots:
     void takenDayHidesThePanels_data();
     void takenDayHidesThePanels();
     void templateMenuDayLocksTheChoice();
+    void mealsWithoutPortionsAskFirst();
     void navigationAndDeletion();
     void saveRefusalsAreShown_data();
     void saveRefusalsAreShown();
@@ -310,10 +311,15 @@ void TestMealTemplatesWindow::unnamedMealsTakeNoPlace()
         QCOMPARE(!nutrition->isColumnHidden(m), nutritional.contains(m));
     }
     QVERIFY(!nutrition->isColumnHidden(4));
-    type(child<QLineEdit>(window.get(), QStringLiteral("children1")), QStringLiteral("20"));
+    for (int m = 1; m <= 3; ++m) {
+        if (!unnamed.contains(m))
+            type(child<QLineEdit>(window.get(), QStringLiteral("children%1").arg(m)),
+                 QStringLiteral("20"));
+    }
     QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("saveButton")),
                       Qt::LeftButton);
     QCOMPARE(window->result(), int(QDialog::Accepted));
+    QCOMPARE(m_prompter.texts(), QStringList());
     // A meal switched off has no template to record.
     QVERIFY(db().scalar(QStringLiteral("SELECT IDO FROM K_Karmilony")).isNull());
 }
@@ -390,7 +396,9 @@ void TestMealTemplatesWindow::templateMenuDayLocksTheChoice()
         auto window = openWindow(day);
         QVERIFY(window);
         window->next(0);
-        type(child<QLineEdit>(window.get(), QStringLiteral("children1")), QStringLiteral("30"));
+        for (int m = 1; m <= 3; ++m)
+            type(child<QLineEdit>(window.get(), QStringLiteral("children%1").arg(m)),
+                 QStringLiteral("30"));
         QPlainTextEdit *dishes = child<QPlainTextEdit>(window.get(), QStringLiteral("dishes1"));
         dishes->setPlainText(QStringLiteral("Owsianka z jabłkiem"));
         QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("saveButton")),
@@ -407,6 +415,32 @@ void TestMealTemplatesWindow::templateMenuDayLocksTheChoice()
     for (int m = 1; m <= 3; ++m)
         QVERIFY(!child<QWidget>(window.get(), QStringLiteral("navigation%1").arg(m))->isVisible());
     QVERIFY(child<QWidget>(window.get(), QStringLiteral("saveButton"))->isVisible());
+}
+
+// A meal left at 0 portions would keep its products at quantity 0: "NIE" keeps the window open
+// on that meal's count and writes nothing; "TAK" saves.
+void TestMealTemplatesWindow::mealsWithoutPortionsAskFirst()
+{
+    standardTemplates();
+    auto window = openWindow(day);
+    QVERIFY(window);
+    type(child<QLineEdit>(window.get(), QStringLiteral("children1")), QStringLiteral("30"));
+    const QString before = databaseText(db());
+    m_prompter.answer(false);
+    QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->focusWidget(), child<QWidget>(window.get(), QStringLiteral("children2")));
+    QCOMPARE(databaseText(db()), before);
+    const QString question = MealTemplates::zeroPortionsQuestion(
+        {QStringLiteral("Obiad"), QStringLiteral("Podwieczorek")});
+    QCOMPARE(m_prompter.texts(), QStringList{question});
+    m_prompter.answer(true);
+    QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("saveButton")),
+                      Qt::LeftButton);
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    QCOMPARE(m_prompter.texts(), (QStringList{question, question}));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT IleS FROM K_Karmilony")).toInt(), 30);
 }
 
 void TestMealTemplatesWindow::navigationAndDeletion()

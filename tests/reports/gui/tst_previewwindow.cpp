@@ -1,12 +1,18 @@
+#include "core/gui/hintbar.h"
 #include "reports/canvas.h"
 #include "reports/gui/previewwindow.h"
+#include "reports/gui/printerchoicedialog.h"
 #include "reports/pageskeleton.h"
 #include "reports/report.h"
 #include "reports/reporttext.h"
 #include "reports/zoom.h"
 #include "scriptedprompter.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +58,7 @@ private slots:
     void singlePageWindowHasNoPaging();
     void escCloses();
     void pdfSavedWithoutChangingThePreview();
+    void printerChoiceHintReachesTheMainWindow();
 };
 
 void TestPreviewWindow::zoomStepsAndLimits()
@@ -160,6 +167,24 @@ void TestPreviewWindow::pdfSavedWithoutChangingThePreview()
     QVERIFY(!window.saveAsPdf(dir.filePath(QStringLiteral("brak/a.pdf"))));
     QCOMPARE(prompter.messages().size(), 1);
     QVERIFY(prompter.texts().first().startsWith(QStringLiteral("Nie udało się zapisać pliku ")));
+}
+
+// `DrukarkaD`, opened over a preview over the main window, puts its hint into the main window's
+// status bar.
+void TestPreviewWindow::printerChoiceHintReachesTheMainWindow()
+{
+    QMainWindow main;
+    auto *hints = new HintBar(main.statusBar());
+    CountingReport report(1);
+    ScriptedPrompter prompter;
+    PreviewWindow preview(report, QStringLiteral("Próba"), prompter, PreviewWindow::Paging::Paged,
+                          &main);
+    PrinterChoiceDialog dialog({QStringLiteral("Biuro"), QStringLiteral("Kuchnia")}, &preview);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("printers"));
+    QVERIFY(list);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QCOMPARE(hints->hint(), PrinterChoiceDialog::hint);
 }
 
 QTEST_MAIN(TestPreviewWindow)
