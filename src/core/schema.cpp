@@ -112,6 +112,12 @@ const Set &suppliers()
     return set;
 }
 
+const Set &productAllergens()
+{
+    static const Set set{integer("IDM"), smallint("Alergen")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -126,6 +132,7 @@ constexpr IndexDef lookupIndexes[] = {
     {"K_WzorDoP1", "IDM"},        {"K_WzorDoP2", "IDP"},       {"K_WzorDoP2", "IDM"},
     {"K_WzorDoP3", "IDP"},        {"K_WzorDoP3", "IDM"},       {"K_Zamowienia", "IDD"},
     {"K_WartoscMagazyn", "Data"}, {"K_WartoscEnerg", "Nazwa"}, {"K_Dostawcy", "Nazwa"},
+    {"K_MagazynAlergeny", "IDM"},
 };
 
 QString quoted(const QString &name)
@@ -138,28 +145,29 @@ QString quoted(const QString &name)
 const QList<QString> &tableNames()
 {
     static const QList<QString> names{
-        QStringLiteral("K_Magazyn"),        QStringLiteral("K_Schowek"),
-        QStringLiteral("K_Przyjmie"),       QStringLiteral("K_Karmilony"),
-        QStringLiteral("K_Karmilon"),       QStringLiteral("K_Ustawienia"),
+        QStringLiteral("K_Magazyn"), QStringLiteral("K_Schowek"), QStringLiteral("K_Przyjmie"),
+        QStringLiteral("K_Karmilony"), QStringLiteral("K_Karmilon"), QStringLiteral("K_Ustawienia"),
         QStringLiteral("K_WartoscMagazyn"), QStringLiteral("K_WartoscEnerg"),
-        QStringLiteral("K_WzorP1"),         QStringLiteral("K_WzorP2"),
-        QStringLiteral("K_WzorP3"),         QStringLiteral("K_WzorDoP1"),
-        QStringLiteral("K_WzorDoP2"),       QStringLiteral("K_WzorDoP3"),
-        QStringLiteral("K_Zamowienia"),     QStringLiteral("K_Dostawcy")};
+        QStringLiteral("K_WzorP1"), QStringLiteral("K_WzorP2"), QStringLiteral("K_WzorP3"),
+        QStringLiteral("K_WzorDoP1"), QStringLiteral("K_WzorDoP2"), QStringLiteral("K_WzorDoP3"),
+        QStringLiteral("K_Zamowienia"), QStringLiteral("K_Dostawcy"),
+        // The program's own tables beside the sixteen of the original layout.
+        QStringLiteral("K_MagazynAlergeny")};
     return names;
 }
 
 const QList<TableDef> &columnPhase()
 {
     static const QList<TableDef> phase{
-        {QStringLiteral("K_Magazyn"), 0},      {QStringLiteral("K_Schowek"), 0},
-        {QStringLiteral("K_Zamowienia"), 0},   {QStringLiteral("K_Przyjmie"), 1},
-        {QStringLiteral("K_Karmilony"), 2},    {QStringLiteral("K_Karmilon"), 3},
-        {QStringLiteral("K_Ustawienia"), 4},   {QStringLiteral("K_WzorP1"), 5},
-        {QStringLiteral("K_WzorP2"), 5},       {QStringLiteral("K_WzorP3"), 5},
-        {QStringLiteral("K_WzorDoP1"), 6},     {QStringLiteral("K_WzorDoP2"), 6},
-        {QStringLiteral("K_WzorDoP3"), 6},     {QStringLiteral("K_WartoscMagazyn"), 7},
-        {QStringLiteral("K_WartoscEnerg"), 8}, {QStringLiteral("K_Dostawcy"), 10}};
+        {QStringLiteral("K_Magazyn"), 0},         {QStringLiteral("K_Schowek"), 0},
+        {QStringLiteral("K_Zamowienia"), 0},      {QStringLiteral("K_Przyjmie"), 1},
+        {QStringLiteral("K_Karmilony"), 2},       {QStringLiteral("K_Karmilon"), 3},
+        {QStringLiteral("K_Ustawienia"), 4},      {QStringLiteral("K_WzorP1"), 5},
+        {QStringLiteral("K_WzorP2"), 5},          {QStringLiteral("K_WzorP3"), 5},
+        {QStringLiteral("K_WzorDoP1"), 6},        {QStringLiteral("K_WzorDoP2"), 6},
+        {QStringLiteral("K_WzorDoP3"), 6},        {QStringLiteral("K_WartoscMagazyn"), 7},
+        {QStringLiteral("K_WartoscEnerg"), 8},    {QStringLiteral("K_Dostawcy"), 10},
+        {QStringLiteral("K_MagazynAlergeny"), 11}};
     return phase;
 }
 
@@ -187,6 +195,8 @@ const QList<ColumnDef> &columnSet(int set)
         return nutrition();
     case 10:
         return suppliers();
+    case 11:
+        return productAllergens();
     default:
         return none;
     }

@@ -5,6 +5,7 @@
 #include "core/polishorder.h"
 #include "core/refusal.h"
 #include "warehouse/fieldbounds.h"
+#include "warehouse/productallergens.h"
 
 #include <algorithm>
 
@@ -264,6 +265,7 @@ bool remove(Database &database, int productId)
     if (!transaction.isActive())
         return false;
     return database.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE IDP=?"), {productId}) &&
+           ProductAllergens::removeOf(database, productId) &&
            database.exec(QStringLiteral("DELETE FROM K_Magazyn WHERE ID=?"), {productId}) &&
            transaction.commit();
 }

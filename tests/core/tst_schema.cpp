@@ -114,7 +114,12 @@ void TestSchema::olderDatabaseIsCompletedWithoutLosingRows()
     QVERIFY(Schema::upgrade(db, prompter));
     QVERIFY(prompter.texts().isEmpty());
 
-    QCOMPARE(db.tables().size(), 16);
+    QCOMPARE(db.tables().size(), Schema::tableNames().size());
+    // An older file gains the tables added since, the allergens of its products among them.
+    QStringList allergenColumns;
+    for (const Database::Column &column : db.columns(QStringLiteral("K_MagazynAlergeny")))
+        allergenColumns << column.name;
+    QCOMPARE(allergenColumns, (QStringList{"ID", "IDM", "Alergen", "IDTemp"}));
     QVERIFY(!db.tables().contains(QStringLiteral("K_Magazyn"))); // kept under its own spelling
     QStringList names;
     for (const Database::Column &column : db.columns(QStringLiteral("K_Magazyn")))
@@ -170,7 +175,7 @@ void TestSchema::failedColumnIsReportedAndTheRestGoesOn()
     QVERIFY(first.text.contains(QStringLiteral("\rOpis błędu: ")));
     QCOMPARE(first.alignment, Alignment::Center);
     // Every other table is complete.
-    QCOMPARE(db.tables().size(), 15);
+    QCOMPARE(db.tables().size(), Schema::tableNames().size() - 1);
     QCOMPARE(db.columns(QStringLiteral("K_WartoscEnerg")).size(), 7);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "warehouse/allergens.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+class Database;
+
+// What a menu's meals contain, derived every time from its lines and its products' allergens,
+// never stored: the union of the allergens of the products a meal uses (lines with a quantity
+// above 0). A product not yet checked (or whose rows cannot be vouched for, or that is gone) makes
+// its meal incomplete, and the meal says which product it is.
+namespace MenuAllergens {
+
+struct Meal
+{
+    Allergens::Mask mask = Allergens::none;
+    QStringList unchecked; // names of the products not checked, in Polish order, once each
+    bool used = false;     // the meal has at least one line above 0
+    bool complete() const { return unchecked.isEmpty(); }
+    bool operator==(const Meal &) const = default;
+};
+using Day = std::array<Meal, 3>;
+
+// One menu; std::nullopt when the read failed.
+std::optional<Day> ofMenu(Database &database, int menuId);
+// Every menu of the period (dates "yyyy-MM-dd", both included), by menu ID; one query.
+std::optional<QHash<int, Day>> ofPeriod(Database &database, const QString &from, const QString &to);
+// The whole day: every meal's allergens together.
+Meal dayTotal(const Day &day);
+
+// "Alergeny: 1, 3, 7", "Alergeny: brak", or the known numbers followed by "(dane niepełne)"
+// when a product is not checked.
+QString printedText(const Meal &meal);
+// The same without the caption, for a grid cell: "1, 3, 7", "brak", "1, 3 (dane niepełne)".
+QString cellText(const Meal &meal);
+// "Nie sprawdzono alergenów: Masło, Ser" for a tooltip or a window; empty when complete.
+QString uncheckedText(const Meal &meal);
+
+} // namespace MenuAllergens

@@ -1,0 +1,99 @@
+#include "warehouse/productallergens.h"
+
+#include "core/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ProductAllergens {
+namespace {
+
+void take(Declared &declared, const QVariant &value)
+{
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    declared.checked = true;
+    if (isNumber && number == 0)
+        return;
+    if (isNumber && Allergens::isAllergen(number))
+        declared.mask |= Allergens::bit(number);
+    else
+        declared.damaged = true;
+}
+
+} // namespace
+
+Declared checkedWith(Allergens::Mask mask)
+{
+    return Declared{true, static_cast<Allergens::Mask>(mask & Allergens::every), false};
+}
+
+std::optional<Declared> of(Database &database, int productId)
+{
+    std::optional<QSqlQuery> rows = database.select(
+        QStringLiteral("SELECT Alergen FROM K_MagazynAlergeny WHERE IDM=?"), {productId});
+    if (!rows)
+        return std::nullopt;
+    Declared declared;
+    while (rows->next())
+        take(declared, rows->value(0));
+    if (rows->lastError().isValid())
+        return std::nullopt;
+    return declared;
+}
+
+std::optional<QHash<int, Declared>> ofAll(Database &database)
+{
+    std::optional<QSqlQuery> rows =
+        database.select(QStringLiteral("SELECT IDM, Alergen FROM K_MagazynAlergeny"));
+    if (!rows)
+        return std::nullopt;
+    QHash<int, Declared> all;
+    while (rows->next())
+        take(all[rows->value(0).toInt()], rows->value(1));
+    if (rows->lastError().isValid())
+        return std::nullopt;
+    return all;
+}
+
+bool write(Database &database, int productId, const Declared &declared)
+{
+    Database::Transaction transaction(database);
+    if (!transaction.isActive() || !removeOf(database, productId))
+        return false;
+    if (declared.checked) {
+        const QList<int> numbers = Allergens::numbers(declared.mask);
+        const QList<int> rows = numbers.isEmpty() ? QList<int>{0} : numbers;
+        for (const int number : rows) {
+            if (!database.exec(
+                    QStringLiteral("INSERT INTO K_MagazynAlergeny (IDM, Alergen) VALUES (?, ?)"),
+                    {productId, number}))
+                return false;
+        }
+    }
+    return transaction.commit();
+}
+
+bool removeOf(Database &database, int productId)
+{
+    return database.exec(QStringLiteral("DELETE FROM K_MagazynAlergeny WHERE IDM=?"), {productId});
+}
+
+std::optional<QStringList> orphans(Database &database)
+{
+    std::optional<QSqlQuery> rows = database.select(
+        QStringLiteral("SELECT a.ID, a.IDM, a.Alergen FROM K_MagazynAlergeny a WHERE NOT EXISTS "
+                       "(SELECT 1 FROM K_Magazyn m WHERE m.ID = a.IDM) ORDER BY a.ID"));
+    if (!rows)
+        return std::nullopt;
+    QStringList found;
+    while (rows->next())
+        found << QStringLiteral("ID=%1 IDM=%2 Alergen=%3")
+                     .arg(rows->value(0).toString(), rows->value(1).toString(),
+                          rows->value(2).toString());
+    if (rows->lastError().isValid())
+        return std::nullopt;
+    return found;
+}
+
+} // namespace ProductAllergens
