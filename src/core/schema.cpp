@@ -118,6 +118,12 @@ const Set &productAllergens()
     return set;
 }
 
+const Set &foodAllergens()
+{
+    static const Set set{varchar("Nazwa", 50), smallint("Alergen")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -125,14 +131,29 @@ struct IndexDef
     const char *columns;
 };
 constexpr IndexDef lookupIndexes[] = {
-    {"K_Magazyn", "Nazwa"},       {"K_Magazyn", "IDD"},        {"K_Magazyn", "IDE"},
-    {"K_Przyjmie", "IDP"},        {"K_Przyjmie", "IDK"},       {"K_Przyjmie", "IDD"},
-    {"K_Przyjmie", "Data"},       {"K_Przyjmie", "Dokument"},  {"K_Karmilony", "Data"},
-    {"K_Karmilon", "IDK"},        {"K_Karmilon", "IDP"},       {"K_WzorDoP1", "IDP"},
-    {"K_WzorDoP1", "IDM"},        {"K_WzorDoP2", "IDP"},       {"K_WzorDoP2", "IDM"},
-    {"K_WzorDoP3", "IDP"},        {"K_WzorDoP3", "IDM"},       {"K_Zamowienia", "IDD"},
-    {"K_WartoscMagazyn", "Data"}, {"K_WartoscEnerg", "Nazwa"}, {"K_Dostawcy", "Nazwa"},
+    {"K_Magazyn", "Nazwa"},
+    {"K_Magazyn", "IDD"},
+    {"K_Magazyn", "IDE"},
+    {"K_Przyjmie", "IDP"},
+    {"K_Przyjmie", "IDK"},
+    {"K_Przyjmie", "IDD"},
+    {"K_Przyjmie", "Data"},
+    {"K_Przyjmie", "Dokument"},
+    {"K_Karmilony", "Data"},
+    {"K_Karmilon", "IDK"},
+    {"K_Karmilon", "IDP"},
+    {"K_WzorDoP1", "IDP"},
+    {"K_WzorDoP1", "IDM"},
+    {"K_WzorDoP2", "IDP"},
+    {"K_WzorDoP2", "IDM"},
+    {"K_WzorDoP3", "IDP"},
+    {"K_WzorDoP3", "IDM"},
+    {"K_Zamowienia", "IDD"},
+    {"K_WartoscMagazyn", "Data"},
+    {"K_WartoscEnerg", "Nazwa"},
+    {"K_Dostawcy", "Nazwa"},
     {"K_MagazynAlergeny", "IDM"},
+    {"K_WartoscEnergAlergeny", "Nazwa"},
 };
 
 QString quoted(const QString &name)
@@ -152,22 +173,22 @@ const QList<QString> &tableNames()
         QStringLiteral("K_WzorDoP1"), QStringLiteral("K_WzorDoP2"), QStringLiteral("K_WzorDoP3"),
         QStringLiteral("K_Zamowienia"), QStringLiteral("K_Dostawcy"),
         // The program's own tables beside the sixteen of the original layout.
-        QStringLiteral("K_MagazynAlergeny")};
+        QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny")};
     return names;
 }
 
 const QList<TableDef> &columnPhase()
 {
     static const QList<TableDef> phase{
-        {QStringLiteral("K_Magazyn"), 0},         {QStringLiteral("K_Schowek"), 0},
-        {QStringLiteral("K_Zamowienia"), 0},      {QStringLiteral("K_Przyjmie"), 1},
-        {QStringLiteral("K_Karmilony"), 2},       {QStringLiteral("K_Karmilon"), 3},
-        {QStringLiteral("K_Ustawienia"), 4},      {QStringLiteral("K_WzorP1"), 5},
-        {QStringLiteral("K_WzorP2"), 5},          {QStringLiteral("K_WzorP3"), 5},
-        {QStringLiteral("K_WzorDoP1"), 6},        {QStringLiteral("K_WzorDoP2"), 6},
-        {QStringLiteral("K_WzorDoP3"), 6},        {QStringLiteral("K_WartoscMagazyn"), 7},
-        {QStringLiteral("K_WartoscEnerg"), 8},    {QStringLiteral("K_Dostawcy"), 10},
-        {QStringLiteral("K_MagazynAlergeny"), 11}};
+        {QStringLiteral("K_Magazyn"), 0},          {QStringLiteral("K_Schowek"), 0},
+        {QStringLiteral("K_Zamowienia"), 0},       {QStringLiteral("K_Przyjmie"), 1},
+        {QStringLiteral("K_Karmilony"), 2},        {QStringLiteral("K_Karmilon"), 3},
+        {QStringLiteral("K_Ustawienia"), 4},       {QStringLiteral("K_WzorP1"), 5},
+        {QStringLiteral("K_WzorP2"), 5},           {QStringLiteral("K_WzorP3"), 5},
+        {QStringLiteral("K_WzorDoP1"), 6},         {QStringLiteral("K_WzorDoP2"), 6},
+        {QStringLiteral("K_WzorDoP3"), 6},         {QStringLiteral("K_WartoscMagazyn"), 7},
+        {QStringLiteral("K_WartoscEnerg"), 8},     {QStringLiteral("K_Dostawcy"), 10},
+        {QStringLiteral("K_MagazynAlergeny"), 11}, {QStringLiteral("K_WartoscEnergAlergeny"), 12}};
     return phase;
 }
 
@@ -197,6 +218,8 @@ const QList<ColumnDef> &columnSet(int set)
         return suppliers();
     case 11:
         return productAllergens();
+    case 12:
+        return foodAllergens();
     default:
         return none;
     }

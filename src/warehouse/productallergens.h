@@ -1,6 +1,6 @@
 #pragma once
 
-#include "warehouse/allergens.h"
+#include "settings/allergens.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 #include "menus/menuallergens.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
-#include "warehouse/allergens.h"
+#include "settings/allergens.h"
 #include "warehouse/productallergens.h"
 #include "warehouse/productcatalogue.h"
 

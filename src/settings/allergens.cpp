@@ -1,4 +1,4 @@
-#include "warehouse/allergens.h"
+#include "settings/allergens.h"
 
 #include <QStringList>
 
