@@ -5,7 +5,6 @@
 #include "core/polishorder.h"
 #include "core/refusal.h"
 #include "warehouse/fieldbounds.h"
-#include "warehouse/productallergens.h"
 
 #include <algorithm>
 
@@ -201,12 +200,16 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
                 QStringLiteral("Inny towar w magazynie ma już taką NAZWĘ TOWARU - Popraw !"),
                 nameField};
     }
-    if (!database.exec(
+    Database::Transaction transaction(database);
+    if (!transaction.isActive() ||
+        !database.exec(
             QStringLiteral(
                 "UPDATE K_Magazyn SET Nazwa=?, Jednostka=?, IDE=?, Przelicznik=?, IDD=?, "
                 "Round=? WHERE ID=?"),
             {name, FieldBounds::keptText(edit.unit, 10), nullable(edit.patternId), factor,
-             nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}))
+             nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}) ||
+        (edit.allergens && !ProductAllergens::write(database, productId, *edit.allergens)) ||
+        !transaction.commit())
         return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/listlayout.h"
 #include "core/refusal.h"
+#include "warehouse/productallergens.h"
 
 #include <QStringList>
 
@@ -73,6 +74,8 @@ struct Edit
     QString factor;
     std::optional<int> supplierId;
     int round = 0;
+    // Written with the product in one step; left as they are when not given.
+    std::optional<ProductAllergens::Declared> allergens;
 };
 inline const QString nameField = QStringLiteral("productNameField");
 inline const QString unitField = QStringLiteral("unitField");

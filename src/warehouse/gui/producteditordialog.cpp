@@ -5,7 +5,9 @@
 #include "core/prompter.h"
 #include "core/refusal.h"
 #include "core/sharedroutines.h"
+#include "settings/foodallergens.h"
 #include "warehouse/fieldbounds.h"
+#include "warehouse/gui/allergenboxes.h"
 #include "warehouse/gui/numberfields.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
@@ -86,10 +88,13 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     connect(saveButton, &QPushButton::clicked, this, &ProductEditorDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    m_allergens = new AllergenBoxes(this);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(patternFrame);
     layout->addLayout(lower);
+    layout->addWidget(m_allergens);
     layout->addWidget(buttons);
     resize(560, sizeHint().height());
 
@@ -104,6 +109,15 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
         PickingLists::choose(m_supplier, product->supplierId);
         m_round->setCurrentIndex(std::clamp(product->round, 0, 7));
     }
+    const std::optional<ProductAllergens::Declared> allergens =
+        ProductAllergens::of(database, productId);
+    listsRead = allergens.has_value() && listsRead;
+    m_allergens->setDeclared(allergens.value_or(ProductAllergens::Declared{}));
+    // A product not yet checked is offered its pattern's allergens at once.
+    if (allergens && !allergens->checked)
+        offerPatternAllergens();
+    connect(m_pattern, &QComboBox::currentIndexChanged, this,
+            &ProductEditorDialog::offerPatternAllergens);
     // The stored factor stays as it is until the unit is changed.
     m_factorHint->setText(ProductCatalogue::factorHint(m_unit->currentText()));
     connect(m_unit, &QComboBox::currentTextChanged, this, &ProductEditorDialog::unitChanged);
@@ -123,6 +137,12 @@ void ProductEditorDialog::unitChanged(const QString &unit)
         m_factor->setText(QStringLiteral("10"));
 }
 
+void ProductEditorDialog::offerPatternAllergens()
+{
+    const std::optional<int> food = PickingLists::chosenKey(m_pattern);
+    m_allergens->offer(food ? FoodAllergens::forFood(m_database, *food) : std::nullopt);
+}
+
 void ProductEditorDialog::save()
 {
     const ProductCatalogue::Edit edit{m_name->currentText(),
@@ -130,7 +150,8 @@ void ProductEditorDialog::save()
                                       PickingLists::chosenKey(m_pattern),
                                       m_factor->text(),
                                       PickingLists::chosenKey(m_supplier),
-                                      m_round->currentIndex()};
+                                      m_round->currentIndex(),
+                                      m_allergens->declared()};
     if (const std::optional<Refusal> refusal =
             ProductCatalogue::save(m_database, m_productId, edit)) {
         showRefusal(*refusal, this, m_prompter);

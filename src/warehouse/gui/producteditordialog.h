@@ -2,14 +2,15 @@
 
 #include <QDialog>
 
+class AllergenBoxes;
 class Database;
 class Prompter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// `PoprawM` ("Popraw"): edits the name, unit, nutrition pattern, supplier and
-// issuing step of a product. Its stock is never touched here.
+// `PoprawM` ("Popraw"): edits the name, unit, nutrition pattern, supplier, issuing step and
+// allergens of a product. Its stock is never touched here.
 class ProductEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
 private:
     void unitChanged(const QString &unit);
+    void offerPatternAllergens();
     void save();
 
     Database &m_database;
@@ -32,4 +34,5 @@ private:
     QLabel *m_factorHint = nullptr;
     QComboBox *m_supplier = nullptr;
     QComboBox *m_round = nullptr;
+    AllergenBoxes *m_allergens = nullptr;
 };

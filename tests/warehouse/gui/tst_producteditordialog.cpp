@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,7 @@ private slots:
     void cancelWritesNothing();
     void unreadableChoicesBlockSaving_data();
     void unreadableChoicesBlockSaving();
+    void allergensOfferedAndSaved();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -400,6 +402,7 @@ void TestProductEditorDialog::unreadableChoicesBlockSaving_data()
     QTest::addColumn<QString>("table");
     QTest::newRow("nutrition patterns") << "K_WartoscEnerg";
     QTest::newRow("suppliers") << "K_Dostawcy";
+    QTest::newRow("allergens") << "K_MagazynAlergeny";
 }
 
 // Saving with a list missing would clear the product's own pattern or supplier: the editor
@@ -420,6 +423,60 @@ void TestProductEditorDialog::unreadableChoicesBlockSaving()
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(snapshot(), before);
+}
+
+// The pattern's allergens are offered, never applied unseen; nothing ticked stays "not checked",
+// "nie zawiera alergenów" is stored as a checked product without allergens.
+void TestProductEditorDialog::allergensOfferedAndSaved()
+{
+    QVERIFY(db().exec(QStringLiteral(
+        "INSERT INTO K_WartoscEnergAlergeny (Nazwa, Alergen) VALUES ('Mleko 2%', 7)")));
+    const auto rows = [&](int id) {
+        return db()
+            .scalar(QStringLiteral("SELECT group_concat(Alergen) FROM (SELECT Alergen FROM "
+                                   "K_MagazynAlergeny WHERE IDM=? ORDER BY Alergen)"),
+                    {id})
+            .toString();
+    };
+    const auto box = [&](const QString &name) { return field<QCheckBox>(name); };
+    const auto save = [&] {
+        QTest::mouseClick(field<QPushButton>(QStringLiteral("saveButton")), Qt::LeftButton);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    };
+
+    const QString before = snapshot();
+    QVERIFY(open(milk));
+    auto *suggestion = field<QLabel>(QStringLiteral("allergenSuggestion"));
+    QVERIFY(suggestion->isVisible());
+    QCOMPARE(suggestion->text(), QStringLiteral("Podpowiedź z tabeli wartości odżywczych: 7"));
+    for (int n = 1; n <= 14; ++n)
+        QVERIFY(!box(QStringLiteral("allergen%1").arg(n))->isChecked());
+    QVERIFY(field<QLabel>(QStringLiteral("allergenState"))->isVisible());
+    save();
+    QCOMPARE(rows(milk), QString());
+    QCOMPARE(snapshot(), before);
+
+    QVERIFY(open(milk));
+    QTest::mouseClick(field<QPushButton>(QStringLiteral("applySuggestion")), Qt::LeftButton);
+    QVERIFY(box(QStringLiteral("allergen7"))->isChecked());
+    save();
+    QCOMPARE(rows(milk), QStringLiteral("7"));
+
+    QVERIFY(open(bread));
+    QVERIFY(!field<QLabel>(QStringLiteral("allergenSuggestion"))->isVisible());
+    box(QStringLiteral("noAllergens"))->click();
+    save();
+    QCOMPARE(rows(bread), QStringLiteral("0"));
+
+    QVERIFY(open(bread));
+    QVERIFY(box(QStringLiteral("noAllergens"))->isChecked());
+    QVERIFY(!field<QLabel>(QStringLiteral("allergenState"))->isVisible());
+    box(QStringLiteral("allergen1"))->click();
+    QVERIFY(!box(QStringLiteral("noAllergens"))->isChecked());
+    save();
+    QCOMPARE(rows(bread), QStringLiteral("1"));
+    QCOMPARE(rows(milk), QStringLiteral("7"));
+    QCOMPARE(m_prompter.texts(), QStringList());
 }
 
 QTEST_MAIN(TestProductEditorDialog)

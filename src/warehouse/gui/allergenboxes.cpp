@@ -1,0 +1,114 @@
+#include "warehouse/gui/allergenboxes.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AllergenBoxes::AllergenBoxes(QWidget *parent) : QGroupBox(QStringLiteral("Alergeny"), parent)
+{
+    setObjectName(QStringLiteral("allergenBoxes"));
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    // Two columns in the annex's order, top to bottom: 1..7, then 8..14.
+    for (const Allergens::Allergen &allergen : Allergens::all()) {
+        auto *box = new QCheckBox(QString::number(allergen.number) + QStringLiteral(". ") +
+                                      QString::fromUtf8(allergen.name),
+                                  this);
+        box->setObjectName(QStringLiteral("allergen%1").arg(allergen.number));
+        const int index = allergen.number - 1;
+        grid->addWidget(box, index % 7, index / 7);
+        m_boxes[static_cast<std::size_t>(index)] = box;
+        connect(box, &QCheckBox::toggled, this, [this](bool on) {
+            if (on)
+                m_none->setChecked(false);
+            showState();
+        });
+    }
+    m_none = new QCheckBox(noneCaption, this);
+    m_none->setObjectName(QStringLiteral("noAllergens"));
+    connect(m_none, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            for (QCheckBox *box : m_boxes)
+                box->setChecked(false);
+        }
+        showState();
+    });
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("allergenState"));
+    m_suggestion = new QLabel(this);
+    m_suggestion->setObjectName(QStringLiteral("allergenSuggestion"));
+    m_apply = new QPushButton(QStringLiteral("Zastosuj podpowiedź"), this);
+    m_apply->setObjectName(QStringLiteral("applySuggestion"));
+    m_apply->setAutoDefault(false);
+    connect(m_apply, &QPushButton::clicked, this, &AllergenBoxes::apply);
+
+    auto *offerRow = new QHBoxLayout;
+    offerRow->addWidget(m_suggestion, 1);
+    offerRow->addWidget(m_apply);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(m_none);
+    layout->addWidget(m_state);
+    layout->addLayout(offerRow);
+    offer(std::nullopt);
+    showState();
+}
+
+void AllergenBoxes::setDeclared(const ProductAllergens::Declared &declared)
+{
+    for (const Allergens::Allergen &allergen : Allergens::all())
+        m_boxes[static_cast<std::size_t>(allergen.number - 1)]->setChecked(
+            Allergens::contains(declared.mask, allergen.number));
+    m_none->setChecked(declared.checked && declared.mask == Allergens::none && !declared.damaged);
+    showState();
+}
+
+ProductAllergens::Declared AllergenBoxes::declared() const
+{
+    Allergens::Mask mask = Allergens::none;
+    for (const Allergens::Allergen &allergen : Allergens::all()) {
+        if (m_boxes[static_cast<std::size_t>(allergen.number - 1)]->isChecked())
+            mask |= Allergens::bit(allergen.number);
+    }
+    if (mask == Allergens::none && !m_none->isChecked())
+        return {};
+    return ProductAllergens::checkedWith(mask);
+}
+
+void AllergenBoxes::offer(const std::optional<FoodAllergens::Suggestion> &suggestion)
+{
+    m_offered = suggestion;
+    const bool shown = suggestion.has_value();
+    m_suggestion->setVisible(shown);
+    m_apply->setVisible(shown && suggestion->found);
+    if (!shown)
+        return;
+    if (!suggestion->found) {
+        m_suggestion->setText(
+            QStringLiteral("Tabela wartości odżywczych nie podpowiada alergenów tego produktu: "
+                           "sprawdź etykietę."));
+        return;
+    }
+    const QString numbers = Allergens::numbersText(suggestion->mask);
+    m_suggestion->setText(QStringLiteral("Podpowiedź z tabeli wartości odżywczych: ") +
+                          (numbers.isEmpty() ? noneCaption : numbers));
+}
+
+void AllergenBoxes::apply()
+{
+    if (m_offered && m_offered->found)
+        setDeclared(ProductAllergens::checkedWith(m_offered->mask));
+}
+
+void AllergenBoxes::showState()
+{
+    const bool checked = declared().checked;
+    m_state->setText(checked ? QString()
+                             : QStringLiteral("Alergeny nie zostały sprawdzone: zaznacz je albo "
+                                              "\"nie zawiera alergenów\"."));
+    m_state->setVisible(!checked);
+}
