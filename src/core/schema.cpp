@@ -124,6 +124,12 @@ const Set &foodAllergens()
     return set;
 }
 
+const Set &kitchenOptions()
+{
+    static const Set set{varchar("Klucz", 40), text("Wartosc")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -173,22 +179,32 @@ const QList<QString> &tableNames()
         QStringLiteral("K_WzorDoP1"), QStringLiteral("K_WzorDoP2"), QStringLiteral("K_WzorDoP3"),
         QStringLiteral("K_Zamowienia"), QStringLiteral("K_Dostawcy"),
         // The program's own tables beside the sixteen of the original layout.
-        QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny")};
+        QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny"),
+        QStringLiteral("K_Opcje")};
     return names;
 }
 
 const QList<TableDef> &columnPhase()
 {
-    static const QList<TableDef> phase{
-        {QStringLiteral("K_Magazyn"), 0},          {QStringLiteral("K_Schowek"), 0},
-        {QStringLiteral("K_Zamowienia"), 0},       {QStringLiteral("K_Przyjmie"), 1},
-        {QStringLiteral("K_Karmilony"), 2},        {QStringLiteral("K_Karmilon"), 3},
-        {QStringLiteral("K_Ustawienia"), 4},       {QStringLiteral("K_WzorP1"), 5},
-        {QStringLiteral("K_WzorP2"), 5},           {QStringLiteral("K_WzorP3"), 5},
-        {QStringLiteral("K_WzorDoP1"), 6},         {QStringLiteral("K_WzorDoP2"), 6},
-        {QStringLiteral("K_WzorDoP3"), 6},         {QStringLiteral("K_WartoscMagazyn"), 7},
-        {QStringLiteral("K_WartoscEnerg"), 8},     {QStringLiteral("K_Dostawcy"), 10},
-        {QStringLiteral("K_MagazynAlergeny"), 11}, {QStringLiteral("K_WartoscEnergAlergeny"), 12}};
+    static const QList<TableDef> phase{{QStringLiteral("K_Magazyn"), 0},
+                                       {QStringLiteral("K_Schowek"), 0},
+                                       {QStringLiteral("K_Zamowienia"), 0},
+                                       {QStringLiteral("K_Przyjmie"), 1},
+                                       {QStringLiteral("K_Karmilony"), 2},
+                                       {QStringLiteral("K_Karmilon"), 3},
+                                       {QStringLiteral("K_Ustawienia"), 4},
+                                       {QStringLiteral("K_WzorP1"), 5},
+                                       {QStringLiteral("K_WzorP2"), 5},
+                                       {QStringLiteral("K_WzorP3"), 5},
+                                       {QStringLiteral("K_WzorDoP1"), 6},
+                                       {QStringLiteral("K_WzorDoP2"), 6},
+                                       {QStringLiteral("K_WzorDoP3"), 6},
+                                       {QStringLiteral("K_WartoscMagazyn"), 7},
+                                       {QStringLiteral("K_WartoscEnerg"), 8},
+                                       {QStringLiteral("K_Dostawcy"), 10},
+                                       {QStringLiteral("K_MagazynAlergeny"), 11},
+                                       {QStringLiteral("K_WartoscEnergAlergeny"), 12},
+                                       {QStringLiteral("K_Opcje"), 13}};
     return phase;
 }
 
@@ -220,6 +236,8 @@ const QList<ColumnDef> &columnSet(int set)
         return productAllergens();
     case 12:
         return foodAllergens();
+    case 13:
+        return kitchenOptions();
     default:
         return none;
     }

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/polishorder.h"
+#include "settings/kitchenoptions.h"
 #include "warehouse/productallergens.h"
 
 #include <QSqlError>
@@ -147,6 +148,27 @@ QString uncheckedText(const Meal &meal)
     return meal.complete() ? QString()
                            : QStringLiteral("Nie sprawdzono alergenów: ") +
                                  meal.unchecked.join(QStringLiteral(", "));
+}
+
+std::optional<QString> avoidedQuestion(Database &database, int productId)
+{
+    const std::optional<Allergens::Mask> avoided = KitchenOptions::avoidedAllergens(database);
+    const std::optional<ProductAllergens::Declared> declared =
+        ProductAllergens::of(database, productId);
+    if (!avoided || !declared)
+        return std::nullopt;
+    const Allergens::Mask held = *avoided & declared->mask;
+    if (held == Allergens::none)
+        return QString();
+    const QString name =
+        database.scalar(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE ID=?"), {productId})
+            .toString();
+    QString text = QStringLiteral("Produkt ") + name.toUpper() +
+                   QStringLiteral(" zawiera alergeny, których kuchnia unika:");
+    for (const int number : Allergens::numbers(held))
+        text += QLatin1Char('\r') + QString::number(number) + QStringLiteral(". ") +
+                Allergens::name(number);
+    return text + QStringLiteral("\rCzy mimo to dodać go do karmilonu ?");
 }
 
 } // namespace MenuAllergens

@@ -41,4 +41,8 @@ QString cellText(const Meal &meal);
 // "Nie sprawdzono alergenów: Masło, Ser" for a tooltip or a window; empty when complete.
 QString uncheckedText(const Meal &meal);
 
+// The question asked before a product holding an allergen the kitchen avoids joins a menu; empty
+// when it holds none of them (or its allergens are not known); std::nullopt when a read failed.
+std::optional<QString> avoidedQuestion(Database &database, int productId);
+
 } // namespace MenuAllergens

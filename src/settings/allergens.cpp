@@ -63,6 +63,15 @@ QString name(int number)
     return isAllergen(number) ? QString::fromUtf8(all()[number - 1].name) : QString();
 }
 
+QStringList numberedNames()
+{
+    QStringList captions;
+    for (const Allergen &allergen : all())
+        captions << QString::number(allergen.number) + QStringLiteral(". ") +
+                        QString::fromUtf8(allergen.name);
+    return captions;
+}
+
 QString brief(int number)
 {
     return isAllergen(number) ? QString::fromUtf8(all()[number - 1].brief) : QString();

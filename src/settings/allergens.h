@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -31,6 +32,8 @@ QList<int> numbers(Mask mask);
 // "1, 3, 7"; empty for no allergen.
 QString numbersText(Mask mask);
 QString name(int number);
+// "1. zboża zawierające gluten", … in the annex's order: the captions of the check boxes.
+QStringList numberedNames();
 QString brief(int number);
 
 } // namespace Allergens

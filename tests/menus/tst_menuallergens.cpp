@@ -1,8 +1,9 @@
 #include "core/database.h"
 #include "menus/menuallergens.h"
+#include "settings/allergens.h"
+#include "settings/kitchenoptions.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
-#include "settings/allergens.h"
 #include "warehouse/productallergens.h"
 #include "warehouse/productcatalogue.h"
 
@@ -46,6 +47,7 @@ private slots:
     void periodIsOneReadPerMenu();
     void deletedProductTakesItsRows();
     void orphanRowsAreFound();
+    void avoidedAllergensAskFirst();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -305,6 +307,34 @@ void TestMenuAllergens::orphanRowsAreFound()
     QVERIFY(orphans);
     QCOMPARE(orphans->size(), 1);
     QVERIFY(orphans->first().endsWith(QStringLiteral("IDM=999 Alergen=3")));
+}
+
+void TestMenuAllergens::avoidedAllergensAskFirst()
+{
+    const int peanut = m_fixture->addProduct(QStringLiteral("Masło orzechowe"));
+    const int milk = m_fixture->addProduct(QStringLiteral("Mleko"));
+    const int salt = m_fixture->addProduct(QStringLiteral("Sól"));
+    declare(peanut, maskOf({5, 8}));
+    declare(milk, maskOf({7}));
+    // Never chosen: nothing is avoided.
+    QCOMPARE(KitchenOptions::avoidedAllergens(db()), std::optional(Allergens::none));
+    QCOMPARE(MenuAllergens::avoidedQuestion(db(), peanut), std::optional(QString()));
+
+    QVERIFY(KitchenOptions::setAvoidedAllergens(db(), maskOf({5, 8})));
+    QVERIFY(KitchenOptions::setAvoidedAllergens(db(), maskOf({8, 5})));
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || Wartosc FROM K_Opcje")).toString(),
+        QStringLiteral("1/5,8"));
+    QCOMPARE(KitchenOptions::avoidedAllergens(db()), std::optional(maskOf({5, 8})));
+    QCOMPARE(MenuAllergens::avoidedQuestion(db(), peanut),
+             std::optional(QStringLiteral("Produkt MASŁO ORZECHOWE zawiera alergeny, których "
+                                          "kuchnia unika:\r5. orzeszki ziemne (arachidowe)\r8. "
+                                          "orzechy\rCzy mimo to dodać go do karmilonu ?")));
+    QCOMPARE(MenuAllergens::avoidedQuestion(db(), milk), std::optional(QString()));
+    QCOMPARE(MenuAllergens::avoidedQuestion(db(), salt), std::optional(QString()));
+
+    QVERIFY(db().exec(QStringLiteral("DROP TABLE K_Opcje")));
+    QCOMPARE(MenuAllergens::avoidedQuestion(db(), peanut), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestMenuAllergens)

@@ -15,6 +15,7 @@
 #include "core/twips.h"
 #include "menus/gui/menulinedialog.h"
 #include "menus/gui/stocklinedialog.h"
+#include "menus/menuallergens.h"
 #include "settings/settingsrecord.h"
 
 #include <QCheckBox>
@@ -437,6 +438,15 @@ void MenuComposerWindow::addSelectedProduct()
         return;
     }
     const int productId = m_warehouseModel->record(row).productId;
+    const std::optional<QString> avoided = MenuAllergens::avoidedQuestion(m_database, productId);
+    if (!avoided) {
+        m_prompter.notify(failureMessage(QStringLiteral("odczytać alergenów produktu"), m_database),
+                          MessageKind::Default, Alignment::Center);
+        return;
+    }
+    if (!avoided->isEmpty() && !m_prompter.ask(*avoided, MessageKind::Warning, Alignment::Center,
+                                               QStringLiteral("Pytanie?")))
+        return;
     if (issuing()) {
         addIssuedProduct(productId);
         return;

@@ -2,6 +2,7 @@
 #include "core/softwareupdate.h"
 #include "core/twips.h"
 #include "reports/pageskeleton.h"
+#include "settings/gui/allergenpolicypanel.h"
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -98,6 +99,9 @@ SettingsTab::SettingsTab(Database &database, SettingsRecord &settings, Prompter 
     layout->addWidget(institution, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     m_inner->addTab(versionPage, QStringLiteral("Wersja"));
+    // The kitchen's later choices follow the pages it always had.
+    m_inner->addTab(new AllergenPolicyPanel(database, prompter, m_inner),
+                    QStringLiteral("Alergeny"));
 }
 
 QString SettingsTab::versionText()

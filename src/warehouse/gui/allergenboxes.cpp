@@ -1,7 +1,8 @@
 #include "warehouse/gui/allergenboxes.h"
 
+#include "core/gui/checkboxgrid.h"
+
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,31 +11,14 @@
 AllergenBoxes::AllergenBoxes(QWidget *parent) : QGroupBox(QStringLiteral("Alergeny"), parent)
 {
     setObjectName(QStringLiteral("allergenBoxes"));
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(2);
-    // Two columns in the annex's order, top to bottom: 1..7, then 8..14.
-    for (const Allergens::Allergen &allergen : Allergens::all()) {
-        auto *box = new QCheckBox(QString::number(allergen.number) + QStringLiteral(". ") +
-                                      QString::fromUtf8(allergen.name),
-                                  this);
-        box->setObjectName(QStringLiteral("allergen%1").arg(allergen.number));
-        const int index = allergen.number - 1;
-        grid->addWidget(box, index % 7, index / 7);
-        m_boxes[static_cast<std::size_t>(index)] = box;
-        connect(box, &QCheckBox::toggled, this, [this](bool on) {
-            if (on)
-                m_none->setChecked(false);
-            showState();
-        });
-    }
+    m_boxes = new CheckBoxGrid(Allergens::numberedNames(), 7, QStringLiteral("allergen"), this);
+    connect(m_boxes, &CheckBoxGrid::boxTicked, this, [this] { m_none->setChecked(false); });
+    connect(m_boxes, &CheckBoxGrid::changed, this, &AllergenBoxes::showState);
     m_none = new QCheckBox(noneCaption, this);
     m_none->setObjectName(QStringLiteral("noAllergens"));
     connect(m_none, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            for (QCheckBox *box : m_boxes)
-                box->setChecked(false);
-        }
+        if (on)
+            m_boxes->setTicked(0);
         showState();
     });
     m_state = new QLabel(this);
@@ -50,7 +34,7 @@ AllergenBoxes::AllergenBoxes(QWidget *parent) : QGroupBox(QStringLiteral("Alerge
     offerRow->addWidget(m_suggestion, 1);
     offerRow->addWidget(m_apply);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(m_boxes);
     layout->addWidget(m_none);
     layout->addWidget(m_state);
     layout->addLayout(offerRow);
@@ -60,20 +44,14 @@ AllergenBoxes::AllergenBoxes(QWidget *parent) : QGroupBox(QStringLiteral("Alerge
 
 void AllergenBoxes::setDeclared(const ProductAllergens::Declared &declared)
 {
-    for (const Allergens::Allergen &allergen : Allergens::all())
-        m_boxes[static_cast<std::size_t>(allergen.number - 1)]->setChecked(
-            Allergens::contains(declared.mask, allergen.number));
+    m_boxes->setTicked(declared.mask);
     m_none->setChecked(declared.checked && declared.mask == Allergens::none && !declared.damaged);
     showState();
 }
 
 ProductAllergens::Declared AllergenBoxes::declared() const
 {
-    Allergens::Mask mask = Allergens::none;
-    for (const Allergens::Allergen &allergen : Allergens::all()) {
-        if (m_boxes[static_cast<std::size_t>(allergen.number - 1)]->isChecked())
-            mask |= Allergens::bit(allergen.number);
-    }
+    const auto mask = static_cast<Allergens::Mask>(m_boxes->ticked() & Allergens::every);
     if (mask == Allergens::none && !m_none->isChecked())
         return {};
     return ProductAllergens::checkedWith(mask);

@@ -5,9 +5,9 @@
 
 #include <QGroupBox>
 
-#include <array>
 #include <optional>
 
+class CheckBoxGrid;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -33,7 +33,7 @@ private:
     void showState();
     void apply();
 
-    std::array<QCheckBox *, Allergens::count> m_boxes{};
+    CheckBoxGrid *m_boxes = nullptr;
     QCheckBox *m_none = nullptr;
     QLabel *m_state = nullptr;
     QLabel *m_suggestion = nullptr;

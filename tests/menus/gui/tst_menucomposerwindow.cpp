@@ -4,9 +4,11 @@
 #include "menus/gui/menulinedialog.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
+#include "settings/kitchenoptions.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
+#include "warehouse/productallergens.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -108,6 +110,7 @@ private slots:
     void saveAsTemplate_data();
     void saveAsTemplate();
     void failedTemplateIsToldAndLeavesNothing();
+    void avoidedAllergenAsksFirst();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -313,8 +316,8 @@ void TestMenuComposerWindow::countsUpdateCosts_data()
         << QStringList{"15", "20", "0"} << QStringList{"5", "5", "0"}
         << QStringList{"1,50", "4,00", "0,00"} << QStringLiteral("5,50");
     QTest::newRow("a costed meal without portions")
-        << QStringList{"20", "0", "0"} << QStringList{"0", "", "0"} << QStringList{"1,50", "0,00", "0,00"}
-        << QStringLiteral("1,50");
+        << QStringList{"20", "0", "0"} << QStringList{"0", "", "0"}
+        << QStringList{"1,50", "0,00", "0,00"} << QStringLiteral("1,50");
     QTest::newRow("no portions") << QStringList{"0", "0", "0"} << QStringList{"0", "0", "0"}
                                  << QStringList{"0,00", "0,00", "0,00"} << QStringLiteral("0,00");
 }
@@ -758,6 +761,34 @@ void TestMenuComposerWindow::failedTemplateIsToldAndLeavesNothing()
              qPrintable(said()));
     QCOMPARE(tableText(QStringLiteral("K_WzorP2")), heads);
     QCOMPARE(tableText(QStringLiteral("K_WzorDoP2")), bodies);
+}
+
+// A product holding an allergen the kitchen avoids asks before its line dialog opens.
+void TestMenuComposerWindow::avoidedAllergenAsksFirst()
+{
+    const int peanut = addProduct(QStringLiteral("Masło orzechowe"), 12.0);
+    QVERIFY(
+        ProductAllergens::write(db(), peanut, ProductAllergens::checkedWith(Allergens::bit(5))));
+    QVERIFY(KitchenOptions::setAvoidedAllergens(db(), Allergens::bit(5) | Allergens::bit(8)));
+    const auto composer = openComposer(day);
+    QVERIFY(composer);
+    field<QTabWidget>(composer.get(), QStringLiteral("composerTabs"))->setCurrentIndex(1);
+    field<GridView>(composer.get(), QStringLiteral("warehouseList"))->selectRow(0);
+    const auto clickAdd = [&] {
+        QTest::mouseClick(field<QPushButton>(composer.get(), QStringLiteral("addLineButton")),
+                          Qt::LeftButton);
+    };
+    const QString before = tableText(QStringLiteral("K_Karmilon"));
+    m_prompter.answer(false);
+    QVERIFY(!whileModal(clickAdd, [](QDialog &) {}));
+    QCOMPARE(m_prompter.texts().size(), 1);
+    QVERIFY(m_prompter.texts().first().startsWith(QStringLiteral("Produkt MASŁO ORZECHOWE")));
+    QCOMPARE(tableText(QStringLiteral("K_Karmilon")), before);
+    m_prompter.answer(true);
+    const Driven driver = drive(clickAdd, answerMenuLineDialog(QStringLiteral("1"), 0));
+    QCOMPARE(driver.seen, QStringLiteral("DodajDoK"));
+    QCOMPARE(m_prompter.texts().size(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon")).toInt(), 1);
 }
 
 QTEST_MAIN(TestMenuComposerWindow)

@@ -5,6 +5,7 @@
 #include "menus/gui/menustab.h"
 #include "scriptedprompter.h"
 #include "settings/gui/referencelistpanel.h"
+#include "settings/kitchenoptions.h"
 #include "settings/nutritiontable.h"
 #include "settings/suppliers.h"
 #include "testdatabase.h"
@@ -138,6 +139,9 @@ private slots:
     void doubleClickEdits();
     void saveWhileEditing_data();
     void saveWhileEditing();
+
+    // "Alergeny"
+    void avoidedAllergensSaved();
     void escapeLeavesEditing_data();
     void escapeLeavesEditing();
     void deleteRow_data();
@@ -888,6 +892,22 @@ void TestSettingsPanels::unreadableListIsReported()
     const QString shown = m_prompter.texts().constFirst();
     QVERIFY2(shown.startsWith(message) && shown.size() > message.size(), qPrintable(shown));
     QCOMPARE(panel->grid()->model()->rowCount(), 3);
+}
+
+void TestSettingsPanels::avoidedAllergensSaved()
+{
+    QVERIFY(KitchenOptions::setAvoidedAllergens(m_database->db(), Allergens::bit(8)));
+    QVERIFY(openWindow());
+    auto *inner = find<QTabWidget>(QStringLiteral("innerTabs"));
+    m_window->tabs()->setCurrentIndex(2);
+    inner->setCurrentWidget(find<QWidget>(QStringLiteral("allergenPolicyPanel")));
+    QCOMPARE(inner->tabText(inner->currentIndex()), QStringLiteral("Alergeny"));
+    QVERIFY(find<QCheckBox>(QStringLiteral("avoided8"))->isChecked());
+    clickBox(find<QCheckBox>(QStringLiteral("avoided5")));
+    clickBox(find<QCheckBox>(QStringLiteral("avoided8")));
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("saveAvoidedButton")), Qt::LeftButton);
+    QCOMPARE(KitchenOptions::avoidedAllergens(m_database->db()), std::optional(Allergens::bit(5)));
+    QCOMPARE(m_prompter.texts(), QStringList());
 }
 
 QTEST_MAIN(TestSettingsPanels)
