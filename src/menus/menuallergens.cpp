@@ -5,6 +5,7 @@
 #include "settings/kitchenoptions.h"
 #include "warehouse/productallergens.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -15,11 +16,11 @@ namespace {
 
 // Each line of the menus asked for, with its product's name and every allergen row: a line whose
 // product has no row comes with a Null allergen, a line whose product is gone with a Null name.
-const QString linesSql =
-    QStringLiteral("SELECT l.IDK, l.Indeks, l.IDP, m.Nazwa, a.Alergen, m.ID FROM K_Karmilon l "
-                   "LEFT JOIN K_Magazyn m ON m.ID = l.IDP "
-                   "LEFT JOIN K_MagazynAlergeny a ON a.IDM = l.IDP "
-                   "WHERE l.Ilosc > 0 AND ");
+const QString linesSql = QStringLiteral(
+    "SELECT l.IDK, l.Indeks, l.IDP, m.Nazwa, a.Alergen, m.ID, l.ID FROM K_Karmilon l "
+    "LEFT JOIN K_Magazyn m ON m.ID = l.IDP "
+    "LEFT JOIN K_MagazynAlergeny a ON a.IDM = l.IDP "
+    "WHERE l.Ilosc > 0 AND ");
 
 int mealOf(const QString &letter)
 {
@@ -30,72 +31,94 @@ int mealOf(const QString &letter)
     return 0;
 }
 
-struct Collected
-{
-    // The product's rows are read one by one; its verdict is taken when its lines end.
-    QHash<int, QHash<int, ProductAllergens::Declared>> declared; // menu -> product -> rows
-    QHash<int, QHash<int, int>> mealsOfProduct;                  // menu -> product -> meal bits
-    QHash<int, QString> names;
-};
-
 std::optional<QHash<int, Day>> collect(Database &database, const QString &where,
                                        const QVariantList &params)
 {
     std::optional<QSqlQuery> rows = database.select(linesSql + where, params);
     if (!rows)
         return std::nullopt;
-    Collected seen;
+    QHash<int, QList<Line>> lines;
+    QHash<int, ProductAllergens::Declared> declared;
+    QHash<int, QString> names;
+    QSet<int> seen; // a line comes once per allergen row of its product
     while (rows->next()) {
         const int menuId = rows->value(0).toInt();
-        const int meal = mealOf(rows->value(1).toString());
+        const int lineId = rows->value(6).toInt();
         const int productId = rows->value(2).toInt();
-        seen.mealsOfProduct[menuId][productId] |= 1 << meal;
-        ProductAllergens::Declared &declared = seen.declared[menuId][productId];
-        if (rows->value(5).isNull()) {
-            seen.names[productId] = QStringLiteral("produkt usunięty (ID %1)").arg(productId);
-            declared.damaged = true;
-            continue;
+        if (!seen.contains(lineId)) {
+            seen.insert(lineId);
+            lines[menuId] << Line{productId, mealOf(rows->value(1).toString()), 1.0f};
         }
-        seen.names[productId] = rows->value(3).toString();
-        const QVariant allergen = rows->value(4);
-        if (allergen.isNull())
+        if (rows->value(5).isNull())
             continue;
-        bool isNumber = false;
-        const int number = allergen.toInt(&isNumber);
-        declared.checked = true;
-        if (isNumber && Allergens::isAllergen(number))
-            declared.mask |= Allergens::bit(number);
-        else if (!isNumber || number != 0)
-            declared.damaged = true;
+        names.insert(productId, rows->value(3).toString());
+        if (!rows->value(4).isNull())
+            ProductAllergens::take(declared[productId], rows->value(4));
     }
     if (rows->lastError().isValid())
         return std::nullopt;
-
     QHash<int, Day> days;
-    for (auto menu = seen.mealsOfProduct.cbegin(); menu != seen.mealsOfProduct.cend(); ++menu) {
-        Day &day = days[menu.key()];
-        for (auto product = menu->cbegin(); product != menu->cend(); ++product) {
-            const ProductAllergens::Declared &declared =
-                seen.declared.value(menu.key()).value(product.key());
-            for (int m = 0; m < 3; ++m) {
-                if (!(product.value() & (1 << m)))
-                    continue;
-                day[m].used = true;
-                day[m].mask |= declared.mask;
-                if (!declared.known())
-                    day[m].unchecked << seen.names.value(product.key());
-            }
-        }
-        for (Meal &meal : day) {
-            std::sort(meal.unchecked.begin(), meal.unchecked.end(), PolishOrder::less);
-            meal.unchecked.erase(std::unique(meal.unchecked.begin(), meal.unchecked.end()),
-                                 meal.unchecked.end());
-        }
-    }
+    for (auto menu = lines.cbegin(); menu != lines.cend(); ++menu)
+        days.insert(menu.key(), ofLines(menu.value(), declared, names));
     return days;
 }
 
 } // namespace
+
+Day ofLines(const QList<Line> &lines, const QHash<int, ProductAllergens::Declared> &declared,
+            const QHash<int, QString> &names)
+{
+    Day day;
+    for (const Line &line : lines) {
+        if (line.quantity <= 0 || line.meal < 0 || line.meal > 2)
+            continue;
+        Meal &meal = day[static_cast<std::size_t>(line.meal)];
+        meal.used = true;
+        const auto name = names.constFind(line.productId);
+        const ProductAllergens::Declared known = declared.value(line.productId);
+        meal.mask |= known.mask;
+        if (name == names.cend()) {
+            const QString gone = QStringLiteral("produkt usunięty (ID %1)").arg(line.productId);
+            if (!meal.unchecked.contains(gone))
+                meal.unchecked << gone;
+        } else if (!known.known() && !meal.unchecked.contains(*name)) {
+            meal.unchecked << *name;
+        }
+    }
+    for (Meal &meal : day)
+        std::sort(meal.unchecked.begin(), meal.unchecked.end(), PolishOrder::less);
+    return day;
+}
+
+std::optional<Day> ofLines(Database &database, const QList<Line> &lines)
+{
+    if (lines.isEmpty())
+        return Day{};
+    QStringList marks;
+    QVariantList ids;
+    for (const Line &line : lines) {
+        marks << QStringLiteral("?");
+        ids << line.productId;
+    }
+    std::optional<QSqlQuery> rows =
+        database.select(QStringLiteral("SELECT m.ID, m.Nazwa, a.Alergen FROM K_Magazyn m LEFT JOIN "
+                                       "K_MagazynAlergeny a ON a.IDM = m.ID WHERE m.ID IN (") +
+                            marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                        ids);
+    if (!rows)
+        return std::nullopt;
+    QHash<int, ProductAllergens::Declared> declared;
+    QHash<int, QString> names;
+    while (rows->next()) {
+        const int productId = rows->value(0).toInt();
+        names.insert(productId, rows->value(1).toString());
+        if (!rows->value(2).isNull())
+            ProductAllergens::take(declared[productId], rows->value(2));
+    }
+    if (rows->lastError().isValid())
+        return std::nullopt;
+    return ofLines(lines, declared, names);
+}
 
 std::optional<Day> ofMenu(Database &database, int menuId)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/allergens.h"
+#include "warehouse/productallergens.h"
 
 #include <QHash>
 #include <QStringList>
@@ -25,6 +26,20 @@ struct Meal
     bool operator==(const Meal &) const = default;
 };
 using Day = std::array<Meal, 3>;
+
+// A line as the union needs it: a menu's stored line or a line a window proposes.
+struct Line
+{
+    int productId = 0;
+    int meal = 0; // 0..2
+    float quantity = 0;
+};
+// The meals of the lines, from their products' allergens and names (a product missing from
+// `names` is gone).
+Day ofLines(const QList<Line> &lines, const QHash<int, ProductAllergens::Declared> &declared,
+            const QHash<int, QString> &names);
+// The same, reading the products' allergens and names; std::nullopt when a read failed.
+std::optional<Day> ofLines(Database &database, const QList<Line> &lines);
 
 // One menu; std::nullopt when the read failed.
 std::optional<Day> ofMenu(Database &database, int menuId);

@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 
 namespace ProductAllergens {
-namespace {
 
 void take(Declared &declared, const QVariant &value)
 {
@@ -20,8 +19,6 @@ void take(Declared &declared, const QVariant &value)
     else
         declared.damaged = true;
 }
-
-} // namespace
 
 Declared checkedWith(Allergens::Mask mask)
 {

@@ -3,6 +3,7 @@
 #include "settings/allergens.h"
 
 #include <QHash>
+#include <QVariant>
 
 #include <optional>
 
@@ -25,6 +26,9 @@ struct Declared
     bool known() const { return checked && !damaged; }
     bool operator==(const Declared &) const = default;
 };
+// Adds one stored `Alergen` value to a product's declaration: 0 checks it, 1..14 adds the
+// allergen, anything else marks it damaged.
+void take(Declared &declared, const QVariant &allergen);
 // A checked product with the given allergens (none when the mask is empty).
 Declared checkedWith(Allergens::Mask mask);
 

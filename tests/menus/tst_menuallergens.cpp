@@ -48,6 +48,7 @@ private slots:
     void deletedProductTakesItsRows();
     void orphanRowsAreFound();
     void avoidedAllergensAskFirst();
+    void proposedLines();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -335,6 +336,27 @@ void TestMenuAllergens::avoidedAllergensAskFirst()
 
     QVERIFY(db().exec(QStringLiteral("DROP TABLE K_Opcje")));
     QCOMPARE(MenuAllergens::avoidedQuestion(db(), peanut), std::nullopt);
+}
+
+// Lines a window proposes before anything is written: the same union from the products alone.
+void TestMenuAllergens::proposedLines()
+{
+    const int flour = m_fixture->addProduct(QStringLiteral("Mąka"));
+    const int egg = m_fixture->addProduct(QStringLiteral("Jaja"));
+    const int salt = m_fixture->addProduct(QStringLiteral("Sól"));
+    declare(flour, maskOf({1}));
+    declare(egg, maskOf({3}));
+    const QList<MenuAllergens::Line> lines{
+        {flour, 0, 0.5f}, {egg, 0, 0.2f}, {egg, 1, 0}, {salt, 2, 0.01f}, {salt, 2, 0.02f},
+        {4242, 1, 1}};
+    const std::optional<MenuAllergens::Day> day = MenuAllergens::ofLines(db(), lines);
+    QVERIFY(day);
+    QCOMPARE((*day)[0].mask, maskOf({1, 3}));
+    QVERIFY((*day)[0].complete());
+    QCOMPARE((*day)[1].unchecked, QStringList{QStringLiteral("produkt usunięty (ID 4242)")});
+    QCOMPARE((*day)[1].mask, Allergens::none);
+    QCOMPARE((*day)[2].unchecked, QStringList{QStringLiteral("Sól")});
+    QCOMPARE(MenuAllergens::ofLines(db(), {}), std::optional(MenuAllergens::Day{}));
 }
 
 QTEST_GUILESS_MAIN(TestMenuAllergens)
