@@ -152,6 +152,12 @@ Meal dayTotal(const Day &day)
     return total;
 }
 
+Day spreadOverDay(const Day &day)
+{
+    const Meal total = dayTotal(day);
+    return Day{total, total, total};
+}
+
 QString cellText(const Meal &meal)
 {
     const QString numbers = Allergens::numbersText(meal.mask);

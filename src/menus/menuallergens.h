@@ -47,6 +47,9 @@ std::optional<Day> ofMenu(Database &database, int menuId);
 std::optional<QHash<int, Day>> ofPeriod(Database &database, const QString &from, const QString &to);
 // The whole day: every meal's allergens together.
 Meal dayTotal(const Day &day);
+// A day whose lines carry no meal (issuing without meals): any meal may hold any product, so every
+// meal is shown with the whole day's allergens.
+Day spreadOverDay(const Day &day);
 
 // "Alergeny: 1, 3, 7", "Alergeny: brak", or the known numbers followed by "(dane niepełne)"
 // when a product is not checked.

@@ -1,4 +1,5 @@
 #include "menus/gui/mealtemplateswindow.h"
+#include "menus/gui/mealallergenlabel.h"
 
 #include "core/database.h"
 #include "core/gui/datefield.h"
@@ -12,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "menus/gui/mealallergenlabel.h"
 #include "settings/settingsrecord.h"
 
 #include <QEvent>
@@ -268,6 +270,9 @@ QGroupBox *MealTemplatesWindow::buildMealFrame(int meal)
     counts->addWidget(new QLabel(QStringLiteral("personel:"), frame));
     counts->addWidget(m_staff[meal]);
     counts->addStretch(1);
+    m_allergens[meal] = new MealAllergenLabel(frame);
+    m_allergens[meal]->setObjectName(QStringLiteral("allergens%1").arg(meal + 1));
+    counts->addWidget(m_allergens[meal]);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(6, 6, 6, 4);
     layout->setSpacing(4);
@@ -404,6 +409,18 @@ void MealTemplatesWindow::refresh()
     if (!proposal.lines.isEmpty())
         m_lines->selectRow(0);
     m_nutritionModel->setRecords(m_templates.nutritionRows(proposal));
+    showAllergens(proposal);
+}
+
+void MealTemplatesWindow::showAllergens(const MealTemplates::Proposal &proposal)
+{
+    // Every product of a chosen template belongs to its meal, whatever the portions typed so far.
+    QList<MenuAllergens::Line> lines;
+    for (const MealTemplates::ProposedLine &line : proposal.lines)
+        lines << MenuAllergens::Line{line.productId, line.meal, 1.0f};
+    const std::optional<MenuAllergens::Day> day = MenuAllergens::ofLines(m_database, lines);
+    for (int m = 0; m < 3; ++m)
+        m_allergens[m]->showMeal(day ? std::optional((*day)[m]) : std::nullopt);
 }
 
 void MealTemplatesWindow::save()

@@ -11,6 +11,7 @@
 class Database;
 class GridView;
 class HintBar;
+class MealAllergenLabel;
 class Prompter;
 class QGroupBox;
 class QLabel;
@@ -47,6 +48,7 @@ private:
     void showNavigation(bool visible);
     void showChosenDishes(int meal);
     void refresh();
+    void showAllergens(const MealTemplates::Proposal &proposal);
     void addHints(HintBar &hints);
 
     using LinesModel = RecordTableModel<MealTemplates::ProposedLine>;
@@ -61,6 +63,7 @@ private:
     QLineEdit *m_date = nullptr;
     QToolButton *m_calendar = nullptr;
     std::array<QGroupBox *, 3> m_frames{};
+    std::array<MealAllergenLabel *, 3> m_allergens{};
     std::array<QWidget *, 3> m_navigation{};
     std::array<QToolButton *, 3> m_previous{};
     std::array<QToolButton *, 3> m_next{};

@@ -13,6 +13,7 @@
 #include "core/prompter.h"
 #include "core/recordtablemodel.h"
 #include "core/twips.h"
+#include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/menulinedialog.h"
 #include "menus/gui/stocklinedialog.h"
 #include "menus/menuallergens.h"
@@ -250,6 +251,9 @@ void MenuComposerWindow::buildDescription(QWidget *page)
         counts->addStretch(1);
         auto *frame = new QVBoxLayout(m_frames[m]);
         auto *top = new QHBoxLayout;
+        m_allergens[m] = new MealAllergenLabel(m_frames[m]);
+        m_allergens[m]->setObjectName(QStringLiteral("allergens%1").arg(m + 1));
+        top->addWidget(m_allergens[m]);
         top->addStretch(1);
         top->addWidget(m_asTemplate[m]);
         frame->addLayout(top);
@@ -388,6 +392,19 @@ void MenuComposerWindow::refreshLines()
     if (!view.lines.isEmpty())
         m_lines->selectRow(0);
     perPortion();
+    showAllergens();
+}
+
+void MenuComposerWindow::showAllergens()
+{
+    const std::optional<int> menuId = m_composer.menuId();
+    std::optional<MenuAllergens::Day> day =
+        menuId ? MenuAllergens::ofMenu(m_database, *menuId) : MenuAllergens::Day{};
+    // Issuing without meals puts every line on the first meal: any meal may hold it.
+    if (day && issuing() && !m_perMeal)
+        day = MenuAllergens::spreadOverDay(*day);
+    for (int m = 0; m < 3; ++m)
+        m_allergens[m]->showMeal(day ? std::optional((*day)[m]) : std::nullopt);
 }
 
 NutritionCost::Portions MenuComposerWindow::portions() const

@@ -10,6 +10,7 @@
 
 class GridView;
 class HintBar;
+class MealAllergenLabel;
 class Prompter;
 class QCheckBox;
 class QGroupBox;
@@ -61,6 +62,7 @@ private:
     void buildWarehouse(QWidget *page);
     void refreshWarehouse();
     void refreshLines();
+    void showAllergens();
     void perPortion();
     void showEditing(bool visible);
     NutritionCost::Portions portions() const;
@@ -83,6 +85,7 @@ private:
     QToolButton *m_calendar = nullptr;
     QTabWidget *m_tabs = nullptr;
     std::array<QGroupBox *, 3> m_frames{};
+    std::array<MealAllergenLabel *, 3> m_allergens{};
     std::array<QPlainTextEdit *, 3> m_dishes{};
     std::array<QLineEdit *, 3> m_children{};
     std::array<QLineEdit *, 3> m_staff{};

@@ -11,6 +11,7 @@
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
+#include "warehouse/productallergens.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ private slots:
     void takenDayHidesThePanels();
     void templateMenuDayLocksTheChoice();
     void mealsWithoutPortionsAskFirst();
+    void allergensFollowTheChosenTemplates();
     void navigationAndDeletion();
     void saveRefusalsAreShown_data();
     void saveRefusalsAreShown();
@@ -441,6 +443,38 @@ void TestMealTemplatesWindow::mealsWithoutPortionsAskFirst()
     QCOMPARE(window->result(), int(QDialog::Accepted));
     QCOMPARE(m_prompter.texts(), (QStringList{question, question}));
     QCOMPARE(db().scalar(QStringLiteral("SELECT IleS FROM K_Karmilony")).toInt(), 30);
+}
+
+// Each meal shows its chosen template's allergens, before any portion is typed; a product not yet
+// checked is said to leave the data incomplete.
+void TestMealTemplatesWindow::allergensFollowTheChosenTemplates()
+{
+    standardTemplates();
+    const auto idOf = [&](const char *name) {
+        return db()
+            .scalar(QStringLiteral("SELECT ID FROM K_Magazyn WHERE Nazwa=?"),
+                    {QString::fromUtf8(name)})
+            .toInt();
+    };
+    QVERIFY(ProductAllergens::write(db(), idOf("Chleb"),
+                                    ProductAllergens::checkedWith(Allergens::bit(1))));
+    QVERIFY(ProductAllergens::write(
+        db(), idOf("Płatki owsiane"),
+        ProductAllergens::checkedWith(Allergens::bit(1) | Allergens::bit(7))));
+    QVERIFY(ProductAllergens::write(db(), idOf("Włoszczyzna"),
+                                    ProductAllergens::checkedWith(Allergens::bit(9))));
+    auto window = openWindow(day);
+    QVERIFY(window);
+    const auto shown = [&](int meal) {
+        return child<QLabel>(window.get(), QStringLiteral("allergens%1").arg(meal))->text();
+    };
+    QCOMPARE(shown(1), QStringLiteral("Alergeny: 1"));
+    QCOMPARE(shown(2), QStringLiteral("Alergeny: 9"));
+    QCOMPARE(shown(3), QStringLiteral("Alergeny: (dane niepełne)"));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("allergens3"))->toolTip(),
+             QStringLiteral("Nie sprawdzono alergenów: Sól"));
+    window->next(0);
+    QCOMPARE(shown(1), QStringLiteral("Alergeny: 1, 7"));
 }
 
 void TestMealTemplatesWindow::navigationAndDeletion()

@@ -789,6 +789,11 @@ void TestMenuComposerWindow::avoidedAllergenAsksFirst()
     QCOMPARE(driver.seen, QStringLiteral("DodajDoK"));
     QCOMPARE(m_prompter.texts().size(), 2);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon")).toInt(), 1);
+    // The meal now shows what it holds.
+    QCOMPARE(field<QLabel>(composer.get(), QStringLiteral("allergens1"))->text(),
+             QStringLiteral("Alergeny: 5"));
+    QCOMPARE(field<QLabel>(composer.get(), QStringLiteral("allergens2"))->text(),
+             QStringLiteral("Alergeny: brak"));
 }
 
 QTEST_MAIN(TestMenuComposerWindow)
