@@ -6,6 +6,7 @@
 #include "core/polishorder.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "settings/foodallergens.h"
 #include "settings/namedtable.h"
 
 #include <QDir>
@@ -303,6 +304,10 @@ ImportResult importFile(Database &database, const QString &path, Prompter &promp
 std::optional<ImportResult> importIfEmpty(Database &database, const QStringList &folders,
                                           Prompter &prompter)
 {
+    // The allergen suggestions go by food name and come with the program: an older file gains
+    // them beside a table it filled long ago.
+    if (!FoodAllergens::fillIfEmpty(database))
+        return std::nullopt;
     const QVariant count = database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_WartoscEnerg"));
     if (!count.isValid())
         return std::nullopt;

@@ -65,8 +65,9 @@ struct ImportResult
 // never do anything but add a food; a line that fails is reported with its
 // number and skipped, leaving nothing half-done.
 ImportResult importFile(Database &database, const QString &path, Prompter &prompter);
-// Imports the file from the first of `folders` that holds it, when the table is empty; no
-// value when the table could not be read.
+// Imports the file from the first of `folders` that holds it, when the table is empty, and
+// writes the built-in allergen suggestions when they are missing; no value when the table could
+// not be read.
 std::optional<ImportResult> importIfEmpty(Database &database, const QStringList &folders,
                                           Prompter &prompter);
 

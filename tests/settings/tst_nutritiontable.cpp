@@ -696,6 +696,8 @@ void TestNutritionTable::importIfEmpty()
     QVERIFY(result);
     QCOMPARE(result->imported, 2);
     QCOMPARE(foodCount(db), 2);
+    // The allergen suggestions come with it.
+    QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_WartoscEnergAlergeny")).toInt() > 450);
 
     // A table with foods in it is left as the user keeps it.
     QVERIFY(NutritionTable::remove(db, idOf(db, QStringLiteral("Mleko"))));
