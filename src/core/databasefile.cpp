@@ -234,15 +234,13 @@ bool DatabaseFile::createDatabase()
             if (m_newDatabaseHook)
                 m_newDatabaseHook(fresh);
             CollectingPrompter collected;
-            ok = Schema::upgrade(fresh, collected) && collected.first.isEmpty();
+            ok = Schema::upgrade(fresh, collected, &code) && collected.first.isEmpty();
             if (!ok)
                 error = collected.first.isEmpty() ? fresh.lastError() : collected.first;
         } else {
             error = fresh.lastError();
+            code = fresh.lastErrorCode();
         }
-        code = fresh.lastErrorCode();
-        if (!ok && error.contains(QLatin1String("Numer błędu: 13")))
-            code = QStringLiteral("13");
         fresh.close();
     }
     if (ok)

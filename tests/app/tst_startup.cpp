@@ -61,6 +61,7 @@ private slots:
     void copyThatIsNotSqliteIsNotOffered();
     void damagedNewestCopyPassedOverForAnOlderGoodOne_data();
     void damagedNewestCopyPassedOverForAnOlderGoodOne();
+    void fullDiskLeavesNoHalfMadeDatabase_data();
     void fullDiskLeavesNoHalfMadeDatabase();
     void emptyDatabaseFileGivesWayToTheCopy();
     void foreignDatabaseFileIsLeftAlone_data();
@@ -323,14 +324,23 @@ void TestStartup::damagedNewestCopyPassedOverForAnOlderGoodOne()
 
 // The new database is made complete under another name: a disk that fills up midway leaves
 // nothing behind, and the user hears that the disk is full.
+void TestStartup::fullDiskLeavesNoHalfMadeDatabase_data()
+{
+    // How many pages the disk has room for: the tables, their columns or the indexes are cut.
+    QTest::addColumn<int>("pages");
+    for (const int pages : {2, 4, 12, 24})
+        QTest::addRow("room for %d pages", pages) << pages;
+}
+
 void TestStartup::fullDiskLeavesNoHalfMadeDatabase()
 {
+    QFETCH(int, pages);
     QTemporaryDir dir;
     Database db;
     DatabaseFile file(dir.path());
-    file.setNewDatabaseHook([](Database &fresh) {
+    file.setNewDatabaseHook([pages](Database &fresh) {
         // SQLite answers SQLITE_FULL once the file would grow past this many pages.
-        QVERIFY(fresh.exec(QStringLiteral("PRAGMA max_page_count=4")));
+        QVERIFY(fresh.exec(QStringLiteral("PRAGMA max_page_count=") + QString::number(pages)));
     });
     ScriptedPrompter prompter;
     QVERIFY(!Startup(db, file, prompter, today).run());
