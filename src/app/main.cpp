@@ -53,11 +53,12 @@ Options parseOptions(const QStringList &arguments)
     parser.addPositionalArgument(
         QStringLiteral("check"),
         QStringLiteral("Sprawdza bazę danych bez otwierania okna i kończy."),
-        QStringLiteral("[check | export ...]"));
+        QStringLiteral("[check]"));
     parser.addPositionalArgument(
         QStringLiteral("export"),
         QStringLiteral("Zapisuje raport do pliku PDF bez otwierania okna: daily, weekly, "
-                       "monthly, stock, card, deliveries, order (postaci polecenia niżej)."));
+                       "monthly, stock, card, deliveries, order (postaci polecenia niżej)."),
+        QStringLiteral("[export ...]"));
     // The export command has options of its own, which this parser does not know: its
     // forms follow the usual help.
     if (!parser.parse(arguments)) {
