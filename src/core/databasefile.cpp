@@ -263,10 +263,11 @@ DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exc
     m_lastProblem.clear();
 
     // A database file left empty (a full disk, a failed copy) holds nothing to lose:
-    // the copy is offered for it as for a missing one.
+    // a copy is offered for it as for a missing one.
     const QString existing = findFileIgnoringCase(m_folder, databaseName);
     if (existing.isEmpty() ||
-        (inspect(existing) == Kind::Empty && !findFileIgnoringCase(m_folder, copyName).isEmpty())) {
+        (inspect(existing) == Kind::Empty && (!findFileIgnoringCase(m_folder, copyName).isEmpty() ||
+                                              !Backup::newest(m_folder).isEmpty()))) {
         if (restoreFromCopy(prompter) == Restore::Failed)
             return OpenResult::RestoreFailed;
         if (findFileIgnoringCase(m_folder, databaseName).isEmpty() && !createDatabase())

@@ -63,6 +63,7 @@ private slots:
     void damagedNewestCopyPassedOverForAnOlderGoodOne();
     void fullDiskLeavesNoHalfMadeDatabase_data();
     void fullDiskLeavesNoHalfMadeDatabase();
+    void emptyDatabaseFileGivesWayToTheCopy_data();
     void emptyDatabaseFileGivesWayToTheCopy();
     void foreignDatabaseFileIsLeftAlone_data();
     void foreignDatabaseFileIsLeftAlone();
@@ -362,10 +363,19 @@ void TestStartup::fullDiskLeavesNoHalfMadeDatabase()
              QStringList{QStringLiteral("Karmilon.mdb")});
 }
 
+void TestStartup::emptyDatabaseFileGivesWayToTheCopy_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("KopiaKarmilon.MDB") << "KopiaKarmilon.MDB";
+    QTest::newRow("automatic copy") << "Archiwum/Karmilon_2026-03-14_0800.mdb";
+}
+
 void TestStartup::emptyDatabaseFileGivesWayToTheCopy()
 {
+    QFETCH(QString, copy);
     QTemporaryDir dir;
-    makeDatabase(dir.filePath(QStringLiteral("KopiaKarmilon.MDB")), QStringLiteral("Z kopii"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Archiwum")));
+    makeDatabase(dir.filePath(copy), QStringLiteral("Z kopii"));
     writeFile(dir.filePath(QStringLiteral("Karmilon.mdb")), QByteArray());
 
     Database db;
@@ -377,7 +387,7 @@ void TestStartup::emptyDatabaseFileGivesWayToTheCopy()
     QVERIFY(prompter.messages().first().question);
     QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
              QStringLiteral("Z kopii"));
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("KopiaKarmilon.MDB"))));
+    QVERIFY(QFile::exists(dir.filePath(copy)));
 }
 
 void TestStartup::foreignDatabaseFileIsLeftAlone_data()
