@@ -8,6 +8,7 @@
 // user's action to the window drawn with every panel filled. --keep DIR leaves
 // the databases in DIR/10y and DIR/100y.
 
+#include "app/afterstart.h"
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
 #include "benchdatabase.h"
@@ -48,11 +49,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -557,14 +560,40 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
         report(out, QStringLiteral("open warehouse tab"), scale, warehouseTab, 0);
     }
 
-    // The daily copy: a snapshot through the open connection, flushed and checked.
+    // The daily copy after the start: checked and written on a connection and thread of its
+    // own. What is timed is how long the window's thread is held meanwhile: the longest time
+    // its event loop does not run, from the start of the copy to the end of its report.
     int copyDay = 0;
-    const double backup = medianMs(runs, [&] {
+    std::vector<double> blocked;
+    std::vector<double> whole;
+    for (int i = 0; i < runs; ++i) {
         const QDateTime when(today.addDays(++copyDay), QTime(8, 15));
-        if (!Backup::write(database, when).ok)
+        AfterStart afterStart(database, prompter, when);
+        QEventLoop loop;
+        QObject::connect(&afterStart, &AfterStart::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer total;
+        QElapsedTimer sinceTick;
+        double longest = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        ticker.start(0);
+        total.start();
+        sinceTick.start();
+        afterStart.start();
+        loop.exec();
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        whole.push_back(double(total.nsecsElapsed()) / 1e6);
+        blocked.push_back(longest);
+        if (Backup::dueToday(folder, when))
             err << "Kopia bazy nie powiodła się\n";
-    });
-    report(out, QStringLiteral("backup"), scale, backup, 0);
+    }
+    std::sort(blocked.begin(), blocked.end());
+    std::sort(whole.begin(), whole.end());
+    err << "kopia dzienna: " << whole[whole.size() / 2] << " ms w tle\n";
+    report(out, QStringLiteral("backup"), scale, blocked[blocked.size() / 2], 0);
 
     // A keystroke in a count field of a composer holding 60 lines.
     QList<NutritionCost::Line> lines;
@@ -629,10 +658,31 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
     return true;
 }
 
+const char usageText[] =
+    "Użycie: karmilon-bench [--quick] [--keep DIR]\n"
+    "Buduje bazę kuchni pracującej dziesięć lat (i kuchni centralnej dziesięć razy większej)\n"
+    "i mierzy czasy kroków, na które czeka kucharz. Jeden wiersz na pomiar:\n"
+    "  operacja <TAB> skala <TAB> mediana_ms <TAB> stosunek\n"
+    "\n"
+    "  --quick     tylko skala dziesięciu lat\n"
+    "  --keep DIR  zostawia bazy w DIR/10y i DIR/100y (dla karmilon check --data-dir)\n"
+    "  -h, --help  ten opis\n";
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The benchmark runs for minutes and writes databases: a request for its usage, or an
+    // argument it does not know, gets the usage and nothing else.
+    for (int i = 1; i < argc; ++i) {
+        const bool help = qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0;
+        const bool known = qstrcmp(argv[i], "--quick") == 0 ||
+                           (qstrcmp(argv[i], "--keep") == 0 && i + 1 < argc && ++i);
+        if (help || !known) {
+            std::fputs(usageText, help ? stdout : stderr);
+            return help ? 0 : 2;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -18,33 +18,43 @@ AfterStart::AfterStart(Database &database, Prompter &prompter, const QDateTime &
 
 void AfterStart::start()
 {
+    // Both the check and the copy read the whole file: each on a connection of its own
+    // in a thread of its own, so that the window stays usable meanwhile.
+    struct Outcome
+    {
+        bool ok = false;
+        std::optional<Backup::Result> copy;
+    };
     const QString path = m_database.path();
-    auto ok = std::make_shared<bool>(false);
-    QThread *thread = QThread::create([path, ok] { *ok = Backup::quickCheck(path).ok; });
-    connect(thread, &QThread::finished, this, [this, thread, ok] {
+    const QDateTime now = m_now;
+    auto outcome = std::make_shared<Outcome>();
+    QThread *thread = QThread::create([path, now, outcome] {
+        outcome->ok = Backup::quickCheck(path).ok;
+        if (outcome->ok && Backup::isEnabled() &&
+            Backup::dueToday(QFileInfo(path).absolutePath(), now))
+            outcome->copy = Backup::write(path, now);
+    });
+    connect(thread, &QThread::finished, this, [this, thread, outcome] {
         thread->deleteLater();
-        checked(*ok);
+        checked(outcome->ok, outcome->copy);
     });
     thread->start(QThread::LowPriority);
 }
 
-void AfterStart::checked(bool ok)
+void AfterStart::checked(bool ok, const std::optional<Backup::Result> &copy)
 {
     if (!ok) {
         m_damaged = true;
         m_prompter.notify(Backup::damagedText(m_database.path()), MessageKind::Error,
                           Alignment::Left);
-    } else if (Backup::isEnabled() &&
-               Backup::dueToday(QFileInfo(m_database.path()).absolutePath(), m_now)) {
-        const Backup::Result copy = Backup::write(m_database, m_now);
-        if (!copy.ok)
-            m_prompter.notify(
-                QStringLiteral("Nie udało się zapisać dziennej kopii bazy danych w folderze:\r") +
-                    QDir::toNativeSeparators(
-                        Backup::archiveFolder(QFileInfo(m_database.path()).absolutePath())) +
-                    QStringLiteral("\rPowód: ") + copy.reason +
-                    QStringLiteral(".\r\rBaza danych pozostaje nietknięta."),
-                MessageKind::Warning, Alignment::Left);
+    } else if (copy && !copy->ok) {
+        m_prompter.notify(
+            QStringLiteral("Nie udało się zapisać dziennej kopii bazy danych w folderze:\r") +
+                QDir::toNativeSeparators(
+                    Backup::archiveFolder(QFileInfo(m_database.path()).absolutePath())) +
+                QStringLiteral("\rPowód: ") + copy->reason +
+                QStringLiteral(".\r\rBaza danych pozostaje nietknięta."),
+            MessageKind::Warning, Alignment::Left);
     }
     emit finished();
 }

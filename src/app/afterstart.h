@@ -1,15 +1,19 @@
 #pragma once
 
+#include "core/backup.h"
+
 #include <QDateTime>
 #include <QObject>
+
+#include <optional>
 
 class Database;
 class Prompter;
 
 // What runs once the main window shows, so that start-up stays quick: SQLite's
-// quick_check of the database on a connection and thread of its own, then the
-// day's first automatic copy. A damaged file is reported and never copied over a
-// good copy.
+// quick_check of the database, then the day's first automatic copy, both on a
+// connection and thread of their own. A damaged file is reported and never copied over
+// a good copy; a copy that fails is reported.
 class AfterStart : public QObject
 {
     Q_OBJECT
@@ -28,7 +32,7 @@ signals:
     void finished();
 
 private:
-    void checked(bool ok);
+    void checked(bool ok, const std::optional<Backup::Result> &copy);
 
     Database &m_database;
     Prompter &m_prompter;

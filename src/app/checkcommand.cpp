@@ -100,6 +100,15 @@ bool reportOrphans(Database &database, QTextStream &out)
     return ok;
 }
 
+// Lets SQLite roll back what a killed program left half-written: the first read on a
+// read-write connection finds the hot journal and restores the file from it. A file
+// too damaged to open is left to the check that follows.
+void rollBackInterrupted(const QString &path)
+{
+    Database database;
+    database.open(path, Database::Mode::Shared);
+}
+
 } // namespace
 
 int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream &err)
@@ -133,6 +142,10 @@ int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream
     // and no figures are read from it: they would be made up.
     const QString existing = findFileIgnoringCase(folder, DatabaseFile::databaseName);
     if (!existing.isEmpty() && DatabaseFile::inspect(existing) == DatabaseFile::Kind::Sqlite) {
+        // A transaction cut short by a crash leaves its journal beside the file, and only a
+        // connection that may write can roll it back: open it as the start does first, or
+        // the read-only check below would call a sound file damaged.
+        rollBackInterrupted(existing);
         const Backup::Check check = Backup::quickCheck(existing);
         if (!check.ok) {
             err << Backup::damagedText(existing).replace(QLatin1Char('\r'), QLatin1Char('\n'))

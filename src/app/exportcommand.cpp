@@ -4,6 +4,7 @@
 #include "core/databasefile.h"
 #include "core/datafolder.h"
 #include "core/dates.h"
+#include "core/programsettings.h"
 #include "core/refusal.h"
 #include "reports/dailymenureport.h"
 #include "reports/deliverydocumentsreport.h"
@@ -29,7 +30,7 @@
 namespace ExportCommand {
 namespace {
 
-const QString usage = QStringLiteral(
+const QString usageText = QStringLiteral(
     "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export stock [--skip-zero] --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]\n"
@@ -329,6 +330,11 @@ int run(const Request &request, const QString &folder, const QDate &today, QText
     return Written;
 }
 
+QString usage()
+{
+    return usageText;
+}
+
 bool wanted(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -344,18 +350,19 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Karmilon"));
-    app.setApplicationVersion(QString::fromLatin1(Version::text));
+    ProgramSettings::nameProgram();
+    // The report texts are read from the settings.
+    ProgramSettings::moveFormerSettings();
     QTextStream err(stderr);
     QString error;
     const std::optional<Request> request = parse(app.arguments().mid(1), error);
     if (!request) {
-        err << error << '\n' << usage << '\n';
+        err << error << '\n' << usageText << '\n';
         return BadArguments;
     }
     const QString folder =
         DataFolder::choose(request->dataDir, QCoreApplication::applicationDirPath(),
-                           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                           ProgramSettings::perUserDataFolder());
     return run(*request, folder, QDate::currentDate(), err);
 }
 

@@ -59,6 +59,8 @@ int run(const Request &request, const QString &folder, const QDate &today, QText
 
 // Whether the command line asks for an export.
 bool wanted(int argc, char *argv[]);
+// The forms of the command, for `karmilon --help` and for a wrong one.
+QString usage();
 // The whole command: its own headless application, the data folder, the export.
 int main(int argc, char *argv[]);
 

@@ -10,6 +10,7 @@
 #include "core/gui/flatlook.h"
 #include "core/gui/messageprompter.h"
 #include "core/gui/messagewindow.h"
+#include "core/programsettings.h"
 #include "core/singleinstance.h"
 #include "version.h"
 
@@ -28,6 +29,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -43,8 +45,8 @@ Options parseOptions(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Karmilon - jadłospisy i magazyn kuchni przedszkola."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addOption({QStringLiteral("data-dir"),
                       QStringLiteral("Folder danych z plikiem Karmilon.mdb."),
                       QStringLiteral("DIR")});
@@ -52,7 +54,23 @@ Options parseOptions(const QStringList &arguments)
         QStringLiteral("check"),
         QStringLiteral("Sprawdza bazę danych bez otwierania okna i kończy."),
         QStringLiteral("[check]"));
-    parser.process(arguments);
+    parser.addPositionalArgument(
+        QStringLiteral("export"),
+        QStringLiteral("Zapisuje raport do pliku PDF bez otwierania okna: daily, weekly, "
+                       "monthly, stock, card, deliveries, order (postaci polecenia niżej)."),
+        QStringLiteral("[export ...]"));
+    // The export command has options of its own, which this parser does not know: its
+    // forms follow the usual help.
+    if (!parser.parse(arguments)) {
+        QTextStream(stderr) << parser.errorText() << '\n';
+        parser.showHelp(2);
+    }
+    if (parser.isSet(version))
+        parser.showVersion();
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QTextStream(stdout) << parser.helpText() << '\n' << ExportCommand::usage() << '\n';
+        std::exit(0);
+    }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1 ||
         (positional.size() == 1 && positional.first() != QLatin1String("check")))
@@ -63,14 +81,13 @@ Options parseOptions(const QStringList &arguments)
 QString dataFolderFor(const Options &options)
 {
     return DataFolder::choose(options.dataDir, QCoreApplication::applicationDirPath(),
-                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                              ProgramSettings::perUserDataFolder());
 }
 
 int runCheck(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Karmilon"));
-    app.setApplicationVersion(QString::fromLatin1(Version::text));
+    ProgramSettings::nameProgram();
     const Options options = parseOptions(app.arguments());
     const QString folder = dataFolderFor(options);
     QTextStream out(stdout);
@@ -105,8 +122,7 @@ void installPolishTranslations(QApplication &app)
 int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Karmilon"));
-    app.setApplicationVersion(QString::fromLatin1(Version::text));
+    ProgramSettings::nameProgram();
     installPolishTranslations(app);
     const Options options = parseOptions(app.arguments());
     const QString folder = dataFolderFor(options);
@@ -154,6 +170,7 @@ int runProgram(int argc, char *argv[])
     window.showMaximized();
     instance.setRaiseHandler([&window] { window.bringToFront(); });
 
+    ProgramSettings::moveFormerSettings();
     Backup::setEnabled(QSettings().value(AfterStart::backupsKey, true).toBool());
     AfterStart afterStart(database, prompter, QDateTime::currentDateTime());
     // The month's opening value waits for the file's check: a damaged file is not written to,

@@ -32,6 +32,7 @@ bool Startup::upgradeStructure()
     switch (m_file.openDatabase(m_database, true, m_prompter)) {
     case DatabaseFile::OpenResult::Foreign:
     case DatabaseFile::OpenResult::RestoreFailed:
+    case DatabaseFile::OpenResult::CreateFailed:
         m_prompter.notify(m_file.lastProblem(), MessageKind::Error, Alignment::Center);
         return false;
     case DatabaseFile::OpenResult::Failed:

@@ -151,6 +151,27 @@ QString newest(const QString &dataFolder)
     return copies.isEmpty() ? QString() : QDir(folder).filePath(copies.last().name);
 }
 
+bool isUsableCopy(const QString &path)
+{
+    return DatabaseFile::inspect(path) == DatabaseFile::Kind::Sqlite && quickCheck(path).ok;
+}
+
+GoodCopy newestGood(const QString &dataFolder)
+{
+    const QString folder = archiveFolder(dataFolder);
+    const QList<Copy> copies = copiesIn(archivedNames(folder));
+    GoodCopy result;
+    for (auto copy = copies.crbegin(); copy != copies.crend(); ++copy) {
+        const QString path = QDir(folder).filePath(copy->name);
+        if (isUsableCopy(path)) {
+            result.path = path;
+            break;
+        }
+        result.damaged << path;
+    }
+    return result;
+}
+
 bool dueToday(const QString &dataFolder, const QDateTime &now)
 {
     const QList<Copy> copies = copiesIn(archivedNames(archiveFolder(dataFolder)));
@@ -195,13 +216,11 @@ Check quickCheck(const QString &path)
     return result;
 }
 
-Result write(Database &database, const QDateTime &now)
+namespace {
+
+Result writeThrough(Database &database, const QDateTime &now)
 {
     Result result;
-    if (!database.isOpen() || database.transactionDepth() > 0) {
-        result.reason = QStringLiteral("baza danych jest w trakcie zapisu");
-        return result;
-    }
     const QString folder = archiveFolder(QFileInfo(database.path()).absolutePath());
     if (!QDir().mkpath(folder)) {
         QString why;
@@ -249,6 +268,23 @@ Result write(Database &database, const QDateTime &now)
     return result;
 }
 
+} // namespace
+
+Result write(Database &database, const QDateTime &now)
+{
+    if (!database.isOpen() || database.transactionDepth() > 0)
+        return {false, QString(), QStringLiteral("baza danych jest w trakcie zapisu")};
+    return writeThrough(database, now);
+}
+
+Result write(const QString &databasePath, const QDateTime &now)
+{
+    Database own;
+    if (!own.open(databasePath, Database::Mode::Shared))
+        return {false, QString(), sqliteReason(own)};
+    return writeThrough(own, now);
+}
+
 Result beforeIrreversible(Database &database, const QDateTime &now)
 {
     if (!isEnabled())
@@ -259,14 +295,17 @@ Result beforeIrreversible(Database &database, const QDateTime &now)
 QString damagedText(const QString &databasePath)
 {
     const QString dataFolder = QFileInfo(databasePath).absolutePath();
-    const QString copy = newest(dataFolder);
+    const GoodCopy good = newestGood(dataFolder);
+    const QString copy = good.path;
     QString text = QStringLiteral("Plik bazy danych jest uszkodzony:\r") +
                    QDir::toNativeSeparators(databasePath) +
                    QStringLiteral("\r\rPlik pozostaje nietknięty.\r");
     if (copy.isEmpty()) {
         text += QStringLiteral("W folderze ") +
                 QDir::toNativeSeparators(archiveFolder(dataFolder)) +
-                QStringLiteral(" nie ma kopii bazy.");
+                (good.damaged.isEmpty() ? QStringLiteral(" nie ma kopii bazy.")
+                                        : QStringLiteral(" nie ma dobrej kopii bazy - "
+                                                         "wszystkie kopie są uszkodzone."));
     } else {
         const std::optional<QDateTime> when = timeOf(QFileInfo(copy).fileName());
         text += QStringLiteral("Najnowsza dobra kopia bazy") +

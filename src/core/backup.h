@@ -45,6 +45,18 @@ QStringList toRemove(const QStringList &names, const QDateTime &now);
 
 // The newest copy in the archive of `dataFolder`, or an empty text.
 QString newest(const QString &dataFolder);
+// The newest copy in the archive of `dataFolder` that passes quick_check, with the
+// newer ones that do not (newest first). A copy found by its name alone may have been
+// damaged on the disk since it was written.
+struct GoodCopy
+{
+    QString path; // empty when no copy passes
+    QStringList damaged;
+};
+GoodCopy newestGood(const QString &dataFolder);
+// Whether a copy at `path` can stand in for the database: an SQLite file that passes
+// quick_check.
+bool isUsableCopy(const QString &path);
 // Whether no copy has been written on the day of `now`.
 bool dueToday(const QString &dataFolder, const QDateTime &now);
 
@@ -55,6 +67,10 @@ Check quickCheck(const QString &path);
 // Writes a verified copy of the open database into the archive and removes the
 // copies the rule no longer keeps. Must not run inside a transaction.
 Result write(Database &database, const QDateTime &now);
+// The same through a connection of its own to the file at `databasePath`; safe to run
+// in another thread, so that the window's thread never waits for the copy. What the
+// window's connection has not committed is not in the copy.
+Result write(const QString &databasePath, const QDateTime &now);
 // The copy taken before an operation that cannot be undone; writes nothing when
 // the copies are switched off.
 Result beforeIrreversible(Database &database, const QDateTime &now);

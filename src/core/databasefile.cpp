@@ -4,10 +4,13 @@
 #include "core/database.h"
 #include "core/durablefile.h"
 #include "core/prompter.h"
+#include "core/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 QString findFileIgnoringCase(const QString &folder, const QString &name)
 {
@@ -87,25 +90,41 @@ QString DatabaseFile::describe(Kind kind)
 
 DatabaseFile::Restore DatabaseFile::restoreFromCopy(Prompter &prompter)
 {
-    QString copy = findFileIgnoringCase(m_folder, copyName);
-    QString question = restoreQuestion;
+    // Each copy is judged by its contents, not by its name or header: a copy damaged on
+    // the disk would put a damaged database in place of a missing one.
+    QStringList damaged;
+    QString copy;
+    QString question;
+    const QString oldCopy = findFileIgnoringCase(m_folder, copyName);
+    if (!oldCopy.isEmpty()) {
+        if (Backup::isUsableCopy(oldCopy)) {
+            copy = oldCopy;
+            question = restoreQuestion;
+        } else {
+            damaged << oldCopy;
+        }
+    }
     if (copy.isEmpty()) {
-        // Without the old copy file the newest automatic copy stands in for it.
-        copy = Backup::newest(m_folder);
-        if (copy.isEmpty())
+        const Backup::GoodCopy archived = Backup::newestGood(m_folder);
+        damaged += archived.damaged;
+        if (!archived.path.isEmpty()) {
+            copy = archived.path;
+            question = backupRestoreQuestion(copy, damaged);
+        }
+    }
+    if (copy.isEmpty()) {
+        if (damaged.isEmpty())
             return Restore::NotOffered;
-        question = backupRestoreQuestion(copy);
+        // An empty database under the main name would hide the copies from every later
+        // start: it is made only when the user says so.
+        if (prompter.ask(noGoodCopyQuestion(damaged), MessageKind::Error, Alignment::Left))
+            return Restore::Declined;
+        m_lastProblem = QStringLiteral("Niczego nie utworzono, kopie pozostają nietknięte.\r"
+                                       "Program kończy działanie.");
+        return Restore::Failed;
     }
-    const Kind copyKind = inspect(copy);
-    if (copyKind != Kind::Sqlite) {
-        prompter.notify(
-            QStringLiteral("Kopii bazy danych nie można użyć:\r") + QDir::toNativeSeparators(copy) +
-                QStringLiteral("\r") + describe(copyKind) +
-                QStringLiteral(".\r\rKopia zostaje nietknięta; tworzę pustą bazę główną."),
-            MessageKind::Warning, Alignment::Left);
-        return Restore::NotOffered;
-    }
-    if (!prompter.ask(question, MessageKind::Error, Alignment::Center))
+    if (!prompter.ask(question, MessageKind::Error,
+                      damaged.isEmpty() ? Alignment::Center : Alignment::Left))
         return Restore::Declined;
     const QString existing = findFileIgnoringCase(m_folder, databaseName);
     const QString target = existing.isEmpty() ? QDir(m_folder).filePath(databaseName) : existing;
@@ -121,6 +140,46 @@ DatabaseFile::Restore DatabaseFile::restoreFromCopy(Prompter &prompter)
     return Restore::Failed;
 }
 
+namespace {
+
+QString damagedList(const QStringList &damaged)
+{
+    QString text;
+    for (const QString &path : damaged)
+        text += QStringLiteral("\r") + QDir::toNativeSeparators(path);
+    return text;
+}
+
+// SQLite's words for a full disk mean nothing to a cook.
+QString creationReason(const QString &code, const QString &error)
+{
+    if (code == QLatin1String("13"))
+        return DurableFile::reasonText(ENOSPC);
+    return error;
+}
+
+// Keeps what the layout's creation reports instead of showing it: a new database that
+// cannot be made complete is removed, and the user hears one reason.
+class CollectingPrompter : public Prompter
+{
+public:
+    void notify(const QString &text, int, Alignment, const QString &) override
+    {
+        if (first.isEmpty())
+            first = text;
+    }
+    bool ask(const QString &, int, Alignment, const QString &) override { return false; }
+    QString first;
+};
+
+void removeWithJournal(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
 QString DatabaseFile::backupRestoreQuestion(const QString &copy)
 {
     return QStringLiteral("NIE znaleziono GŁÓWNEJ BAZY programu KARMILON.\r"
@@ -131,6 +190,72 @@ QString DatabaseFile::backupRestoreQuestion(const QString &copy)
                           "NIE - utwórz pustą bazę główną");
 }
 
+QString DatabaseFile::backupRestoreQuestion(const QString &copy, const QStringList &damaged)
+{
+    if (damaged.isEmpty())
+        return backupRestoreQuestion(copy);
+    return QStringLiteral("NIE znaleziono GŁÓWNEJ BAZY programu KARMILON.\r"
+                          "Nowsze kopie bazy są USZKODZONE i zostają pominięte:") +
+           damagedList(damaged) + QStringLiteral("\r\rNajnowsza dobra kopia bazy:\r") +
+           QDir::toNativeSeparators(copy) +
+           QStringLiteral("\r\rCzy uczynić z kopii bazy bazę GŁÓWNĄ ?\r\r"
+                          "TAK - kopia bazy = baza główna\r"
+                          "NIE - utwórz pustą bazę główną");
+}
+
+QString DatabaseFile::noGoodCopyQuestion(const QStringList &damaged)
+{
+    return QStringLiteral("NIE znaleziono GŁÓWNEJ BAZY programu KARMILON.\r"
+                          "Wszystkie kopie bazy są USZKODZONE:") +
+           damagedList(damaged) +
+           QStringLiteral("\r\rCzy utworzyć pustą bazę główną ?\r\r"
+                          "TAK - utwórz pustą bazę główną\r"
+                          "NIE - zakończ program, niczego nie tworząc");
+}
+
+bool DatabaseFile::createDatabase()
+{
+    // The new file is built complete under a name no start looks for, and only then
+    // takes the database's name: a full disk or a crash midway leaves no half-made
+    // database that the next start would take for the kitchen's.
+    const QString target = QDir(m_folder).filePath(databaseName);
+    const QString partial =
+        QDir(m_folder).filePath(QStringLiteral(".") + databaseName + QStringLiteral(".new"));
+    removeWithJournal(partial);
+    QString code;
+    QString error;
+    bool ok = Database::createEmptyFile(partial, &error);
+    if (!ok && error.contains(QLatin1String("full"), Qt::CaseInsensitive))
+        code = QStringLiteral("13");
+    if (ok) {
+        Database fresh;
+        ok = fresh.open(partial, Database::Mode::Exclusive);
+        if (ok) {
+            if (m_newDatabaseHook)
+                m_newDatabaseHook(fresh);
+            CollectingPrompter collected;
+            ok = Schema::upgrade(fresh, collected, &code) && collected.first.isEmpty();
+            if (!ok)
+                error = collected.first.isEmpty() ? fresh.lastError() : collected.first;
+        } else {
+            error = fresh.lastError();
+            code = fresh.lastErrorCode();
+        }
+        fresh.close();
+    }
+    if (ok)
+        ok = DurableFile::syncFile(partial, &error) &&
+             DurableFile::moveIntoPlace(partial, target, &error);
+    if (ok)
+        return true;
+    removeWithJournal(partial);
+    m_lastProblem = QStringLiteral("Nie mogę utworzyć bazy danych:\r") +
+                    QDir::toNativeSeparators(target) + QStringLiteral("\rPowód: ") +
+                    creationReason(code, error) +
+                    QStringLiteral(".\r\rNiczego nie utworzono. Program kończy działanie.");
+    return false;
+}
+
 DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exclusive,
                                                     Prompter &prompter)
 {
@@ -138,21 +263,15 @@ DatabaseFile::OpenResult DatabaseFile::openDatabase(Database &database, bool exc
     m_lastProblem.clear();
 
     // A database file left empty (a full disk, a failed copy) holds nothing to lose:
-    // the copy is offered for it as for a missing one.
+    // a copy is offered for it as for a missing one.
     const QString existing = findFileIgnoringCase(m_folder, databaseName);
     if (existing.isEmpty() ||
-        (inspect(existing) == Kind::Empty && !findFileIgnoringCase(m_folder, copyName).isEmpty())) {
+        (inspect(existing) == Kind::Empty && (!findFileIgnoringCase(m_folder, copyName).isEmpty() ||
+                                              !Backup::newest(m_folder).isEmpty()))) {
         if (restoreFromCopy(prompter) == Restore::Failed)
             return OpenResult::RestoreFailed;
-        if (findFileIgnoringCase(m_folder, databaseName).isEmpty()) {
-            QString error;
-            if (!Database::createEmptyFile(QDir(m_folder).filePath(databaseName), &error)) {
-                m_lastProblem = QStringLiteral("Nie mogę utworzyć bazy danych:\r") +
-                                QDir::toNativeSeparators(databasePath()) + QStringLiteral("\r") +
-                                error;
-                return OpenResult::Failed;
-            }
-        }
+        if (findFileIgnoringCase(m_folder, databaseName).isEmpty() && !createDatabase())
+            return OpenResult::CreateFailed;
     }
 
     const QString path = databasePath();

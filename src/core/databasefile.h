@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class Database;
 class Prompter;
@@ -25,7 +28,8 @@ public:
         Opened,
         Failed,
         Foreign,
-        RestoreFailed
+        RestoreFailed,
+        CreateFailed // a new database could not be made whole; nothing was left behind
     };
 
     static inline const QString databaseName = QStringLiteral("Karmilon.mdb");
@@ -66,6 +70,16 @@ public:
 
     // Asked when the database is missing and only an automatic copy is there.
     static QString backupRestoreQuestion(const QString &copy);
+    // The same when newer copies were found damaged and are passed over.
+    static QString backupRestoreQuestion(const QString &copy, const QStringList &damaged);
+    // Asked when the database is missing and every copy there is is damaged.
+    static QString noGoodCopyQuestion(const QStringList &damaged);
+
+    // Runs on a new database before its tables are made. Tests use it to fill the disk.
+    void setNewDatabaseHook(std::function<void(Database &)> hook)
+    {
+        m_newDatabaseHook = std::move(hook);
+    }
 
 private:
     enum class Restore
@@ -76,9 +90,12 @@ private:
         Failed
     };
     Restore restoreFromCopy(Prompter &prompter);
+    // A new database with the program's full layout, or nothing at all.
+    bool createDatabase();
 
     QString m_folder;
     QString m_lastProblem;
+    std::function<void(Database &)> m_newDatabaseHook;
 };
 
 // `JestPlik`: the length of the file name found at the path (letter case ignored

@@ -286,7 +286,7 @@ bool hasColumn(Database &database, const QString &table, const QString &column)
     return false;
 }
 
-bool upgrade(Database &database, Prompter &prompter)
+bool upgrade(Database &database, Prompter &prompter, QString *firstErrorCode)
 {
     // One transaction: a few hundred catalogue changes commit with one sync, and
     // an interrupted upgrade leaves the file as it was.
@@ -294,13 +294,20 @@ bool upgrade(Database &database, Prompter &prompter)
     if (!transaction.isActive())
         return false;
 
+    bool allAdded = true;
+    const auto failed = [&] {
+        if (allAdded && firstErrorCode)
+            *firstErrorCode = database.lastErrorCode();
+        allAdded = false;
+    };
+    // A table that cannot be made is reported through its columns, which cannot be added.
     for (const QString &table : tableNames()) {
-        if (!hasTable(database, table))
-            database.exec(QStringLiteral("CREATE TABLE ") + quoted(table) +
-                          QStringLiteral(" (ID INTEGER PRIMARY KEY AUTOINCREMENT)"));
+        if (!hasTable(database, table) &&
+            !database.exec(QStringLiteral("CREATE TABLE ") + quoted(table) +
+                           QStringLiteral(" (ID INTEGER PRIMARY KEY AUTOINCREMENT)")))
+            failed();
     }
 
-    bool allAdded = true;
     for (const TableDef &def : columnPhase()) {
         QStringList present;
         for (const Database::Column &column : database.columns(def.name))
@@ -309,7 +316,7 @@ bool upgrade(Database &database, Prompter &prompter)
             if (present.contains(column.name, Qt::CaseInsensitive))
                 return false;
             if (!database.exec(addColumnSql(def.name, column))) {
-                allAdded = false;
+                failed();
                 prompter.notify(
                     QStringLiteral("Błąd przy tworzeniu pola.\rNumer błędu: %1\rOpis błędu: %2")
                         .arg(database.lastErrorCode(), database.lastError()),
@@ -335,18 +342,26 @@ bool upgrade(Database &database, Prompter &prompter)
     for (const IndexDef &index : lookupIndexes) {
         const QString table = QString::fromLatin1(index.table);
         const QString column = QString::fromLatin1(index.columns);
-        if (hasColumn(database, table, column))
-            database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_%1_%2] ON %3 (%4)")
-                              .arg(table, column, quoted(table), quoted(column)));
+        // An index that could not be made changes no result, only the speed: it counts as a
+        // failure of the upgrade without a message of its own.
+        if (hasColumn(database, table, column) &&
+            !database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_%1_%2] ON %3 (%4)")
+                               .arg(table, column, quoted(table), quoted(column))))
+            failed();
     }
     // The menu lines the order list still has to count (neither valued nor ordered) are a few
     // weeks' among years of issued ones: it finds them without reading the rest.
     if (hasColumn(database, QStringLiteral("K_Karmilon"), QStringLiteral("Zamowione")) &&
-        hasColumn(database, QStringLiteral("K_Karmilon"), QStringLiteral("Wartosc")))
-        database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_K_Karmilon_pending] ON "
-                                     "[K_Karmilon] (IDP) WHERE Zamowione=0 AND Wartosc IS NULL"));
+        hasColumn(database, QStringLiteral("K_Karmilon"), QStringLiteral("Wartosc")) &&
+        !database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_K_Karmilon_pending] ON "
+                                      "[K_Karmilon] (IDP) WHERE Zamowione=0 AND Wartosc IS NULL")))
+        failed();
 
-    return transaction.commit() && allAdded;
+    if (!transaction.commit()) {
+        failed();
+        return false;
+    }
+    return allAdded;
 }
 
 } // namespace Schema

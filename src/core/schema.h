@@ -44,9 +44,10 @@ bool hasColumn(Database &database, const QString &table, const QString &column);
 
 // Creates missing tables, adds missing columns (each failure reported through
 // the prompter), runs the data step for `K_Karmilon.Zamowione` and creates the
-// lookup indexes. Runs as one transaction. Returns false when some column could
-// not be added.
-bool upgrade(Database &database, Prompter &prompter);
+// lookup indexes. Runs as one transaction. Returns false when some table, column or
+// index could not be made; `firstErrorCode` then gets SQLite's code of the first failure
+// ("13": the disk is full).
+bool upgrade(Database &database, Prompter &prompter, QString *firstErrorCode = nullptr);
 
 inline const QString upgradeFailedText =
     QStringLiteral("Nie mogę aktualizować zestawu danych - Program może działać niestabilnie!");

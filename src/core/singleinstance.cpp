@@ -4,9 +4,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -107,10 +111,21 @@ bool SingleInstance::listen()
 
 bool SingleInstance::activateRunningCopy(int timeoutMs)
 {
+    // Two copies started at the same moment: the one holding the lock may not be listening
+    // yet, and a socket that finds no server fails at once. Ask again until the time is up.
+    QElapsedTimer clock;
+    clock.start();
     QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    for (;;) {
+        socket.connectToServer(m_serverName);
+        const int left = std::max(0, timeoutMs - int(clock.elapsed()));
+        if (socket.waitForConnected(left))
+            break;
+        socket.abort();
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
     socket.write(activateMessage);
     const bool written = socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();

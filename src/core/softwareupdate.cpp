@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QUrl>
 
@@ -46,6 +47,27 @@ QUrl resourceUrl(const QUrl &server, const QString &path)
     return url;
 }
 
+// Ends the update's window on every way out of the update.
+class UpdateScope
+{
+public:
+    UpdateScope(SoftwareUpdate::Observer *observer, HttpFetcher &fetcher) : m_observer(observer)
+    {
+        if (m_observer)
+            m_observer->updateStarting(fetcher);
+    }
+    ~UpdateScope()
+    {
+        if (m_observer)
+            m_observer->updateEnded();
+    }
+    UpdateScope(const UpdateScope &) = delete;
+    UpdateScope &operator=(const UpdateScope &) = delete;
+
+private:
+    SoftwareUpdate::Observer *m_observer;
+};
+
 // Ends the download window on every way out of the download.
 class DownloadScope
 {
@@ -66,6 +88,34 @@ public:
 private:
     SoftwareUpdate::Observer *m_observer;
 };
+
+// What `program --version` answers ("Karmilon 4.21.0"): the last word of its output.
+std::optional<QVersionNumber> programVersion(const QString &program, int timeoutMs, QString *reason)
+{
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, {QStringLiteral("--version")});
+    if (!process.waitForStarted(timeoutMs)) {
+        *reason = QStringLiteral("nie udało się uruchomić pobranego programu");
+        return std::nullopt;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        *reason = QStringLiteral("pobrany program nie podał swojej wersji w wyznaczonym czasie");
+        return std::nullopt;
+    }
+    const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
+    const std::optional<QVersionNumber> version =
+        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+            ? SoftwareUpdate::parseVersion(words.last())
+            : std::nullopt;
+    if (!version)
+        *reason = QStringLiteral("pobrany program nie podał swojej wersji");
+    return version;
+}
 
 } // namespace
 
@@ -215,6 +265,7 @@ SoftwareUpdate::Outcome SoftwareUpdate::run(const QString &serverAddress,
     }
 
     HttpFetcher fetcher;
+    const UpdateScope scope(observer, fetcher);
     // A file and its signature; the signature is checked by the caller.
     struct SignedFile
     {
@@ -340,6 +391,17 @@ SoftwareUpdate::Outcome SoftwareUpdate::run(const QString &serverAddress,
             QStringLiteral("podpis pobranego programu nie zgadza się z kluczem programu"));
     QFile::setPermissions(downloaded, QFile::permissions(programFile) | QFile::ExeOwner |
                                           QFile::ReadOwner | QFile::WriteOwner);
+    // The version text and the program are signed one by one, so a signed older program
+    // served beside the newest version text would pass both checks. The program itself
+    // says which version it is; only the announced one is installed.
+    QString versionReason;
+    const std::optional<QVersionNumber> downloadedVersion =
+        programVersion(downloaded, limits.versionRunTimeoutMs, &versionReason);
+    if (!downloadedVersion)
+        return refuse(versionReason);
+    if (*downloadedVersion != *offered)
+        return refuse(QStringLiteral("pobrany program ma wersję ") + downloadedVersion->toString() +
+                      QStringLiteral(" zamiast ") + offeredText);
 
     // Step 4: the swap; the old program keeps its numbered name.
     m_step = 4;

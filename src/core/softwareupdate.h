@@ -21,13 +21,17 @@ struct SoftwareUpdateLimits
     qint64 programBytes = qint64(256) * 1024 * 1024;
     int smallFileTimeoutMs = 30'000;
     int programTimeoutMs = 15 * 60'000;
+    // How long the downloaded program may take to say its version.
+    int versionRunTimeoutMs = 30'000;
 };
 
 // `Aktualizacja oprogramowania`: replaces the program file by the newer one published on
 // the update server and restarts it. The server publishes the version text and the
 // program, each with an Ed25519 signature checked against the key built into the
-// program, so nothing unsigned is ever run. The new program is written beside the old
-// one under a temporary name, checked, and only then swapped in; the old one stays under
+// program, so nothing unsigned is ever run. The signed program is then asked its own
+// version (`--version`), which must be the announced one: the two signatures alone would
+// let an older signed program pass as the newest. The new program is written beside the
+// old one under a temporary name, checked, and only then swapped in; the old one stays under
 // the next numbered name (`KN(1).exe`, `karmilon(1)`), and a step that fails says which
 // and leaves the old program in place.
 class SoftwareUpdate
@@ -67,11 +71,15 @@ public:
         std::function<void()> quit;
     };
 
-    // Told when the long download begins and ends (the hourglass, the progress window).
+    // Told when the update begins and ends, and when its long download does: the window
+    // shows the progress from the first step to the last and takes every input meanwhile,
+    // so that nothing is edited and no second update starts while this one waits.
     class Observer
     {
     public:
         virtual ~Observer() = default;
+        virtual void updateStarting(HttpFetcher &fetcher) = 0;
+        virtual void updateEnded() = 0;
         virtual void downloadStarting(HttpFetcher &fetcher) = 0;
         virtual void downloadEnded() = 0;
     };

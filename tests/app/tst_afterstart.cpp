@@ -6,8 +6,11 @@
 #include "testdatabase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -23,6 +26,8 @@ private slots:
     void firstStartOfTheDayWritesACopy_data();
     void firstStartOfTheDayWritesACopy();
     void damagedFileIsToldNotCopied();
+    void copyIsWrittenOffTheWindowsConnection();
+    void failedCopyIsTold();
 
 private:
     void runAfterStart(Database &database, ScriptedPrompter &prompter, const QDateTime &when);
@@ -90,6 +95,55 @@ void TestAfterStart::damagedFileIsToldNotCopied()
     QVERIFY(message.contains(QStringLiteral("pozostaje nietknięty")));
     QVERIFY(message.contains(QDir::toNativeSeparators(good.path)));
     QCOMPARE(Backup::newest(fixture.folder()), good.path);
+}
+
+// The copy reads the whole file: through the window's connection it would hold the window
+// for as long as it takes (seconds on a large kitchen). The window's connection runs nothing.
+void TestAfterStart::copyIsWrittenOffTheWindowsConnection()
+{
+    TestDatabase fixture;
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(fixture.db().exec(
+            QStringLiteral(
+                "INSERT INTO K_Przyjmie (IDP, Indeks, Ilosc, Cena) VALUES (1, 'P', ?, 1)"),
+            {i}));
+    QStringList onWindowsConnection;
+    fixture.db().setStatementHook(
+        [&](int statement) { onWindowsConnection << QString::number(statement); });
+    ScriptedPrompter prompter;
+    AfterStart afterStart(fixture.db(), prompter, now);
+    QSignalSpy finished(&afterStart, &AfterStart::finished);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(0);
+    afterStart.start();
+    QVERIFY(finished.wait(10000));
+    fixture.db().setStatementHook({});
+    QVERIFY(prompter.messages().isEmpty());
+    QCOMPARE(onWindowsConnection, QStringList());
+    QVERIFY(ticks > 0);
+    const QString copy = Backup::newest(fixture.folder());
+    QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("Karmilon_2026-12-13_0815.mdb"));
+    Database copied;
+    QVERIFY(copied.open(copy, Database::Mode::Shared));
+    QCOMPARE(copied.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie")).toInt(), 300);
+}
+
+void TestAfterStart::failedCopyIsTold()
+{
+    TestDatabase fixture;
+    // A file where the archive folder should be: the copy cannot be written.
+    QFile blocker(Backup::archiveFolder(fixture.folder()));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScriptedPrompter prompter;
+    runAfterStart(fixture.db(), prompter, now);
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY2(prompter.texts().first().startsWith(
+                 QStringLiteral("Nie udało się zapisać dziennej kopii bazy danych")),
+             qPrintable(prompter.texts().first()));
+    QCOMPARE(prompter.messages().first().kind, MessageKind::Warning);
 }
 
 QTEST_MAIN(TestAfterStart)

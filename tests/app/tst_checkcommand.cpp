@@ -4,10 +4,12 @@
 #include "core/schema.h"
 #include "core/singleinstance.h"
 #include "damagedfile.h"
+#include "killedchild.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private slots:
     void copyWithoutDatabaseCreatesNothing_data();
     void copyWithoutDatabaseCreatesNothing();
     void damagedFileIsReportedNotRead();
+    void interruptedTransactionIsRolledBackNotCalledDamaged();
     void rowsWithoutTheirProductOrMenu_data();
     void rowsWithoutTheirProductOrMenu();
     void foreignFileIsReportedAndKept();
@@ -184,6 +187,41 @@ void TestCheckCommand::damagedFileIsReportedNotRead()
     QVERIFY(!m_out.contains(QStringLiteral("Szymanowska")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), damaged);
+}
+
+// A program killed in the middle of a long write (the clearing of the stock cards) leaves its
+// journal behind; the start rolls it back, and so must the check before it judges the file.
+void TestCheckCommand::interruptedTransactionIsRolledBackNotCalledDamaged()
+{
+    QCOMPARE(runCheck(), int(CheckCommand::Consistent));
+    QList<Movement> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append({"P", 1, 2});
+    addProduct(2000, 4000, many);
+    const QString path = m_dir->filePath(QStringLiteral("Karmilon.mdb"));
+
+    const bool killed = KilledChild::runUntilKilled(path, [](const QString &childPath) {
+        Database child;
+        if (!child.open(childPath, Database::Mode::Shared))
+            return;
+        // A small page cache spills changed pages into the file itself before the commit.
+        child.exec(QStringLiteral("PRAGMA cache_size=2"));
+        Database::Transaction transaction(child);
+        if (!child.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE ID % 3 <> 0")) ||
+            !child.exec(QStringLiteral("UPDATE K_Magazyn SET Stan=Stan-1, Wartosc=Wartosc-2")))
+            return;
+        KilledChild::dieHere();
+    });
+    QVERIFY(killed);
+    QVERIFY2(QFileInfo(path + QStringLiteral("-journal")).size() > 0,
+             "the kill left no journal to roll back");
+
+    m_out.clear();
+    m_err.clear();
+    QCOMPARE(runCheck(), int(CheckCommand::Consistent));
+    QVERIFY2(m_err.isEmpty(), qPrintable(m_err));
+    QVERIFY(m_out.contains(QRegularExpression(QStringLiteral("K_Przyjmie +2000\n"))));
+    QVERIFY(m_out.contains(QStringLiteral("Wynik: baza spójna.")));
 }
 
 void TestCheckCommand::rowsWithoutTheirProductOrMenu_data()

@@ -5,6 +5,7 @@
 #include "core/datafolder.h"
 #include "core/datarepairs.h"
 #include "core/schema.h"
+#include "damagedfile.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 
@@ -56,7 +57,13 @@ private slots:
     void restoreFromCopy();
     void failedRestoreCreatesNothingAndAsksAgain();
     void newestAutomaticCopyOfferedForAMissingDatabase();
+    void copyThatIsNotSqliteIsNotOffered_data();
     void copyThatIsNotSqliteIsNotOffered();
+    void damagedNewestCopyPassedOverForAnOlderGoodOne_data();
+    void damagedNewestCopyPassedOverForAnOlderGoodOne();
+    void fullDiskLeavesNoHalfMadeDatabase_data();
+    void fullDiskLeavesNoHalfMadeDatabase();
+    void emptyDatabaseFileGivesWayToTheCopy_data();
     void emptyDatabaseFileGivesWayToTheCopy();
     void foreignDatabaseFileIsLeftAlone_data();
     void foreignDatabaseFileIsLeftAlone();
@@ -217,8 +224,18 @@ void TestStartup::newestAutomaticCopyOfferedForAMissingDatabase()
     QVERIFY(QFile::exists(newer));
 }
 
+void TestStartup::copyThatIsNotSqliteIsNotOffered_data()
+{
+    QTest::addColumn<bool>("createEmpty");
+    QTest::newRow("TAK - empty database") << true;
+    QTest::newRow("NIE - nothing created") << false;
+}
+
+// A copy that cannot be used is not offered, and no empty database takes the main name
+// without the user saying so: it would hide the copy from every later start.
 void TestStartup::copyThatIsNotSqliteIsNotOffered()
 {
+    QFETCH(bool, createEmpty);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("KopiaKarmilon.MDB"));
     const QByteArray jet =
@@ -228,18 +245,137 @@ void TestStartup::copyThatIsNotSqliteIsNotOffered()
     Database db;
     DatabaseFile file(dir.path());
     ScriptedPrompter prompter;
+    prompter.answer(createEmpty);
+    QCOMPARE(Startup(db, file, prompter, today).run(), createEmpty);
+    QVERIFY(!prompter.messages().isEmpty());
+    QVERIFY(prompter.messages().first().question);
+    QCOMPARE(prompter.messages().first().text, DatabaseFile::noGoodCopyQuestion({copy}));
+    QCOMPARE(readFile(copy), jet);
+    if (createEmpty) {
+        QCOMPARE(prompter.messages().size(), 1);
+        QCOMPARE(db.tables().size(), 16);
+    } else {
+        QCOMPARE(prompter.messages().size(), 2);
+        QVERIFY(prompter.messages().last().text.contains(QStringLiteral("Niczego nie utworzono")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Karmilon.mdb"))));
+    }
+}
+
+void TestStartup::damagedNewestCopyPassedOverForAnOlderGoodOne_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("SQLite header, damaged table") << "table";
+    QTest::newRow("cut short") << "cut";
+}
+
+void TestStartup::damagedNewestCopyPassedOverForAnOlderGoodOne()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Archiwum")));
+    const QString older = dir.filePath(QStringLiteral("Archiwum/Karmilon_2026-03-13_0800.mdb"));
+    const QString newer = dir.filePath(QStringLiteral("Archiwum/Karmilon_2026-03-14_0800.mdb"));
+    makeDatabase(older, QStringLiteral("Starsza"));
+    if (damage == QLatin1String("random")) {
+        QByteArray noise(64 * 1024, '\0');
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        writeFile(newer, noise);
+    } else {
+        makeDatabase(newer, QStringLiteral("Nowsza"));
+        {
+            Database db;
+            QVERIFY(db.open(newer, Database::Mode::Shared));
+            for (int i = 0; i < 200; ++i)
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES (?)"),
+                                {QStringLiteral("Dostawca %1").arg(i)}));
+        }
+        if (damage == QLatin1String("table")) {
+            QVERIFY(damageTable(newer, QStringLiteral("K_Dostawcy")));
+        } else {
+            QFile file(newer);
+            QVERIFY(file.resize(file.size() / 2));
+        }
+    }
+    const QByteArray damagedBytes = readFile(newer);
+
+    QCOMPARE(Backup::newestGood(dir.path()).path, older);
+    QCOMPARE(Backup::newestGood(dir.path()).damaged, QStringList{newer});
+
+    Database db;
+    DatabaseFile file(dir.path());
+    ScriptedPrompter prompter;
+    prompter.answer(true);
     QVERIFY(Startup(db, file, prompter, today).run());
     QCOMPARE(prompter.messages().size(), 1);
-    QVERIFY(!prompter.messages().first().question);
-    QVERIFY(prompter.messages().first().text.contains(QDir::toNativeSeparators(copy)));
-    QCOMPARE(readFile(copy), jet);
+    const QString question = prompter.messages().first().text;
+    QCOMPARE(question, DatabaseFile::backupRestoreQuestion(older, {newer}));
+    QVERIFY(question.contains(QStringLiteral("USZKODZONE")));
+    QVERIFY(question.indexOf(QDir::toNativeSeparators(newer)) <
+            question.indexOf(QDir::toNativeSeparators(older)));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
+             QStringLiteral("Starsza"));
+    QCOMPARE(readFile(newer), damagedBytes);
+    // Should the main file be found damaged later, the good copy is the one named.
+    const QString damagedText = Backup::damagedText(db.path());
+    QVERIFY(damagedText.contains(QDir::toNativeSeparators(older)));
+    QVERIFY(!damagedText.contains(QDir::toNativeSeparators(newer)));
+}
+
+// The new database is made complete under another name: a disk that fills up midway leaves
+// nothing behind, and the user hears that the disk is full.
+void TestStartup::fullDiskLeavesNoHalfMadeDatabase_data()
+{
+    // How many pages the disk has room for: the tables, their columns or the indexes are cut.
+    QTest::addColumn<int>("pages");
+    for (const int pages : {2, 4, 12, 24})
+        QTest::addRow("room for %d pages", pages) << pages;
+}
+
+void TestStartup::fullDiskLeavesNoHalfMadeDatabase()
+{
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    Database db;
+    DatabaseFile file(dir.path());
+    file.setNewDatabaseHook([pages](Database &fresh) {
+        // SQLite answers SQLITE_FULL once the file would grow past this many pages.
+        QVERIFY(fresh.exec(QStringLiteral("PRAGMA max_page_count=") + QString::number(pages)));
+    });
+    ScriptedPrompter prompter;
+    QVERIFY(!Startup(db, file, prompter, today).run());
+    QCOMPARE(prompter.messages().size(), 1);
+    const QString text = prompter.messages().first().text;
+    QVERIFY2(text.contains(QStringLiteral("brak miejsca na dysku")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Niczego nie utworzono")));
+    QVERIFY(!text.contains(QStringLiteral("POLE")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // With room on the disk the next start makes the database as if nothing had happened.
+    file.setNewDatabaseHook({});
+    ScriptedPrompter next;
+    QVERIFY(Startup(db, file, next, today).run());
+    QVERIFY(next.messages().isEmpty());
     QCOMPARE(db.tables().size(), 16);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Karmilon.mdb")});
+}
+
+void TestStartup::emptyDatabaseFileGivesWayToTheCopy_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("KopiaKarmilon.MDB") << "KopiaKarmilon.MDB";
+    QTest::newRow("automatic copy") << "Archiwum/Karmilon_2026-03-14_0800.mdb";
 }
 
 void TestStartup::emptyDatabaseFileGivesWayToTheCopy()
 {
+    QFETCH(QString, copy);
     QTemporaryDir dir;
-    makeDatabase(dir.filePath(QStringLiteral("KopiaKarmilon.MDB")), QStringLiteral("Z kopii"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Archiwum")));
+    makeDatabase(dir.filePath(copy), QStringLiteral("Z kopii"));
     writeFile(dir.filePath(QStringLiteral("Karmilon.mdb")), QByteArray());
 
     Database db;
@@ -251,7 +387,7 @@ void TestStartup::emptyDatabaseFileGivesWayToTheCopy()
     QVERIFY(prompter.messages().first().question);
     QCOMPARE(db.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy")).toString(),
              QStringLiteral("Z kopii"));
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("KopiaKarmilon.MDB"))));
+    QVERIFY(QFile::exists(dir.filePath(copy)));
 }
 
 void TestStartup::foreignDatabaseFileIsLeftAlone_data()

@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 class TestSingleInstance : public QObject
 {
@@ -16,6 +17,7 @@ private slots:
     void secondCopyFindsTheFirst();
     void laterCopyRaisesTheRunningOne();
     void raiseBeforeTheWindowWaitsForIt();
+    void copyStartedAtTheSameMomentWaitsForTheListener();
     void lockProblemSaysWhy();
     void lockOfACrashedCopyIsTakenOver();
     void differentFoldersDoNotMeet();
@@ -71,6 +73,28 @@ void TestSingleInstance::raiseBeforeTheWindowWaitsForIt()
     QVERIFY(third.activateRunningCopy());
     QVERIFY(heard.wait(3000));
     QCOMPARE(raised, 2);
+}
+
+// Two copies started at the same instant: the second finds the lock taken before the first
+// listens. It asks again instead of giving up at once and reporting the program running.
+void TestSingleInstance::copyStartedAtTheSameMomentWaitsForTheListener()
+{
+    QTemporaryDir dir;
+    SingleInstance running(dir.path());
+    QVERIFY(running.tryLock());
+    QSignalSpy heard(&running, &SingleInstance::activationRequested);
+
+    SingleInstance later(dir.path());
+    QVERIFY(!later.tryLock());
+    bool activated = false;
+    QThread *asking = QThread::create([&] { activated = later.activateRunningCopy(5000); });
+    asking->start();
+    QTest::qWait(300);
+    QVERIFY(running.listen());
+    QVERIFY(heard.wait(5000));
+    QVERIFY(asking->wait(5000));
+    delete asking;
+    QVERIFY(activated);
 }
 
 void TestSingleInstance::lockProblemSaysWhy()

@@ -102,6 +102,8 @@ enum Tamper
     ProgramTruncated,
     ProgramTransferCut,
     ProgramSignatureMissing,
+    OlderProgramSigned,
+    ProgramWithoutVersion,
     BackupNameTaken
 };
 
@@ -344,6 +346,14 @@ void TestSoftwareUpdate::refusalsLeaveTheProgramAlone_data()
         << stepFailure(1, QStringLiteral("brak podpisu pliku KN.exe (serwer odpowiedział kodem "
                                          "404 dla KN.exe.sig)"))
         << true;
+    // Both files carry good signatures, but of two different releases.
+    QTest::newRow("signed older program with the newest signed version text")
+        << QByteArray("4.21.0") << int(OlderProgramSigned) << failed << 3
+        << stepFailure(3, QStringLiteral("pobrany program ma wersję 4.20.105 zamiast 4.21.0"))
+        << true;
+    QTest::newRow("signed program that says no version")
+        << QByteArray("4.21.0") << int(ProgramWithoutVersion) << failed << 3
+        << stepFailure(3, QStringLiteral("pobrany program nie podał swojej wersji")) << true;
     QTest::newRow("swap fails")
         << QByteArray("4.21.0") << int(BackupNameTaken) << failed << 4
         << stepFailure(4,
@@ -413,6 +423,15 @@ void TestSoftwareUpdate::refusalsLeaveTheProgramAlone()
     case ProgramSignatureMissing:
         m_server->remove(programSig);
         break;
+    case OlderProgramSigned:
+    case ProgramWithoutVersion: {
+        const QByteArray other = Tamper(tamper) == OlderProgramSigned
+                                     ? QByteArrayLiteral("#!/bin/sh\necho Karmilon 4.20.105\n")
+                                     : QByteArrayLiteral("#!/bin/sh\nexit 1\n");
+        m_server->put(SoftwareUpdate::programPath, other);
+        m_server->put(programSig, ReleaseSignature::sign(other, m_key.secretKey));
+        break;
+    }
     case BackupNameTaken:
         // A folder under the backup's name makes the swap fail half-way.
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("karmilon(1)")));
@@ -514,6 +533,8 @@ void TestSoftwareUpdate::cancelledDownloadChangesNothing()
     class Canceller : public SoftwareUpdate::Observer
     {
     public:
+        void updateStarting(HttpFetcher &) override { ++updates; }
+        void updateEnded() override { --updates; }
         void downloadStarting(HttpFetcher &fetcher) override
         {
             ++started;
@@ -522,6 +543,7 @@ void TestSoftwareUpdate::cancelledDownloadChangesNothing()
         void downloadEnded() override { ++ended; }
         int started = 0;
         int ended = 0;
+        int updates = 0;
     } canceller;
     publish("4.21.0", newProgram);
     m_server->put(SoftwareUpdate::programPath, newProgram, UpdateServer::Silent);
@@ -531,6 +553,7 @@ void TestSoftwareUpdate::cancelledDownloadChangesNothing()
              int(SoftwareUpdate::Outcome::Cancelled));
     QCOMPARE(canceller.started, 1);
     QCOMPARE(canceller.ended, 1);
+    QCOMPARE(canceller.updates, 0);
     QCOMPARE(m_prompter.texts().last(), SoftwareUpdate::cancelledMessage);
     QCOMPARE(programFolderFiles(), QStringList{QStringLiteral("karmilon")});
     QVERIFY(m_restartCalls.isEmpty());

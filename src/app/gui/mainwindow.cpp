@@ -10,6 +10,7 @@
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/pictures.h"
+#include "core/gui/windowstack.h"
 #include "core/mainwindowlayout.h"
 #include "core/prompter.h"
 #include "core/twips.h"
@@ -321,10 +322,7 @@ void MainWindow::openManual()
 
 void MainWindow::bringToFront()
 {
-    if (isMinimized())
-        showMaximized();
-    raise();
-    activateWindow();
+    WindowStack::bringForward(this);
 }
 
 void MainWindow::checkMonthStart()

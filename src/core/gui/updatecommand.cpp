@@ -8,12 +8,20 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopedValueRollback>
 
 namespace UpdateCommand {
 
 SoftwareUpdate::Outcome run(QWidget *parent, Database &database, Prompter &prompter,
                             const QString &dataFolder, SingleInstance *instance)
 {
+    // The update's window takes all input while it runs; this holds even for a way in
+    // that window does not cover, since a second update would wait inside the first's
+    // wait and make it report a time-out that never happened.
+    static bool running = false;
+    if (running)
+        return SoftwareUpdate::Outcome::Cancelled;
+    const QScopedValueRollback<bool> busy(running, true);
     DatabaseFile file(dataFolder);
     SoftwareUpdate update(database, file, prompter);
     // Read before the swap: afterwards the running file has its numbered name.

@@ -26,9 +26,29 @@ UpdateDialog::UpdateDialog(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &UpdateDialog::reject);
 }
 
+void UpdateDialog::updateStarting(HttpFetcher &fetcher)
+{
+    m_updating = true;
+    m_fetcher = &fetcher;
+    m_label->setText(QStringLiteral("Sprawdzanie dostępnej wersji programu..."));
+    m_bar->setRange(0, 0);
+    if (parentWidget())
+        parentWidget()->window()->setCursor(Qt::WaitCursor);
+    show();
+    raise();
+    activateWindow();
+}
+
+void UpdateDialog::updateEnded()
+{
+    m_updating = false;
+    downloadEnded();
+}
+
 void UpdateDialog::downloadStarting(HttpFetcher &fetcher)
 {
     m_fetcher = &fetcher;
+    m_label->setText(QStringLiteral("Pobieranie nowej wersji programu..."));
     m_bar->setRange(0, 0);
     m_connections << connect(&fetcher, &HttpFetcher::progress, this, &UpdateDialog::showProgress);
     if (parentWidget())
@@ -41,6 +61,13 @@ void UpdateDialog::downloadEnded()
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
+    // The checks and the swap after the download are still part of the update: the window
+    // stays until the update ends.
+    if (m_updating) {
+        m_label->setText(QStringLiteral("Sprawdzanie i instalowanie nowej wersji programu..."));
+        m_bar->setRange(0, 0);
+        return;
+    }
     m_fetcher = nullptr;
     if (parentWidget())
         parentWidget()->window()->unsetCursor();

@@ -9,8 +9,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The download of a new program version: how far it got, and a way to stop it. The
-// main window under it takes no input meanwhile and shows the hourglass.
+// The software update from its first step to its last: what it is doing, how far the
+// download got, and a way to stop a wait. The main window under it takes no input
+// meanwhile and shows the hourglass.
 class UpdateDialog : public QDialog, public SoftwareUpdate::Observer
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ class UpdateDialog : public QDialog, public SoftwareUpdate::Observer
 public:
     explicit UpdateDialog(QWidget *parent = nullptr);
 
+    void updateStarting(HttpFetcher &fetcher) override;
+    void updateEnded() override;
     void downloadStarting(HttpFetcher &fetcher) override;
     void downloadEnded() override;
 
@@ -32,4 +35,5 @@ private:
     QPushButton *m_cancel;
     HttpFetcher *m_fetcher = nullptr;
     QList<QMetaObject::Connection> m_connections;
+    bool m_updating = false;
 };

@@ -1,5 +1,12 @@
+#include "core/databasefile.h"
 #include "core/gui/updatedialog.h"
 #include "core/httpfetcher.h"
+#include "scriptedprompter.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +22,7 @@ class TestUpdateDialog : public QObject
 private slots:
     void stopsTheDownload_data();
     void stopsTheDownload();
+    void wholeUpdateIsModalFromItsFirstStep();
 };
 
 void TestUpdateDialog::stopsTheDownload_data()
@@ -53,6 +61,49 @@ void TestUpdateDialog::stopsTheDownload()
     QCOMPARE(int(result.status), int(HttpFetcher::Status::Cancelled));
     QVERIFY(clock.elapsed() < 30'000);
     dialog.downloadEnded();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+// While the version text is being fetched the update's window already holds the input: the user
+// can neither edit the data under it nor start a second update, whose wait would run inside this
+// one's and make it time out.
+void TestUpdateDialog::wholeUpdateIsModalFromItsFirstStep()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    TestDatabase data;
+    QVERIFY(data.isValid());
+    DatabaseFile file(data.folder());
+    ScriptedPrompter prompter;
+    SoftwareUpdate update(data.db(), file, prompter);
+    QWidget window;
+    window.show();
+    UpdateDialog dialog(&window);
+
+    bool modalWhileWaiting = false;
+    QString shown;
+    QTimer::singleShot(300, &dialog, [&] {
+        modalWhileWaiting = dialog.isVisible() && dialog.isModal() &&
+                            QApplication::activeModalWidget() == &dialog &&
+                            window.cursor().shape() == Qt::WaitCursor;
+        shown = dialog.findChild<QLabel *>()->text();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cancel")),
+                          Qt::LeftButton);
+    });
+    const SoftwareUpdate::Installation installation{QStringLiteral("/nonexistent/karmilon"),
+                                                    QStringLiteral("4.20.106"),
+                                                    {},
+                                                    QByteArray(32, '\0')};
+    QElapsedTimer clock;
+    clock.start();
+    const SoftwareUpdate::Outcome outcome = update.run(
+        QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()), installation, {}, &dialog);
+    QVERIFY(modalWhileWaiting);
+    QCOMPARE(shown, QStringLiteral("Sprawdzanie dostępnej wersji programu..."));
+    QCOMPARE(int(outcome), int(SoftwareUpdate::Outcome::Cancelled));
+    QVERIFY(clock.elapsed() < 20'000);
+    QCOMPARE(prompter.texts(), QStringList{SoftwareUpdate::cancelledMessage});
     QVERIFY(!dialog.isVisible());
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
