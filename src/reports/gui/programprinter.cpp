@@ -1,5 +1,7 @@
 #include "reports/gui/programprinter.h"
 
+#include "core/printservice.h"
+
 #include <QPrinterInfo>
 #include <QSettings>
 
@@ -30,6 +32,18 @@ void choose(const QString &name)
     current() = name;
     QSettings settings(QStringLiteral("KUCH_DRK"), QStringLiteral("KUCH_DRK"));
     settings.setValue(QStringLiteral("Drukarki/Domyslna"), name);
+}
+
+QString unavailable()
+{
+    if (!installed().isEmpty())
+        return QString();
+    return PrintService::answers() ? noPrinterMessage : serviceDownMessage;
+}
+
+bool isInstalled(const QString &name)
+{
+    return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
 }
 
 } // namespace ProgramPrinter

@@ -1,5 +1,6 @@
 #include "reports/canvas.h"
 #include "reports/gui/previewwindow.h"
+#include "reports/gui/programprinter.h"
 #include "reports/pageskeleton.h"
 #include "reports/report.h"
 #include "reports/reporttext.h"
@@ -52,6 +53,7 @@ private slots:
     void singlePageWindowHasNoPaging();
     void escCloses();
     void pdfSavedWithoutChangingThePreview();
+    void printServiceThatDoesNotAnswerIsNamed();
 };
 
 void TestPreviewWindow::zoomStepsAndLimits()
@@ -160,6 +162,22 @@ void TestPreviewWindow::pdfSavedWithoutChangingThePreview()
     QVERIFY(!window.saveAsPdf(dir.filePath(QStringLiteral("brak/a.pdf"))));
     QCOMPARE(prompter.messages().size(), 1);
     QVERIFY(prompter.texts().first().startsWith(QStringLiteral("Nie udało się zapisać pliku ")));
+}
+
+void TestPreviewWindow::printServiceThatDoesNotAnswerIsNamed()
+{
+    // The print service stopped: no printer is listed, but one may well be installed.
+    QTemporaryDir dir;
+    qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("cups.sock")).toLocal8Bit());
+    ScriptedPrompter prompter;
+    CountingReport report(1);
+    PreviewWindow window(report, QStringLiteral("DrukMagazyn"), prompter);
+    window.show();
+    QVERIFY(!window.print());
+    button(window, "printerButton")->click();
+    qunsetenv("CUPS_SERVER");
+    QCOMPARE(prompter.texts(), QStringList(2, ProgramPrinter::serviceDownMessage));
+    QVERIFY(!prompter.texts().first().contains(QStringLiteral("Nie zainstalowano")));
 }
 
 QTEST_MAIN(TestPreviewWindow)
