@@ -43,7 +43,9 @@ QString unavailable()
 
 bool isInstalled(const QString &name)
 {
-    return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    // A job for "the default printer" needs some printer to be there.
+    return name.isEmpty() ? !names.isEmpty() : names.contains(name);
 }
 
 } // namespace ProgramPrinter

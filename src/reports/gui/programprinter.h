@@ -17,7 +17,7 @@ void choose(const QString &name);
 // the print service is down or no printer was ever installed, for these call for different
 // help.
 QString unavailable();
-// Whether the printer is among the installed ones.
+// Whether the printer is among the installed ones; for no name, whether any printer is.
 bool isInstalled(const QString &name);
 
 inline const QString noPrinterMessage =
