@@ -1,6 +1,7 @@
 #include "reports/batchdrawing.h"
 #include "reports/pagefit.h"
 #include "reports/pageskeleton.h"
+#include "reports/paintercanvas.h"
 #include "reports/printjob.h"
 #include "reports/recordingcanvas.h"
 #include "reports/report.h"
@@ -8,7 +9,9 @@
 #include "reports/reporttext.h"
 #include "scriptedprompter.h"
 
+#include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -91,6 +94,7 @@ private slots:
     void batchSettlesOnlyWhenTheJobCounts();
     void pageFitsThePaper_data();
     void pageFitsThePaper();
+    void fittedPageLiesWholeOnLetter();
 };
 
 void TestPrintJob::judge_data()
@@ -288,6 +292,40 @@ void TestPrintJob::pageFitsThePaper()
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
     QVERIFY(placement.offset.x() / 20 + a4.width() * placement.scale <= paper.width() + 0.51);
     QVERIFY(placement.offset.y() / 20 + a4.height() * placement.scale <= paper.height() + 0.51);
+}
+
+void TestPrintJob::fittedPageLiesWholeOnLetter()
+{
+    // Letter at 72 dpi, a pixel a point; the whole A4 page painted black through the canvas.
+    QImage paper(612, 792, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(qRound(72 / 0.0254));
+    paper.setDotsPerMeterY(qRound(72 / 0.0254));
+    paper.fill(Qt::white);
+    const PageFit::Placement fit = PageFit::onPaper(QSizeF(612, 792));
+    {
+        QPainter painter(&paper);
+        PainterCanvas canvas(painter, fit.scale, nullptr, fit.offset);
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point) * 20; // twips
+        const double origin = PainterCanvas::margin;
+        canvas.filledRectangle(-origin, -origin, a4.width() - origin, a4.height() - origin,
+                               Qt::black);
+    }
+    int left = paper.width(), right = -1, top = paper.height(), bottom = -1;
+    for (int y = 0; y < paper.height(); ++y) {
+        for (int x = 0; x < paper.width(); ++x) {
+            if (qGray(paper.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    // The foot of the page reaches the paper's foot and no further; the sides are even.
+    QVERIFY2(top <= 1 && bottom >= 790, qPrintable(QStringLiteral("%1..%2").arg(top).arg(bottom)));
+    QVERIFY2(qAbs(left - (paper.width() - 1 - right)) <= 1,
+             qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+    QVERIFY(left > 5);
 }
 
 QTEST_MAIN(TestPrintJob)
