@@ -214,6 +214,19 @@ bool Database::execPrepared(QSqlQuery &query, const QVariantList &params)
     return false;
 }
 
+bool Database::readFailed(const QSqlQuery &query)
+{
+    if (query.lastError().type() != QSqlError::NoError) {
+        setError(QString(), describe(query.lastError()), query.lastError().nativeErrorCode());
+        return true;
+    }
+    if (!query.isActive()) {
+        setError(QString(), QStringLiteral("odczyt został przerwany"));
+        return true;
+    }
+    return false;
+}
+
 std::optional<QSqlQuery> Database::select(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query = prepare(sql);

@@ -67,6 +67,10 @@ public:
     // A prepared statement for repeated use with execPrepared().
     QSqlQuery prepare(const QString &sql);
     bool execPrepared(QSqlQuery &query, const QVariantList &params);
+    // Asked after next() answered false: true when that was a row that could not be read, not
+    // the end of the rows; lastError() then says why. A loop over rows ends either way, and
+    // only this tells a short list from a failed one.
+    bool readFailed(const QSqlQuery &query);
 
     // Catalogue.
     QStringList tables();

@@ -117,6 +117,21 @@ QString dayName(int day)
     return day >= 1 && day <= 7 ? names.at(day - 1) : QString();
 }
 
+QString countForm(qint64 n, const QString &one, const QString &few, const QString &many)
+{
+    const qint64 whole = n < 0 ? -n : n;
+    if (whole == 1)
+        return one;
+    const qint64 units = whole % 10;
+    const qint64 tens = whole % 100;
+    return units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few : many;
+}
+
+QString counted(qint64 n, const QString &one, const QString &few, const QString &many)
+{
+    return QString::number(n) + QLatin1Char(' ') + countForm(n, one, few, many);
+}
+
 float roundQuantity(float quantity, int mode)
 {
     // Modes 1..6 count whole steps, halves away from zero; 0 and 7 round

@@ -49,6 +49,14 @@ QString monthName(int &month, const QDate &today);
 // `NazwaDnia`: 1 (Monday) .. 7 give the Polish weekday name, other numbers "".
 QString dayName(int day);
 
+// The form a Polish noun takes after the count `n`: `one` after 1; `few` after 2-4, 22-24,
+// 32-34, ... but not 12-14; `many` after 0, 5-21, 25-31, ... (produkt, produkty, produktów).
+// After a genitive ("stan 1 produktu", "2 produktów") pass the genitive forms.
+QString countForm(qint64 n, const QString &one, const QString &few, const QString &many);
+// The count and its noun, as every message that spells out a count writes it: "1 produkt",
+// "3 produkty", "12 produktów".
+QString counted(qint64 n, const QString &one, const QString &few, const QString &many);
+
 // `ZaokraglijIlosc`, `KrokZaokraglenia`: rounding of issued quantities by a product's rounding mode
 // 0..7.
 float roundQuantity(float quantity, int mode);

@@ -1,8 +1,12 @@
 #include "core/tablebrowser.h"
 
 #include "core/numbers.h"
+#include "core/sharedroutines.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace TableBrowser {
 
@@ -80,6 +84,52 @@ std::optional<QVariant> storedValue(Kind kind, const QString &text)
     return std::nullopt;
 }
 
+std::optional<QString> outOfColumn(const Database::Column &column, const QVariant &value)
+{
+    const QString type = column.declaredType.trimmed().toLower();
+    switch (kindOf(type)) {
+    case Kind::Text: {
+        static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+        const QRegularExpressionMatch match = width.match(type);
+        const qsizetype limit = match.hasMatch() ? match.captured(1).toLongLong() : -1;
+        const qsizetype length = value.toString().size();
+        if (limit >= 0 && length > limit)
+            return QStringLiteral("Kolumna ") + column.name + QStringLiteral(" (") +
+                   column.declaredType + QStringLiteral(") mieści najwyżej ") +
+                   SharedRoutines::counted(limit, QStringLiteral("znak"), QStringLiteral("znaki"),
+                                           QStringLiteral("znaków")) +
+                   QStringLiteral(", a wpisany tekst ma ") + QString::number(length) +
+                   QStringLiteral(" - Popraw !");
+        return std::nullopt;
+    }
+    case Kind::Integer: {
+        qlonglong low = std::numeric_limits<qint32>::min();
+        qlonglong high = std::numeric_limits<qint32>::max();
+        if (type.startsWith(QLatin1String("smallint"))) {
+            low = std::numeric_limits<qint16>::min();
+            high = std::numeric_limits<qint16>::max();
+        } else if (type.startsWith(QLatin1String("tinyint")) ||
+                   type.startsWith(QLatin1String("byte"))) {
+            low = 0;
+            high = 255;
+        }
+        const qlonglong number = value.toLongLong();
+        if (number < low || number > high)
+            return QStringLiteral("Kolumna ") + column.name + QStringLiteral(" (") +
+                   column.declaredType + QStringLiteral(") mieści liczby od ") +
+                   Numbers::format(double(low), Numbers::Format::Grouped0) +
+                   QStringLiteral(" do ") +
+                   Numbers::format(double(high), Numbers::Format::Grouped0) +
+                   QStringLiteral(" - Popraw !");
+        return std::nullopt;
+    }
+    case Kind::Boolean:
+    case Kind::Real:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Model::Model(Database &database, QObject *parent)
     : QAbstractTableModel(parent), m_database(database)
 {
@@ -90,6 +140,7 @@ bool Model::setView(const View &view)
     beginResetModel();
     m_rows.clear();
     m_total = 0;
+    m_largestId.clear();
     m_error.clear();
     m_view = View{};
     m_columns.clear();
@@ -114,6 +165,10 @@ bool Model::setView(const View &view)
         return false;
     }
     m_total = count.toInt();
+    m_largestId = m_database
+                      .scalar(QStringLiteral("SELECT MAX(") + quoted(m_columns.first().name) +
+                              QStringLiteral(") FROM ") + quoted(m_view.table))
+                      .toString();
     endResetModel();
     return true;
 }
@@ -174,6 +229,7 @@ void Model::fetchMore(const QModelIndex &parent)
     if (!query) {
         m_error = m_database.lastError();
         m_total = static_cast<int>(m_rows.size());
+        emit readFailed(m_error);
         return;
     }
     QList<QVariantList> page;
@@ -182,6 +238,13 @@ void Model::fetchMore(const QModelIndex &parent)
         for (int i = 0; i < m_columns.size(); ++i)
             row << query->value(i);
         page << row;
+    }
+    if (m_database.readFailed(*query)) {
+        // The pages read before stay shown, but no longer as the whole table.
+        m_error = m_database.lastError();
+        m_total = static_cast<int>(m_rows.size());
+        emit readFailed(m_error);
+        return;
     }
     if (page.isEmpty()) {
         // The table shrank under us: stop asking for more.
@@ -204,6 +267,8 @@ std::optional<QString> Model::setCell(int row, int gridColumn, const QString &te
         return QStringLiteral("Wartość \"") + text + QStringLiteral("\" nie pasuje do kolumny ") +
                target.name + QStringLiteral(" (") + target.declaredType +
                QStringLiteral(") - Popraw !");
+    if (const std::optional<QString> refusal = outOfColumn(target, *value))
+        return refusal;
     const QString idColumn = m_columns.first().name;
     if (!m_database.exec(QStringLiteral("UPDATE ") + quoted(m_view.table) +
                              QStringLiteral(" SET ") + quoted(target.name) +

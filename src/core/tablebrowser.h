@@ -32,6 +32,12 @@ Kind kindOf(const QString &declaredType);
 // program's reader ("2,5" and "2.5"). std::nullopt when the text is no such number.
 std::optional<QVariant> storedValue(Kind kind, const QString &text);
 
+// Why a stored value does not fit its column, in the user's words; nothing when it fits. A
+// varchar(n) holds at most n characters; a smallint, int or byte only the numbers its type can
+// hold. SQLite itself would take any of them, and the program would then read back a name it
+// cannot show whole or a count it cannot hold.
+std::optional<QString> outOfColumn(const Database::Column &column, const QVariant &value);
+
 // What the browser reads: one table, optionally sorted by a column and filtered by
 // column = value.
 struct View
@@ -57,6 +63,9 @@ public:
     const View &view() const { return m_view; }
     // Rows the view holds in all.
     int totalRows() const { return m_total; }
+    // The largest value of the table's first column (its ID) as the grid shows it, so that the
+    // column can be as wide as its last page needs before that page is read.
+    QString largestId() const { return m_largestId; }
     QString lastError() const { return m_error; }
     // The table column behind a grid column (grid column 1 is the first table column).
     const Database::Column &column(int gridColumn) const { return m_columns.at(gridColumn - 1); }
@@ -77,6 +86,10 @@ public:
 
     static constexpr int pageSize = 256;
 
+signals:
+    // A page of rows could not be read while the grid scrolled; the grid keeps what it holds.
+    void readFailed(const QString &error);
+
 private:
     QString selectSql(bool count) const;
     QVariantList filterParams() const;
@@ -86,6 +99,7 @@ private:
     QList<Database::Column> m_columns;
     QList<QVariantList> m_rows;
     int m_total = 0;
+    QString m_largestId;
     QString m_error;
 };
 

@@ -95,7 +95,9 @@ std::optional<std::optional<Existing>> rowOf(Database &database, const Product &
     if (!found)
         return std::nullopt;
     if (!found->next())
-        return std::optional<Existing>();
+        return database.readFailed(*found)
+                   ? std::nullopt
+                   : std::optional<std::optional<Existing>>(std::optional<Existing>());
     return std::optional<Existing>(Existing{
         found->value(0).toInt(), Numbers::fromStored(found->value(1)), !found->value(2).isNull()});
 }
@@ -105,8 +107,12 @@ std::optional<Product> productById(Database &database, int productId, bool &read
     std::optional<QSqlQuery> found =
         database.select(productColumnsSql + QStringLiteral(" WHERE ID=?"), {productId});
     read = found.has_value();
-    if (!found || !found->next())
+    if (!found)
         return std::nullopt;
+    if (!found->next()) {
+        read = !database.readFailed(*found);
+        return std::nullopt;
+    }
     return productOf(*found);
 }
 
@@ -191,6 +197,8 @@ std::optional<QList<Product>> products(Database &database, const Filter &filter)
     QList<Product> list;
     while (found->next())
         list.append(productOf(*found));
+    if (database.readFailed(*found))
+        return std::nullopt;
     sortByName(list);
     return list;
 }
@@ -227,6 +235,8 @@ std::optional<QList<Row>> rows(Database &database, const Filter &filter)
                         found->value(2).toString(), found->value(3).toString(),
                         Numbers::fromStored(found->value(4)), optionalKey(found->value(5)),
                         found->value(6).isNull(), !found->value(7).isNull()});
+    if (database.readFailed(*found))
+        return std::nullopt;
     sortByName(list);
     return list;
 }
@@ -300,6 +310,8 @@ std::optional<Refusal> addMissing(Database &database, const Filter &filter, Miss
     QHash<int, double> needOf;
     while (needs->next())
         needOf.insert(needs->value(0).toInt(), needs->value(1).toDouble());
+    if (database.readFailed(*needs))
+        return failure(QStringLiteral("odczytać zaplanowanych karmilonów"), database);
     QSqlQuery mark = database.prepare(QStringLiteral("UPDATE K_Karmilon SET Zamowione=-1 WHERE "
                                                      "IDP=? AND ") +
                                       pendingLines);
@@ -335,7 +347,9 @@ std::optional<Refusal> removeRow(Database &database, int rowId)
     if (!found)
         return failure(QStringLiteral("odczytać zamówienia"), database);
     if (!found->next())
-        return std::nullopt;
+        return database.readFailed(*found) ? std::optional<Refusal>(failure(
+                                                 QStringLiteral("odczytać zamówienia"), database))
+                                           : std::nullopt;
     if (found->value(0).toBool())
         return Refusal{notOrderedRefusal, QString()};
     if (!database.exec(QStringLiteral("DELETE FROM K_Zamowienia WHERE ID=?"), {rowId}))

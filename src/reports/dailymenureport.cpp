@@ -84,6 +84,10 @@ std::optional<DailyMenuReport> DailyMenuReport::load(Database &database, int men
         return std::nullopt;
     }
     if (!row->next()) {
+        if (database.readFailed(*row)) {
+            error = failureMessage(QStringLiteral("odczytać karmilonu dziennego"), database);
+            return std::nullopt;
+        }
         error = QStringLiteral("Nie ma takiego karmilonu dziennego.");
         return std::nullopt;
     }
@@ -121,6 +125,10 @@ std::optional<DailyMenuReport> DailyMenuReport::load(Database &database, int men
         lines << Line{rows->value(0).toInt(),           rows->value(1).toString(),
                       rows->value(2).toString(),        rows->value(3).toString(),
                       fromStoredOrNull(rows->value(4)), fromStoredOrNull(rows->value(5))};
+    if (database.readFailed(*rows)) {
+        error = failureMessage(QStringLiteral("odczytać produktów karmilonu"), database);
+        return std::nullopt;
+    }
     // The order of the menu view: by meal, then by name as the kitchen reads it.
     std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
         return a.meal != b.meal ? a.meal < b.meal : PolishOrder::less(a.name, b.name);
@@ -138,6 +146,10 @@ std::optional<int> DailyMenuReport::menuOn(Database &database, const QDate &date
         return std::nullopt;
     }
     if (!row->next()) {
+        if (database.readFailed(*row)) {
+            error = failureMessage(QStringLiteral("odczytać karmilonu dziennego"), database);
+            return std::nullopt;
+        }
         error = QStringLiteral("Brak karmilonu dziennego na dzień ") + Dates::toText(date) +
                 QLatin1Char('.');
         return std::nullopt;

@@ -16,6 +16,9 @@ std::optional<MealSettings> MealSettings::load(Database &database, QString &erro
         for (int meal = 0; meal < 3; ++meal)
             settings.names[meal] = row->value(meal).toString();
         settings.perMealCosts = row->value(3).toInt() == 1;
+    } else if (database.readFailed(*row)) {
+        error = failureMessage(QStringLiteral("odczytać ustawień"), database);
+        return std::nullopt;
     }
     return settings;
 }

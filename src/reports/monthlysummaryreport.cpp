@@ -71,6 +71,8 @@ bool readMovements(Database &database, const QString &first, const QString &last
                                                        Numbers::fromStored(rows->value(2)));
         (kind == StockLedger::delivery ? receipts : corrections) += value;
     }
+    if (database.readFailed(*rows))
+        return false;
     balance.receipts = Numbers::roundTo(float(receipts), 2);
     balance.corrections = Numbers::roundTo(float(corrections), 2);
     return true;
@@ -125,6 +127,10 @@ std::optional<MonthlySummaryReport> MonthlySummaryReport::load(Database &databas
         menu.cost = fromStoredOrNull(rows->value(15));
         menus << menu;
     }
+    if (database.readFailed(*rows)) {
+        error = failureMessage(readFailure, database);
+        return std::nullopt;
+    }
     if (menus.isEmpty()) {
         error = emptyMonthMessage;
         return std::nullopt;
@@ -141,6 +147,10 @@ std::optional<MonthlySummaryReport> MonthlySummaryReport::load(Database &databas
     }
     if (opening->next())
         balance.opening = Numbers::fromStored(opening->value(0));
+    else if (database.readFailed(*opening)) {
+        error = failureMessage(readFailure, database);
+        return std::nullopt;
+    }
     if (!readMovements(database, first, last, balance)) {
         error = failureMessage(readFailure, database);
         return std::nullopt;

@@ -87,6 +87,15 @@ void OrderReport::drawPage(int index, Canvas &canvas) const
     PageSkeleton::end(canvas, m_texts, index + 1, pageCount());
 }
 
+QString OrderReport::afterPrint(Database &database, const OrderList::Filter &filter,
+                                PrintJob::Outcome outcome, Prompter &prompter)
+{
+    if (!PrintJob::countsAsPrinted(outcome, prompter, printedQuestion))
+        return QString();
+    const std::optional<Refusal> refusal = OrderList::markOrdered(database, filter);
+    return refusal ? refusal->message : QString();
+}
+
 OrderBatch::OrderBatch(Database &database, QList<OrderList::FilterEntry> entries,
                        PageSkeleton::Texts texts)
     : m_database(database), m_entries(std::move(entries)), m_texts(std::move(texts))

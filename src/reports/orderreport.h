@@ -2,6 +2,7 @@
 
 #include "ordering/orderlist.h"
 #include "reports/pageskeleton.h"
+#include "reports/printjob.h"
 #include "reports/report.h"
 #include "reports/reportbatch.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class Database;
+class Prompter;
 
 // `DrukZamowienie`: the order list as the order window shows it under its supplier filter, the
 // whole list or one supplier's rows, 50 to a page: product name, unit and quantity to order.
@@ -33,6 +35,16 @@ public:
     int pageCount() const override;
     void drawPage(int index, Canvas &canvas) const override;
     QString fileName() const override;
+
+    // What printing the order leaves behind: its rows marked ordered, once the job counts as
+    // printed (asking `printedQuestion` when the print service does not say). A refused job
+    // marks nothing. Empty, or why the marking failed.
+    static QString afterPrint(Database &database, const OrderList::Filter &filter,
+                              PrintJob::Outcome outcome, Prompter &prompter);
+    inline static const QString printedQuestion =
+        QStringLiteral("Czy zamówienie zostało wydrukowane?");
+    inline static const QString batchPrintedQuestion =
+        QStringLiteral("Czy zamówienia zostały wydrukowane?");
 
     const OrderList::FilterEntry &entry() const { return m_entry; }
     const QList<OrderList::Row> &rows() const { return m_rows; }
@@ -57,6 +69,7 @@ public:
     QString itemName(int index) const override;
     std::unique_ptr<Report> report(int index, QString &error) const override;
     QString printed(int index) const override;
+    QString printedQuestion() const override { return OrderReport::batchPrintedQuestion; }
 
 private:
     Database &m_database;

@@ -5,8 +5,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-PainterCanvas::PainterCanvas(QPainter &painter, double scale, QPagedPaintDevice *device)
-    : m_painter(painter), m_scale(scale), m_device(device)
+PainterCanvas::PainterCanvas(QPainter &painter, double scale, QPagedPaintDevice *device,
+                             QPointF offset)
+    : m_painter(painter), m_scale(scale), m_device(device), m_offset(offset)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -17,8 +18,10 @@ PainterCanvas::PainterCanvas(QPainter &painter, double scale, QPagedPaintDevice 
 
 void PainterCanvas::setUpTransform()
 {
-    const double perTwip = pixelsPerTwip(m_painter.device()->logicalDpiX()) * m_scale;
+    const double natural = pixelsPerTwip(m_painter.device()->logicalDpiX());
+    const double perTwip = natural * m_scale;
     m_painter.resetTransform();
+    m_painter.translate(m_offset * natural);
     m_painter.scale(perTwip, perTwip);
     m_painter.translate(margin, margin);
 }

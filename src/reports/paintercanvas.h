@@ -3,6 +3,7 @@
 #include "reports/canvas.h"
 
 #include <QFont>
+#include <QPointF>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -14,7 +15,10 @@ class PainterCanvas : public Canvas
 {
 public:
     // `device` is the printer or PDF writer whose newPage() ends a page; null for the sheet.
-    PainterCanvas(QPainter &painter, double scale, QPagedPaintDevice *device = nullptr);
+    // `offset` moves the page on the device, in twips at natural size (a page fitted to paper
+    // that is not A4).
+    PainterCanvas(QPainter &painter, double scale, QPagedPaintDevice *device = nullptr,
+                  QPointF offset = QPointF());
 
     // Twips to device pixels at natural size, for a device of `dpi` dots per inch.
     static double pixelsPerTwip(double dpi) { return dpi / 1440.0; }
@@ -37,6 +41,7 @@ private:
     QPainter &m_painter;
     double m_scale;
     QPagedPaintDevice *m_device;
+    QPointF m_offset;
     QFont m_font;
     double m_lineWidth = 1; // in twips
 };

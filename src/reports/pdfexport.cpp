@@ -1,5 +1,6 @@
 #include "reports/pdfexport.h"
 
+#include "reports/batchdrawing.h"
 #include "reports/paintercanvas.h"
 #include "reports/report.h"
 #include "reports/reportbatch.h"
@@ -73,27 +74,12 @@ BatchResult writeBatch(const ReportBatch &batch, const QString &path,
                        const std::function<bool(int)> &proceed)
 {
     return writeWith(path, [&](PainterCanvas &canvas, BatchResult &result) {
-        bool pageDrawn = false;
-        for (int item = 0; item < batch.count(); ++item) {
-            if (proceed && !proceed(item)) {
-                result.cancelled = true;
-                return false;
-            }
-            const std::unique_ptr<Report> report = batch.report(item, result.problem);
-            if (!result.problem.isEmpty())
-                return false;
-            if (!report)
-                continue;
-            ++result.documents;
-            result.written << item;
-            for (int page = 0; page < report->pageCount(); ++page) {
-                if (pageDrawn)
-                    canvas.newPage();
-                report->drawPage(page, canvas);
-                pageDrawn = true;
-            }
-        }
-        return result.documents > 0;
+        const BatchDrawing::Result drawing = BatchDrawing::draw(batch, canvas, proceed);
+        result.problem = drawing.problem;
+        result.cancelled = drawing.cancelled;
+        result.documents = static_cast<int>(drawing.drawn.size());
+        result.written = drawing.drawn;
+        return drawing.problem.isEmpty() && !drawing.cancelled && result.documents > 0;
     });
 }
 

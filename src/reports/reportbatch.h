@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sharedroutines.h"
+
 #include <QString>
 
 #include <memory>
@@ -28,12 +30,18 @@ public:
         return QString();
     }
 
+    // Asked before printed() when the print service does not say whether it took the job;
+    // empty when printing leaves nothing behind.
+    virtual QString printedQuestion() const { return QString(); }
+
     // The question asked before a batch of `count` items.
     static QString question(int count)
     {
-        return QStringLiteral("Wydruk składał się będzie z maksymalnie ") + QString::number(count) +
-               QStringLiteral(" oddzielnych raportów.\r") +
-               QStringLiteral("Każdy raport może zawierać kilka stron.\r") +
+        return QStringLiteral("Wydruk składał się będzie z maksymalnie ") +
+               SharedRoutines::counted(count, QStringLiteral("oddzielnego raportu"),
+                                       QStringLiteral("oddzielnych raportów"),
+                                       QStringLiteral("oddzielnych raportów")) +
+               QStringLiteral(".\r") + QStringLiteral("Każdy raport może zawierać kilka stron.\r") +
                QStringLiteral("Czy mimo to drukować ?");
     }
     inline static const QString questionTitle = QStringLiteral("UWAGA !!!");

@@ -59,6 +59,10 @@ std::optional<WeeklyMenuReport> WeeklyMenuReport::load(Database &database, const
         days << Day{
             rows->value(0).toString(),
             {rows->value(1).toString(), rows->value(2).toString(), rows->value(3).toString()}};
+    if (database.readFailed(*rows)) {
+        error = failureMessage(QStringLiteral("odczytać karmilonów tygodnia"), database);
+        return std::nullopt;
+    }
     return WeeklyMenuReport(monday, std::move(days), *settings, texts);
 }
 

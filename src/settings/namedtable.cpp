@@ -22,6 +22,9 @@ std::optional<bool> nameTaken(Database &database, const QString &table, const QS
             rows->value(0).toInt() != editedId.value_or(-1))
             return true;
     }
+    // A name not read is not a name free: a duplicate would be written.
+    if (database.readFailed(*rows))
+        return std::nullopt;
     return false;
 }
 

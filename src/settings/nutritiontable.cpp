@@ -176,6 +176,8 @@ std::optional<QList<Food>> list(Database &database)
     QList<Food> result;
     while (query->next())
         result.append(foodAt(*query));
+    if (database.readFailed(*query))
+        return std::nullopt;
     std::stable_sort(result.begin(), result.end(), [](const Food &a, const Food &b) {
         return PolishOrder::less(a.name, b.name);
     });

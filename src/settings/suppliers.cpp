@@ -58,6 +58,8 @@ std::optional<QList<Supplier>> list(Database &database)
     QList<Supplier> result;
     while (query->next())
         result.append(supplierAt(*query));
+    if (database.readFailed(*query))
+        return std::nullopt;
     std::stable_sort(result.begin(), result.end(), [](const Supplier &a, const Supplier &b) {
         return PolishOrder::less(a.name, b.name);
     });

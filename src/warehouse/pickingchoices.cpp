@@ -19,6 +19,8 @@ std::optional<QList<Choice>> named(Database &database, const QString &sql)
         if (!choice.name.isEmpty())
             choices << choice;
     }
+    if (database.readFailed(*rows))
+        return std::nullopt;
     std::stable_sort(choices.begin(), choices.end(), [](const Choice &a, const Choice &b) {
         return PolishOrder::less(a.name, b.name);
     });

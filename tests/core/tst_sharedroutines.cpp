@@ -24,6 +24,8 @@ private slots:
     void quantityRounding_data();
     void quantityRounding();
     void roundingSteps();
+    void polishCountForms_data();
+    void polishCountForms();
 };
 
 void TestSharedRoutines::sqlHelpersBindTheirValues()
@@ -227,6 +229,44 @@ void TestSharedRoutines::roundingSteps()
     QCOMPARE(SharedRoutines::roundingStep(8), 0.0f);
     QCOMPARE(SharedRoutines::roundingModeTexts().size(), 8);
     QCOMPARE(SharedRoutines::roundingModeTexts().at(3), QStringLiteral("0.20 jednostki "));
+}
+
+void TestSharedRoutines::polishCountForms_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0") << qint64(0) << "0 produktów";
+    QTest::newRow("1") << qint64(1) << "1 produkt";
+    QTest::newRow("2") << qint64(2) << "2 produkty";
+    QTest::newRow("4") << qint64(4) << "4 produkty";
+    QTest::newRow("5") << qint64(5) << "5 produktów";
+    QTest::newRow("11") << qint64(11) << "11 produktów";
+    QTest::newRow("12") << qint64(12) << "12 produktów";
+    QTest::newRow("14") << qint64(14) << "14 produktów";
+    QTest::newRow("21") << qint64(21) << "21 produktów";
+    QTest::newRow("22") << qint64(22) << "22 produkty";
+    QTest::newRow("24") << qint64(24) << "24 produkty";
+    QTest::newRow("25") << qint64(25) << "25 produktów";
+    QTest::newRow("101") << qint64(101) << "101 produktów";
+    QTest::newRow("102") << qint64(102) << "102 produkty";
+    QTest::newRow("112") << qint64(112) << "112 produktów";
+    QTest::newRow("1000") << qint64(1000) << "1000 produktów";
+    QTest::newRow("1003") << qint64(1003) << "1003 produkty";
+    QTest::newRow("-2") << qint64(-2) << "-2 produkty";
+}
+
+void TestSharedRoutines::polishCountForms()
+{
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(SharedRoutines::counted(n, QStringLiteral("produkt"), QStringLiteral("produkty"),
+                                     QStringLiteral("produktów")),
+             text);
+    // After a genitive the same rule picks between its two forms.
+    QCOMPARE(SharedRoutines::countForm(n, QStringLiteral("produktu"), QStringLiteral("produktów"),
+                                       QStringLiteral("produktów")),
+             n == 1 ? QStringLiteral("produktu") : QStringLiteral("produktów"));
 }
 
 QTEST_GUILESS_MAIN(TestSharedRoutines)

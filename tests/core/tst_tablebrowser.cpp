@@ -3,6 +3,7 @@
 #include "testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace TableBrowser;
@@ -21,9 +22,13 @@ private slots:
     void unknownNamesAreRefused();
     void sortsByAColumn();
     void everyRowIsReachable();
+    void rowThatCannotBeReadIsAFailure_data();
+    void rowThatCannotBeReadIsAFailure();
     void typedValues_data();
     void typedValues();
     void aValueThatDoesNotFitWritesNothing();
+    void valueOutsideItsColumn_data();
+    void valueOutsideItsColumn();
     void identifierColumnsAreNotEdited();
 
 private:
@@ -225,6 +230,101 @@ void TestTableBrowser::identifierColumnsAreNotEdited()
     QVERIFY(model.setCell(0, 0, QStringLiteral("9")));
     QVERIFY(model.setCell(0, 1, QStringLiteral("9")));
     QCOMPARE(tableText(db(), QStringLiteral("K_Magazyn")), before);
+}
+
+void TestTableBrowser::rowThatCannotBeReadIsAFailure_data()
+{
+    QTest::addColumn<QString>("sortColumn");
+    QTest::addColumn<int>("firstFailing");
+
+    QTest::newRow("in the first page") << QString() << 100;
+    QTest::newRow("in the second page") << QString() << 300;
+    QTest::newRow("sorted") << QStringLiteral("Nazwa") << 300;
+}
+
+void TestTableBrowser::rowThatCannotBeReadIsAFailure()
+{
+    QFETCH(QString, sortColumn);
+    QFETCH(int, firstFailing);
+
+    Database::Transaction transaction(db());
+    for (int i = 0; i < 600; ++i)
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES (?)"),
+                          {QStringLiteral("Dostawca %1").arg(i, 3, 10, QLatin1Char('0'))}));
+    QVERIFY(transaction.commit());
+    // A column computed from the row, unreadable from one row on: the table stays a table the
+    // browser lists, but reading its rows fails there, as on a damaged page.
+    QVERIFY(db().exec(QStringLiteral("ALTER TABLE K_Dostawcy ADD COLUMN Uszkodzona int GENERATED "
+                                     "ALWAYS AS (CASE WHEN ID>=%1 THEN abs(-9223372036854775807-1) "
+                                     "END) VIRTUAL")
+                          .arg(firstFailing)));
+    Model model(db());
+    QVERIFY(model.setView({QStringLiteral("K_Dostawcy"), sortColumn, {}, {}}));
+    QCOMPARE(model.totalRows(), 600);
+    QSignalSpy failures(&model, &Model::readFailed);
+    fetchAll(model);
+    QVERIFY(model.rowCount() < firstFailing);
+    QCOMPARE(failures.count(), 1);
+    QVERIFY2(failures.first().first().toString().contains(QStringLiteral("overflow")),
+             qPrintable(failures.first().first().toString()));
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+}
+
+void TestTableBrowser::valueOutsideItsColumn_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // empty: written; %1 the column's declared type
+
+    const QString fifty(50, QLatin1Char('m'));
+    QTest::newRow("name of 50 characters") << "Nazwa" << fifty << QString();
+    QTest::newRow("name of 51 characters")
+        << "Nazwa" << fifty + QStringLiteral("ą")
+        << "Kolumna Nazwa (%1) mieści najwyżej 50 znaków, a wpisany tekst ma 51 - "
+           "Popraw !";
+    QTest::newRow("unit of 10 characters")
+        << "Jednostka" << QStringLiteral("opakowanie") << QString();
+    QTest::newRow("unit of 11 characters")
+        << "Jednostka" << QStringLiteral("opakowanias")
+        << "Kolumna Jednostka (%1) mieści najwyżej 10 znaków, a wpisany tekst ma 11 - "
+           "Popraw !";
+    QTest::newRow("smallint at its top") << "Round" << QStringLiteral("32767") << QString();
+    QTest::newRow("smallint at its bottom") << "Round" << QStringLiteral("-32768") << QString();
+    QTest::newRow("smallint over its top")
+        << "Round" << QStringLiteral("32768")
+        << "Kolumna Round (%1) mieści liczby od -32 768 do 32 767 - Popraw !";
+    QTest::newRow("smallint under its bottom")
+        << "Round" << QStringLiteral("-40000")
+        << "Kolumna Round (%1) mieści liczby od -32 768 do 32 767 - Popraw !";
+    QTest::newRow("int over its top")
+        << "IDD" << QStringLiteral("2147483648")
+        << "Kolumna IDD (%1) mieści liczby od -2 147 483 648 do 2 147 483 647 - Popraw !";
+}
+
+void TestTableBrowser::valueOutsideItsColumn()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    Model model(db());
+    QVERIFY(model.setView({QStringLiteral("K_Magazyn"), {}, {}, {}}));
+    fetchAll(model);
+    const int gridColumn = model.columnNames().indexOf(column) + 1;
+    QVERIFY(gridColumn > 0);
+    const QString declared = model.column(gridColumn).declaredType;
+    QVERIFY(declared.startsWith(column == QLatin1String("Round") ? QLatin1String("smallint")
+                                : column == QLatin1String("IDD") ? QLatin1String("int")
+                                                                 : QLatin1String("varchar"),
+                                Qt::CaseInsensitive));
+    const QString before = tableText(db(), QStringLiteral("K_Magazyn"));
+    const std::optional<QString> refused = model.setCell(0, gridColumn, text);
+    QCOMPARE(refused.value_or(QString()), refusal.isEmpty() ? refusal : refusal.arg(declared));
+    if (refused)
+        QCOMPARE(tableText(db(), QStringLiteral("K_Magazyn")), before);
+    else
+        QCOMPARE(db().scalar(QStringLiteral("SELECT \"%1\" FROM K_Magazyn WHERE ID=1").arg(column))
+                     .toString(),
+                 text);
 }
 
 QTEST_GUILESS_MAIN(TestTableBrowser)

@@ -47,6 +47,8 @@ private slots:
     void removeOrderedIgnoresTheFilter();
     void markOrderedFollowsTheFilter();
     void unreadableListIsAFailure();
+    void rowThatCannotBeReadIsAFailure_data();
+    void rowThatCannotBeReadIsAFailure();
     void pendingLinesAreFoundByIndex();
     void killedMidwayLeavesFileAsBefore();
 
@@ -653,6 +655,69 @@ void TestOrderList::killedMidwayLeavesFileAsBefore()
         db().close();
     }
     QVERIFY(db().open(m_fixture->path(), Database::Mode::Shared));
+}
+
+void TestOrderList::rowThatCannotBeReadIsAFailure_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+
+    QTest::newRow("suppliers of the filter") << "filter"
+                                             << "K_Dostawcy"
+                                             << "Nazwa";
+    QTest::newRow("products") << "products"
+                              << "K_Magazyn"
+                              << "Stan";
+    QTest::newRow("order rows") << "rows"
+                                << "K_Zamowienia"
+                                << "Stan";
+    QTest::newRow("needs of the planned menus") << "missing"
+                                                << "K_Karmilon"
+                                                << "Ilosc";
+    QTest::newRow("the product's own row") << "add"
+                                           << "K_Zamowienia"
+                                           << "Stan";
+}
+
+void TestOrderList::rowThatCannotBeReadIsAFailure()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+
+    // Keys and names in the same order, so that the second row is read second whichever way a
+    // read goes through the table: by key or by a name's index.
+    supplier(QStringLiteral("Bakalie"));
+    const int grocer = supplier(QStringLiteral("Owocarnia"));
+    supplier(QStringLiteral("Rzeźnik"));
+    const int peas = product(QStringLiteral("Groch"), 0, grocer);
+    const int flour = product(QStringLiteral("Mąka"), 0, grocer);
+    const int rice = product(QStringLiteral("Ryż"), 0, grocer);
+    for (const int id : {peas, flour, rice}) {
+        menuLine(id, 2);
+        QVERIFY(!OrderList::addByHand(db(), id, QStringLiteral("1")));
+    }
+    const int first = db().scalar(QStringLiteral("SELECT MIN(ID) FROM \"%1\"").arg(table)).toInt();
+    // The second row fails: the first is read, so only a loop that looks can tell.
+    QVERIFY(
+        m_fixture->failReadsFrom(table, column, step == QLatin1String("add") ? first : first + 1));
+
+    if (step == QLatin1String("filter")) {
+        QVERIFY(!OrderList::filterEntries(db()));
+    } else if (step == QLatin1String("products")) {
+        QVERIFY(!OrderList::products(db(), Filter::all()));
+    } else if (step == QLatin1String("rows")) {
+        QVERIFY(!OrderList::rows(db(), Filter::all()));
+    } else {
+        const std::optional<Refusal> refusal =
+            step == QLatin1String("missing")
+                ? OrderList::addMissing(db(), Filter::all())
+                : OrderList::addByHand(db(), rice, QStringLiteral("1"));
+        QVERIFY(refusal);
+        QVERIFY2(refusal->message.startsWith(QStringLiteral("Nie udało się odczytać")),
+                 qPrintable(refusal->message));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOrderList)

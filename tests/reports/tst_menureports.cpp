@@ -56,6 +56,10 @@ public:
     }
 
     Database &db() { return m_db.db(); }
+    bool failReadsFrom(const QString &table, const QString &column, int fromId)
+    {
+        return m_db.failReadsFrom(table, column, fromId);
+    }
     int product(int n) const { return m_products.at(n % m_products.size()); }
 
     void setMeals(const QVariant &p1, const QVariant &p2, const QVariant &p3, int perMeal)
@@ -169,6 +173,8 @@ private slots:
     void openingValue_data();
     void openingValue();
     void reportsWriteNothing();
+    void failedReadIsAFailure_data();
+    void failedReadIsAFailure();
 };
 
 void TestMenuReports::dailyMenu_data()
@@ -545,6 +551,79 @@ void TestMenuReports::reportsWriteNothing()
     for (const QString &table : tables)
         after << tableText(kitchen.db(), table);
     QCOMPARE(after, before);
+}
+
+void TestMenuReports::failedReadIsAFailure_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("fromRow"); // the first row that cannot be read, 1-based
+
+    QTest::newRow("daily: a product of the second line") << "daily"
+                                                         << "K_Magazyn"
+                                                         << "Nazwa" << 2;
+    QTest::newRow("daily: the menu itself") << "daily"
+                                            << "K_Karmilony"
+                                            << "Obiad" << 1;
+    QTest::newRow("daily: the meal names") << "daily"
+                                           << "K_Ustawienia"
+                                           << "P2" << 1;
+    QTest::newRow("weekly: the second day") << "weekly"
+                                            << "K_Karmilony"
+                                            << "Obiad" << 2;
+    QTest::newRow("weekly: the meal names") << "weekly"
+                                            << "K_Ustawienia"
+                                            << "P1" << 1;
+    QTest::newRow("monthly: the first menu") << "monthly"
+                                             << "K_Karmilony"
+                                             << "SKoszt" << 1;
+    QTest::newRow("monthly: the third menu") << "monthly"
+                                             << "K_Karmilony"
+                                             << "SKoszt" << 3;
+    QTest::newRow("monthly: the second delivery") << "monthly"
+                                                  << "K_Przyjmie"
+                                                  << "Cena" << 2;
+    QTest::newRow("monthly: the opening value") << "monthly"
+                                                << "K_WartoscMagazyn"
+                                                << "WartoscM" << 1;
+}
+
+void TestMenuReports::failedReadIsAFailure()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, fromRow);
+
+    Kitchen kitchen;
+    const int monday = kitchen.addMenu(fullMenu(QStringLiteral("2024-03-04"), 1));
+    kitchen.addMenu(fullMenu(QStringLiteral("2024-03-05"), 2));
+    kitchen.addMenu(fullMenu(QStringLiteral("2024-03-06"), 3));
+    for (int n = 0; n < 3; ++n)
+        kitchen.addLine(monday, kitchen.product(n), QStringLiteral("B"), 1, 2);
+    kitchen.addMovement(QStringLiteral("2024-03-01"), QStringLiteral("P"), 10, 2);
+    kitchen.addMovement(QStringLiteral("2024-03-02"), QStringLiteral("P"), 5, 3);
+    kitchen.addWarehouseValue(QStringLiteral("2024-03-01"), 100);
+    const int firstId =
+        table == QLatin1String("K_Magazyn") ? kitchen.product(0)
+        : table == QLatin1String("K_Karmilony")
+            ? monday
+            : kitchen.db().scalar(QStringLiteral("SELECT MIN(ID) FROM \"%1\"").arg(table)).toInt();
+    QVERIFY(kitchen.failReadsFrom(table, column, firstId + fromRow - 1));
+
+    QString error;
+    bool loaded = true;
+    if (report == QLatin1String("daily"))
+        loaded = DailyMenuReport::load(kitchen.db(), monday, texts, error).has_value();
+    else if (report == QLatin1String("weekly"))
+        loaded = WeeklyMenuReport::load(kitchen.db(), QDate(2024, 3, 5), texts, error).has_value();
+    else
+        loaded =
+            MonthlySummaryReport::load(kitchen.db(), QDate(2024, 3, 5), texts, error).has_value();
+    QVERIFY(!loaded);
+    QVERIFY2(error.startsWith(QStringLiteral("Nie udało się odczytać")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("overflow")), qPrintable(error));
 }
 
 QTEST_MAIN(TestMenuReports)

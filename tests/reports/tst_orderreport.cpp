@@ -5,6 +5,7 @@
 #include "reports/orderreport.h"
 #include "reports/pdfexport.h"
 #include "reports/recordingcanvas.h"
+#include "scriptedprompter.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 
@@ -44,6 +45,8 @@ private slots:
     void drawingWritesNothing();
     void batchPrintsEverySupplierWithRows();
     void batchMarksOnlyWhatWasWritten();
+    void printedOrderIsMarkedOnlyWhenItCounts_data();
+    void printedOrderIsMarkedOnlyWhenItCounts();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -227,6 +230,44 @@ void TestOrderReport::batchMarksOnlyWhatWasWritten()
     QCOMPARE(marked(), QStringList{QStringLiteral("Chleb 001")});
     QCOMPARE(batch.printed(1), QString());
     QCOMPARE(marked(), (QStringList{QStringLiteral("Chleb 001"), QStringLiteral("Mleko 001")}));
+}
+
+void TestOrderReport::printedOrderIsMarkedOnlyWhenItCounts_data()
+{
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("marked");
+
+    // A printer's job: the print service does not say whether it took it.
+    QTest::newRow("sent to a printer, the user saw it printed")
+        << int(PrintJob::Outcome::Unknown) << true << true << true;
+    QTest::newRow("sent to a printer, nothing came out")
+        << int(PrintJob::Outcome::Unknown) << false << true << false;
+    QTest::newRow("the print service could not have received it")
+        << int(PrintJob::Outcome::Refused) << true << false << false;
+    QTest::newRow("saved whole into a file")
+        << int(PrintJob::Outcome::Accepted) << false << false << true;
+}
+
+void TestOrderReport::printedOrderIsMarkedOnlyWhenItCounts()
+{
+    QFETCH(int, outcome);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, marked);
+    const int bakery = supplier(QStringLiteral("Piekarnia"));
+    addRows(1, bakery, QStringLiteral("Chleb"));
+    addRows(1, std::nullopt, QStringLiteral("Sól"));
+    ScriptedPrompter prompter;
+    prompter.answer(answer);
+    QCOMPARE(OrderReport::afterPrint(db(), Filter::supplier(bakery), PrintJob::Outcome(outcome),
+                                     prompter),
+             QString());
+    QCOMPARE(prompter.texts(), asked ? QStringList{QStringLiteral("Czy zamówienie zostało "
+                                                                  "wydrukowane?")}
+                                     : QStringList());
+    QCOMPARE(this->marked(), marked ? QStringList{QStringLiteral("Chleb 001")} : QStringList());
 }
 
 QTEST_MAIN(TestOrderReport)

@@ -293,6 +293,8 @@ void TestStockReports::batchQuestion()
     QCOMPARE(ReportBatch::question(3),
              QStringLiteral("Wydruk składał się będzie z maksymalnie 3 oddzielnych raportów.\r"
                             "Każdy raport może zawierać kilka stron.\rCzy mimo to drukować ?"));
+    QVERIFY(ReportBatch::question(1).startsWith(
+        QStringLiteral("Wydruk składał się będzie z maksymalnie 1 oddzielnego raportu.\r")));
     QCOMPARE(ReportBatch::questionTitle, QStringLiteral("UWAGA !!!"));
 }
 

@@ -24,6 +24,7 @@ private slots:
     void listInPolishOrder();
     void removeKeepsDeliveries();
     void failedReadIsAFailure();
+    void rowThatCannotBeReadIsAFailure();
 };
 
 namespace {
@@ -287,6 +288,26 @@ void TestSuppliers::failedReadIsAFailure()
                  QStringLiteral("Nie udało się sprawdzić nazwy dostawcy - Przerywam !\r")),
              qPrintable(refusal->message));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Stare")).toInt(), 0);
+}
+
+// The second row unreadable: the list is not the first row alone, and a name not read is not
+// taken for free.
+void TestSuppliers::rowThatCannotBeReadIsAFailure()
+{
+    TestDatabase fixture;
+    Database &db = fixture.db();
+    for (const char *name : {"Piekarnia A", "Piekarnia B", "Piekarnia C"})
+        QVERIFY(!Suppliers::save(db, supplier(QString::fromUtf8(name)), std::nullopt));
+    QVERIFY(fixture.failReadsFrom(QStringLiteral("K_Dostawcy"), QStringLiteral("Nazwa"),
+                                  idOf(db, QStringLiteral("Piekarnia B"))));
+
+    QVERIFY(!Suppliers::list(db));
+    const std::optional<Refusal> refusal =
+        Suppliers::save(db, supplier(QStringLiteral("Piekarnia C")), std::nullopt);
+    QVERIFY(refusal);
+    QVERIFY2(refusal->message.startsWith(
+                 QStringLiteral("Nie udało się sprawdzić nazwy dostawcy - Przerywam !\r")),
+             qPrintable(refusal->message));
 }
 
 QTEST_GUILESS_MAIN(TestSuppliers)

@@ -18,6 +18,12 @@ public:
     int addProduct(const QString &name, const QString &unit = QStringLiteral("kg"),
                    float quantity = 0, float value = 0, float lastPrice = 0);
 
+    // Makes every read of `column` fail on the rows of `table` whose ID is `fromId` or more, as a
+    // damaged page would: the table becomes a view over its rows in which that column's value is
+    // an arithmetic error. A read then returns the rows before and fails at the first such row,
+    // in its exec when it sorts them first, otherwise in next(). False when it could not be set.
+    bool failReadsFrom(const QString &table, const QString &column, int fromId);
+
 private:
     QTemporaryDir m_dir;
     Database m_database;

@@ -13,6 +13,7 @@
 #include "core/gui/windowstack.h"
 #include "core/mainwindowlayout.h"
 #include "core/prompter.h"
+#include "core/sharedroutines.h"
 #include "core/twips.h"
 #include "menus/gui/menuspresenter.h"
 #include "menus/gui/menustab.h"
@@ -207,9 +208,10 @@ void MainWindow::openTableBrowser()
         QStringList names;
         for (const LedgerConsistency::Mismatch &mismatch : mismatches.mid(0, 5))
             names << mismatch.name;
-        return QStringLiteral("Stan lub wartość %1 produktów nie zgadza się teraz z kartoteką "
-                              "magazynową:\r")
-                   .arg(mismatches.size()) +
+        return QStringLiteral("Stan lub wartość ") +
+               SharedRoutines::counted(mismatches.size(), QStringLiteral("produktu"),
+                                       QStringLiteral("produktów"), QStringLiteral("produktów")) +
+               QStringLiteral(" nie zgadza się teraz z kartoteką magazynową:\r") +
                names.join(QStringLiteral("\r"));
     };
     TableBrowserWindow browser(m_database, m_prompter, afterEdit, this);

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 GridView::GridView(QWidget *parent) : QTableView(parent)
@@ -27,11 +28,67 @@ GridView::GridView(QWidget *parent) : QTableView(parent)
 
 void GridView::setTableModel(TableModel *model, int headerHeightTwips)
 {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     setModel(model);
     for (int i = 0; i < model->columnCount(); ++i)
         setColumnWidth(i, Twips::toPixels(model->columnWidthTwips(i)));
     horizontalHeader()->setFixedHeight(Twips::toPixels(headerHeightTwips));
+    connect(model, &QAbstractItemModel::modelReset, this, &GridView::fitFigureColumns);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &GridView::fitFigureColumns);
+    connect(model, &QAbstractItemModel::dataChanged, this, &GridView::fitFigureColumns);
+    fitFigureColumns();
+}
+
+void GridView::fitFigureColumns()
+{
+    if (!m_model)
+        return;
+    const QFontMetrics metrics(font());
+    // The item's own text margins on both sides, and a pixel for the grid line.
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+        Twips::toPixels(60);
+    const int rows = m_model->rowCount();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (!(m_model->columnAlignment(column) & Qt::AlignRight))
+            continue;
+        // Figures differ in width by their number of characters; only the longest are measured.
+        QStringList texts;
+        qsizetype longest = 0;
+        for (int row = 0; row < rows; ++row) {
+            QString text = m_model->cellText(row, column);
+            if (text.size() + 1 < longest)
+                continue;
+            longest = std::max(longest, text.size());
+            texts << std::move(text);
+        }
+        int widest = 0;
+        for (const QString &text : std::as_const(texts)) {
+            if (text.size() + 1 >= longest)
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+        bool marked = false;
+        for (int row = 0; column == 0 && row < rows && !marked; ++row)
+            marked = m_model->rowMarked(row);
+        if (marked)
+            widest += iconSize().width() > 0 ? iconSize().width() + 4 : 20;
+        const int width =
+            std::max(Twips::toPixels(m_model->columnWidthTwips(column)), widest + margins);
+        if (columnWidth(column) != width)
+            setColumnWidth(column, width);
+    }
+}
+
+int GridView::naturalWidth() const
+{
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int column = 0; column < horizontalHeader()->count(); ++column) {
+        if (!isColumnHidden(column))
+            width += columnWidth(column);
+    }
+    return width;
 }
 
 int GridView::visibleRows() const

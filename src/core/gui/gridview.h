@@ -18,6 +18,10 @@ public:
     void setTableModel(TableModel *model, int headerHeightTwips = 600);
     TableModel *tableModel() const { return m_model; }
 
+    // The width the grid needs to show every column whole with its vertical scroll bar, so
+    // that a window can open wide enough and the bar never covers the last column.
+    int naturalWidth() const;
+
     // Rows that fit the viewport whole.
     int visibleRows() const;
     // Selects the row (clamped to the list) and scrolls it into view.
@@ -39,6 +43,11 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // Widens every column of figures (right-aligned, "Lp" among them) to its widest cell, never
+    // narrower than its layout width: a figure cut to "28 366…" reads as another figure. Text
+    // columns keep their widths and are cut as the window was designed.
+    void fitFigureColumns();
+
     TableModel *m_model = nullptr;
     Wheel m_wheel = Wheel::Scroll;
 };

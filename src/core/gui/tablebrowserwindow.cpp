@@ -74,6 +74,10 @@ TableBrowserWindow::TableBrowserWindow(Database &database, Prompter &prompter, A
     connect(apply, &QToolButton::clicked, this, &TableBrowserWindow::refill);
     connect(m_filterValue, &QLineEdit::returnPressed, this, &TableBrowserWindow::refill);
     connect(m_grid, &QTableView::doubleClicked, this, &TableBrowserWindow::editCell);
+    connect(m_model, &TableBrowser::Model::readFailed, this, [this](const QString &error) {
+        m_prompter.notify(QStringLiteral("Nie udało się odczytać tabeli ") + m_model->view().table +
+                          QStringLiteral(" - Przerywam !\r") + error);
+    });
 
     const std::optional<QStringList> tables = TableBrowser::tables(database);
     if (!tables)
@@ -115,8 +119,21 @@ void TableBrowserWindow::refill()
     if (m_model->canFetchMore(QModelIndex()))
         m_model->fetchMore(QModelIndex());
     m_grid->resizeColumnsToContents();
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        m_grid->setColumnWidth(column, m_grid->columnWidth(column) + Twips::toPixels(120));
+    // The first page sets the widths; "Lp" and the ID grow on later pages, so they are as wide
+    // as the last row's number and the largest ID from the start.
+    const QFontMetrics metrics(m_grid->font());
+    const int wholeLp = metrics.horizontalAdvance(QString::number(m_model->totalRows()));
+    const int wholeId = metrics.horizontalAdvance(m_model->largestId());
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int width = m_grid->columnWidth(column);
+        if (column == 0)
+            width = std::max(width, wholeLp + Twips::toPixels(120));
+        else if (column == 1)
+            width = std::max(width, wholeId + Twips::toPixels(120));
+        m_grid->setColumnWidth(column, width + Twips::toPixels(120));
+    }
+    // A new order or filter starts at its first row, not where the last one was scrolled to.
+    m_grid->scrollToTop();
 }
 
 bool TableBrowserWindow::writeCell(const QModelIndex &index, const QString &text)

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPushButton *button(const QString &text, const QString &name, QWidget *parent)
@@ -177,6 +179,8 @@ void OrderWindow::showProducts(std::optional<int> current)
         OrderList::products(m_database, chosenEntry().filter);
     // A list that could not be read must not pass for a store without products.
     m_productModel->setRecords(products.value_or(QList<OrderList::Product>()));
+    // Every column whole, the figures widened to the largest: the window grows with them.
+    m_productGrid->setMinimumWidth(std::max(390, m_productGrid->naturalWidth()));
     if (!products) {
         m_prompter.notify(failureMessage(QStringLiteral("odczytać produktów"), m_database));
         return;
@@ -195,6 +199,8 @@ void OrderWindow::showRows()
     const std::optional<QList<OrderList::Row>> rows =
         OrderList::rows(m_database, chosenEntry().filter);
     m_rowModel->setRecords(rows.value_or(QList<OrderList::Row>()));
+    // Every column whole, the figures widened to the largest: the window grows with them.
+    m_rowGrid->setMinimumWidth(std::max(390, m_rowGrid->naturalWidth()));
     if (!rows) {
         m_prompter.notify(failureMessage(QStringLiteral("odczytać zamówienia"), m_database));
         return;

@@ -22,9 +22,10 @@ void show(Database &database, Prompter &prompter, const OrderList::FilterEntry &
     }
     PreviewWindow window(*report, QStringLiteral("DrukZamowienie"), prompter,
                          PreviewWindow::Paging::Paged, parent);
-    QObject::connect(&window, &PreviewWindow::printed, &window, [&] {
-        if (const std::optional<Refusal> refusal = OrderList::markOrdered(database, chosen.filter))
-            prompter.notify(refusal->message);
+    QObject::connect(&window, &PreviewWindow::printed, &window, [&](PrintJob::Outcome outcome) {
+        const QString problem = OrderReport::afterPrint(database, chosen.filter, outcome, prompter);
+        if (!problem.isEmpty())
+            prompter.notify(problem);
     });
     const OrderBatch batch(database, entries.mid(1), texts);
     window.addBatchButton(batchText, batch);

@@ -14,7 +14,8 @@ namespace OrderPreview {
 
 // `DrukZamowienie` with the order of the chosen filter entry, and the button that prints an
 // order for every entry after the first ("Drukuj zamówienia z podziałem na dostawców"). An order
-// printed or saved whole marks its rows ordered; previewing marks nothing. Returns when the
+// saved whole marks its rows ordered; one sent to a printer does when the user confirms it came
+// out, for the print service does not say; previewing marks nothing. Returns when the
 // window closes.
 void show(Database &database, Prompter &prompter, const OrderList::FilterEntry &chosen,
           const QList<OrderList::FilterEntry> &entries, HintBar *hints, QWidget *parent);

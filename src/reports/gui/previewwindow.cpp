@@ -1,10 +1,13 @@
 #include "reports/gui/previewwindow.h"
 
 #include "core/gui/hintbar.h"
+#include "core/printservice.h"
 #include "core/prompter.h"
+#include "reports/batchdrawing.h"
 #include "reports/gui/printerchoicedialog.h"
 #include "reports/gui/programprinter.h"
 #include "reports/gui/reportsheet.h"
+#include "reports/pagefit.h"
 #include "reports/paintercanvas.h"
 #include "reports/pdfexport.h"
 #include "reports/report.h"
@@ -13,12 +16,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -215,48 +220,111 @@ void PreviewWindow::applyZoom()
 
 bool PreviewWindow::preparePrinter(QPrinter &printer, const QString &documentName)
 {
-    const QStringList printers = ProgramPrinter::installed();
-    if (printers.isEmpty()) {
-        m_prompter.notify(noPrinterMessage, MessageKind::Information, Alignment::Center);
+    const QString unavailable = ProgramPrinter::unavailable();
+    if (!unavailable.isEmpty()) {
+        m_prompter.notify(unavailable, MessageKind::Information, Alignment::Center);
         return false;
     }
     if (!ProgramPrinter::chosen().isEmpty())
         printer.setPrinterName(ProgramPrinter::chosen());
     printer.setFullPage(true);
+    // Asked after the printer is named, for naming one gives it that printer's default paper.
     printer.setPageSize(m_pageSize);
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(documentName);
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The dialog may have set another printer's default paper (Letter); where the printer has
+    // A4 it is asked again, elsewhere the page is fitted to the paper when drawn.
+    if (printer.outputFormat() == QPrinter::NativeFormat &&
+        !printer.pageLayout().pageSize().isEquivalentTo(m_pageSize)) {
+        const QList<QPageSize> sizes = QPrinterInfo(printer).supportedPageSizes();
+        if (std::any_of(sizes.begin(), sizes.end(),
+                        [this](const QPageSize &size) { return size.isEquivalentTo(m_pageSize); }))
+            printer.setPageSize(m_pageSize);
+    }
+    return true;
 }
 
-bool PreviewWindow::printOn(QPrinter &printer, const Report &report)
+std::optional<PrintJob::Outcome> PreviewWindow::runJob(QPrinter &printer,
+                                                       const std::function<bool(Canvas &)> &draw)
 {
-    printer.setDocName(report.fileName());
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_prompter.notify(QStringLiteral("Nie udało się rozpocząć wydruku na drukarce ") +
                               printer.printerName() + QStringLiteral(" - Przerywam !"),
                           MessageKind::Default, Alignment::Center);
-        return false;
+        return std::nullopt;
     }
-    PainterCanvas canvas(painter, 1.0, &printer);
-    for (int page = 0; page < report.pageCount(); ++page) {
-        if (page > 0)
-            canvas.newPage();
-        report.drawPage(page, canvas);
+    const PageFit::Placement fit =
+        PageFit::onPaper(printer.pageLayout().fullRect(QPageLayout::Point).size());
+    PainterCanvas canvas(painter, fit.scale, &printer, fit.offset);
+    if (!draw(canvas)) {
+        printer.abort();
+        painter.end();
+        return std::nullopt;
     }
-    return painter.end();
+    PrintJob::Signs signs;
+    signs.ended = painter.end();
+    signs.toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    if (signs.toFile) {
+        signs.fileWritten = QFileInfo(printer.outputFileName()).size() > 0;
+    } else {
+        // The back end answers success even for a job nobody received: what can be seen is
+        // whether anybody could have.
+        signs.serviceAnswers = PrintService::answers();
+        signs.printerListed = ProgramPrinter::isInstalled(printer.printerName());
+    }
+    const PrintJob::Outcome outcome = PrintJob::judge(signs);
+    if (outcome == PrintJob::Outcome::Refused)
+        m_prompter.notify(PrintJob::refusedMessage, MessageKind::Error, Alignment::Center);
+    return outcome;
 }
 
 bool PreviewWindow::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!preparePrinter(printer, m_report->fileName()) || !printOn(printer, *m_report))
+    if (!preparePrinter(printer, m_report->fileName()))
         return false;
-    emit printed();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return saveAsPdf(printer.outputFileName());
+    printer.setDocName(m_report->fileName());
+    const std::optional<PrintJob::Outcome> outcome = runJob(printer, [this](Canvas &canvas) {
+        for (int page = 0; page < m_report->pageCount(); ++page) {
+            if (page > 0)
+                canvas.newPage();
+            m_report->drawPage(page, canvas);
+        }
+        return true;
+    });
+    if (!outcome || *outcome == PrintJob::Outcome::Refused)
+        return false;
+    emit printed(*outcome);
     return true;
+}
+
+bool PreviewWindow::printBatchAsOneJob(QPrinter &printer, const ReportBatch &batch)
+{
+    BatchProgress progress(batch, this);
+    BatchDrawing::Result drawing;
+    const std::optional<PrintJob::Outcome> outcome = runJob(printer, [&](Canvas &canvas) {
+        drawing = BatchDrawing::draw(batch, canvas,
+                                     [&progress](int item) { return progress.proceed(item); });
+        return !drawing.drawn.isEmpty();
+    });
+    const int stoppedAt = drawing.stoppedAt;
+    if (!drawing.problem.isEmpty())
+        m_prompter.notify(drawing.problem + QStringLiteral("\rNie wydrukowano: ") +
+                          batch.itemName(stoppedAt) + QStringLiteral(" ani dalszych."));
+    if (!outcome || *outcome == PrintJob::Outcome::Refused)
+        return false;
+    if (drawing.cancelled && stoppedAt < batch.count())
+        m_prompter.notify(QStringLiteral("Wydruk przerwany. Nie wydrukowano: ") +
+                              batch.itemName(stoppedAt) + QStringLiteral(" ani dalszych."),
+                          MessageKind::Information, Alignment::Center);
+    return PrintJob::settleBatch(batch, drawing.drawn, *outcome, m_prompter);
 }
 
 void PreviewWindow::reportUnwritable(const QString &path, const QString &problem)
@@ -271,7 +339,7 @@ bool PreviewWindow::saveAsPdf(const QString &path)
 {
     const QString problem = PdfExport::write(*m_report, path);
     if (problem.isEmpty()) {
-        emit printed();
+        emit printed(PrintJob::Outcome::Accepted);
         return true;
     }
     reportUnwritable(path, problem);
@@ -340,22 +408,9 @@ bool PreviewWindow::printBatch(const ReportBatch &batch, AfterBatch after)
                 // Printed to a file, every job would write over the one before it.
                 printed = saveBatchAsPdf(batch, printer.outputFileName());
             } else {
-                BatchProgress progress(batch, this);
-                for (int item = 0; item < batch.count(); ++item) {
-                    if (!progress.proceed(item))
-                        break;
-                    QString error;
-                    const std::unique_ptr<Report> report = batch.report(item, error);
-                    if (!error.isEmpty()) {
-                        m_prompter.notify(error);
-                        break;
-                    }
-                    if (report && !printOn(printer, *report))
-                        break;
-                    if (report)
-                        afterPrinted(batch, item);
-                    printed = printed || report;
-                }
+                // One job for the whole batch: a print service holds a limited number of
+                // jobs, and would refuse the cards beyond it without a word.
+                printed = printBatchAsOneJob(printer, batch);
             }
         }
     }
@@ -397,12 +452,12 @@ void PreviewWindow::chooseAndSavePdf()
 
 void PreviewWindow::choosePrinter()
 {
-    const QStringList printers = ProgramPrinter::installed();
-    if (printers.isEmpty()) {
-        m_prompter.notify(noPrinterMessage, MessageKind::Information, Alignment::Center);
+    const QString unavailable = ProgramPrinter::unavailable();
+    if (!unavailable.isEmpty()) {
+        m_prompter.notify(unavailable, MessageKind::Information, Alignment::Center);
         return;
     }
-    PrinterChoiceDialog(printers, this).exec();
+    PrinterChoiceDialog(ProgramPrinter::installed(), this).exec();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "reports/printjob.h"
 #include "reports/zoom.h"
 
 #include <QDialog>
 #include <QPageSize>
 
+#include <functional>
+#include <optional>
+
+class Canvas;
 class HintBar;
 class Prompter;
 class QHBoxLayout;
@@ -36,7 +41,8 @@ public:
     int currentPage() const { return m_page; } // 1-based
     int pageCount() const;
     float zoomFactor() const { return m_zoom.factor(); }
-    // Prints every page as one job at natural size; false when nothing was printed.
+    // Prints every page as one job at natural size (fitted to paper that is not A4); false
+    // when nothing was printed or the print service cannot have received the job (said).
     bool print();
     // Writes every page into one PDF; false with a message when it could not be written.
     bool saveAsPdf(const QString &path);
@@ -57,21 +63,19 @@ public:
     // The status-bar hint over the batch button and its icon, cleared to " " over the sheet.
     void addBatchHint(HintBar *hints, const QString &hint);
     // Asks the "UWAGA !!!" question naming the number of items; on "TAK" prints every item that
-    // has something to print as its own print job, or, when the print dialog sends the output to
-    // a file, every item in turn into that one PDF; a progress dialog names the item being
-    // printed and can cancel. Afterwards the window's own report is shown again, at the page
-    // `after` says. False when nothing was printed.
+    // has something to print in turn as one print job, or, when the print dialog sends the
+    // output to a file, into that one PDF; a progress dialog names the item being printed and
+    // can cancel, and the items not printed are named. Afterwards the window's own report is shown
+    // again, at the page `after` says. False when nothing was printed.
     bool printBatch(const ReportBatch &batch, AfterBatch after = AfterBatch::FirstPage);
     // Every item of the batch in turn into one PDF, with the progress dialog; false with a
     // message when it could not be written, and false when cancelled.
     bool saveBatchAsPdf(const ReportBatch &batch, const QString &path);
 
-    static inline const QString noPrinterMessage =
-        QStringLiteral("Nie zainstalowano żadnej drukarki.\rWydruk można zapisać jako plik PDF.");
-
 signals:
-    // The window's report went whole to the printer or into a saved PDF.
-    void printed();
+    // The window's report went whole into a saved PDF (accepted) or to a print service that
+    // answers but does not say whether it took the job (unknown).
+    void printed(PrintJob::Outcome outcome);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -84,7 +88,11 @@ private:
     void choosePrinter();
     // The printer with the program's choice and the print dialog; nothing when cancelled.
     bool preparePrinter(QPrinter &printer, const QString &documentName);
-    bool printOn(QPrinter &printer, const Report &report);
+    // Draws one job on the printer, fitted to its paper, and judges what became of it (a
+    // refused job is said); nothing when no job was sent (said) or `draw` gave up.
+    std::optional<PrintJob::Outcome> runJob(QPrinter &printer,
+                                            const std::function<bool(Canvas &)> &draw);
+    bool printBatchAsOneJob(QPrinter &printer, const ReportBatch &batch);
     void reportUnwritable(const QString &path, const QString &problem);
     void afterPrinted(const ReportBatch &batch, int item);
 

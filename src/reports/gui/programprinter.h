@@ -13,4 +13,17 @@ QStringList installed();
 QString chosen();
 void choose(const QString &name);
 
+// Why nothing can be printed now, empty when a printer is installed: with none listed, whether
+// the print service is down or no printer was ever installed, for these call for different
+// help.
+QString unavailable();
+// Whether the printer is among the installed ones; for no name, whether any printer is.
+bool isInstalled(const QString &name);
+
+inline const QString noPrinterMessage =
+    QStringLiteral("Nie zainstalowano żadnej drukarki.\rWydruk można zapisać jako plik PDF.");
+inline const QString serviceDownMessage =
+    QStringLiteral("Usługa drukowania nie odpowiada, więc żadna drukarka nie jest dostępna.\r"
+                   "Uruchom usługę drukowania (CUPS) lub zapisz wydruk jako plik PDF.");
+
 } // namespace ProgramPrinter

@@ -187,6 +187,8 @@ void DeliveryRegisterWindow::redisplay()
         DeliveryRegister::lines(m_database, filter);
     // A list that could not be read must not pass for a period without deliveries.
     m_model->setRecords(lines.value_or(QList<DeliveryRegister::Line>()));
+    // Every column whole beside the scroll bar a busy month brings: the window widens with them.
+    m_grid->setMinimumWidth(m_grid->naturalWidth());
     m_total->setText(
         lines ? Numbers::format(DeliveryRegister::total(*lines), Numbers::Format::Grouped2)
               : QString());

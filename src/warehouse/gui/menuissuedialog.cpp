@@ -272,15 +272,24 @@ void MenuIssueDialog::lineChosen(int row)
     m_offered = std::get<QList<float>>(offered);
     m_pricedRow = row;
     m_prices->clear();
-    for (const float price : std::as_const(m_offered))
-        m_prices->addItem(Numbers::format(price, Numbers::Format::Grouped5));
+    for (const float price : std::as_const(m_offered)) {
+        auto *item = new QListWidgetItem(Numbers::format(price, Numbers::Format::Grouped5));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_prices->addItem(item);
+    }
     const qsizetype current = m_offered.indexOf(Numbers::roundTo(line.price, 5));
     m_prices->setCurrentRow(static_cast<int>(std::max<qsizetype>(current, 0)));
-    // Exactly over the row's price cell, as wide as the column, as many rows as it takes.
+    // Over the row's price cell, as many rows as it takes, ending where the price column ends:
+    // a list wider than the column grows to the left, over the name, and never covers the
+    // quantity beside the price.
     const QRect cell = m_lines->visualRect(m_model->index(row, 3));
     const QPoint topLeft = m_lines->viewport()->mapTo(this, cell.topLeft());
     const int rowHeight = std::max(cell.height(), m_prices->sizeHintForRow(0));
-    m_prices->setGeometry(topLeft.x(), topLeft.y(), std::max(cell.width(), 90),
+    const int width =
+        std::max(cell.width(), m_prices->sizeHintForColumn(0) + 2 * m_prices->frameWidth() + 4);
+    const QPoint gridLeft = m_lines->viewport()->mapTo(this, QPoint(0, 0));
+    const int left = std::max(gridLeft.x(), topLeft.x() + cell.width() - width);
+    m_prices->setGeometry(left, topLeft.y(), width,
                           rowHeight * static_cast<int>(m_offered.size()) + 4);
     m_prices->show();
     m_prices->raise();

@@ -11,10 +11,12 @@
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -73,6 +75,10 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
                                                      Twips::toPixels(captionPictureHeight)));
     m_copy = TabParts::copyIcon(this);
     connect(m_copy, &QToolButton::clicked, this, &WarehouseTab::copyRequested);
+    connect(m_stockCard->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &WarehouseTab::alignCaptions);
+    connect(m_stockCard->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &WarehouseTab::alignCaptions);
 
     m_bar = TabParts::bottomBar(this);
     m_search = new QLineEdit(m_bar);
@@ -110,6 +116,28 @@ void WarehouseTab::addHints(HintBar &hints)
               QStringLiteral(" Kliknij by wyświetlić zawartość wybranych dostaw."));
 }
 
+void WarehouseTab::alignCaptions()
+{
+    QHeaderView *header = m_stockCard->horizontalHeader();
+    const auto align = [&](QLabel *picture, int first, int last, QPixmap (*draw)(int, int)) {
+        if (last >= header->count())
+            return;
+        int left = header->sectionViewportPosition(first);
+        int right = header->sectionViewportPosition(last) + header->sectionSize(last);
+        left = std::max(left, 0);
+        right = std::min(right, header->viewport()->width());
+        const int height =
+            picture->height() > 0 ? picture->height() : Twips::toPixels(captionPictureHeight);
+        const int width = std::max(right - left, 1);
+        const QPoint at = header->viewport()->mapTo(this, QPoint(left, 0));
+        picture->setGeometry(at.x(), picture->y(), width, height);
+        picture->setPixmap(draw(width, height));
+    };
+    // Columns 2-4: received, issued and stock quantities; 6-8 the same values.
+    align(m_quantityPicture, 2, 4, &Pictures::quantityCaption);
+    align(m_valuePicture, 6, 8, &Pictures::valueCaption);
+}
+
 void WarehouseTab::layOut(const MainWindowLayout::Geometry &g, QPoint offset)
 {
     using namespace MainWindowLayout;
@@ -134,6 +162,7 @@ void WarehouseTab::layOut(const MainWindowLayout::Geometry &g, QPoint offset)
     TabParts::place(
         m_valuePicture,
         QRect(g.valuePictureLeft, pictureTop, captionPictureWidth, captionPictureHeight), offset);
+    alignCaptions();
     TabParts::place(m_copy, QRect(g.stockCopyIconLeft, headerTop + 30, 270, 270), offset);
     m_copy->raise();
     TabParts::place(m_bar, g.bottomBar, offset);

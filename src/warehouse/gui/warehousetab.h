@@ -49,6 +49,9 @@ signals:
     void copyRequested();
 
 private:
+    // Puts the "Ilość" and "Wartość [PLN]" strips over their column groups of the card, where
+    // the grid has them now: widened figures and a scrolled card move the groups.
+    void alignCaptions();
     QLabel *m_title = nullptr;
     ButtonColumn *m_column = nullptr;
     QLabel *m_listHeader = nullptr;

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -20,6 +22,7 @@ class TestTableBrowserWindow : public QObject
 
 private slots:
     void filterAndEditAsAUserWould();
+    void sortingStartsAtTheTopWithWholeNumbers();
 };
 
 void TestTableBrowserWindow::filterAndEditAsAUserWould()
@@ -71,6 +74,49 @@ void TestTableBrowserWindow::filterAndEditAsAUserWould()
     QVERIFY(!window.writeCell(cell, QStringLiteral("dużo")));
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(db.scalar(QStringLiteral("SELECT Stan FROM K_Magazyn WHERE ID=2")).toDouble(), 7.5);
+}
+
+void TestTableBrowserWindow::sortingStartsAtTheTopWithWholeNumbers()
+{
+    TestDatabase fixture;
+    QVERIFY(fixture.isValid());
+    Database &db = fixture.db();
+    {
+        Database::Transaction transaction(db);
+        for (int i = 0; i < 1500; ++i)
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (Nazwa) VALUES (?)"),
+                            {QStringLiteral("Dostawca %1").arg(1500 - i)}));
+        // A gap in the keys: the last ID is longer than the number of rows.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Dostawcy (ID, Nazwa) VALUES (123456, 'Z')")));
+        QVERIFY(transaction.commit());
+    }
+    ScriptedPrompter prompter;
+    TableBrowserWindow window(db, prompter);
+    window.resize(900, 500);
+    window.show();
+    auto *tables = window.findChild<QListWidget *>(QStringLiteral("tables"));
+    tables->setCurrentItem(
+        tables->findItems(QStringLiteral("K_Dostawcy"), Qt::MatchExactly).first());
+    QTableView *grid = window.findChild<QTableView *>(QStringLiteral("grid"));
+
+    // "Lp" and ID as wide as the last page needs, before it is read.
+    const QFontMetrics metrics(grid->font());
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    QVERIFY(grid->columnWidth(0) >= metrics.horizontalAdvance(QStringLiteral("1501")) + 2 * margin);
+    QVERIFY(grid->columnWidth(1) >=
+            metrics.horizontalAdvance(QStringLiteral("123456")) + 2 * margin);
+
+    grid->scrollToBottom();
+    QTest::qWait(50);
+    grid->scrollToBottom();
+    QVERIFY(grid->verticalScrollBar()->value() > 0);
+    auto *sort = window.findChild<QComboBox *>(QStringLiteral("sortColumn"));
+    sort->setCurrentText(QStringLiteral("Nazwa"));
+    emit sort->activated(sort->currentIndex());
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    const int name = window.model()->columnNames().indexOf(QStringLiteral("Nazwa")) + 1;
+    QCOMPARE(grid->model()->index(0, name).data().toString(), QStringLiteral("Dostawca 1"));
+    QVERIFY(prompter.messages().isEmpty());
 }
 
 QTEST_MAIN(TestTableBrowserWindow)

@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +43,7 @@ private slots:
     void openedFromTheWarehouseTab();
     void hints();
     void listsAndFilter();
+    void largeAmountsShowWhole();
     void quantityDialogKeepsBadInput();
     void changingAQuantity();
     void plannedMenusButton_data();
@@ -200,6 +203,26 @@ void TestOrderWindow::listsAndFilter()
     QCOMPARE(window->productModel()->rowCount(), 2);
     QCOMPARE(window->rowModel()->rowCount(), 1);
     QCOMPARE(window->rowModel()->record(0).name, QStringLiteral("Sól"));
+}
+
+// A month's flour for a central kitchen: "28 366,00" stands whole, every column in sight.
+void TestOrderWindow::largeAmountsShowWhole()
+{
+    // Planned menus of a large kitchen add up past what one line can be typed with.
+    QVERIFY(!OrderList::addByHand(db(), m_bread, QStringLiteral("1")));
+    QVERIFY(!OrderList::addByHand(db(), m_salt, QStringLiteral("1")));
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Zamowienia SET Stan=28366 WHERE IDE=?"), {m_bread}));
+    QVERIFY(
+        db().exec(QStringLiteral("UPDATE K_Zamowienia SET Stan=1234567.5 WHERE IDE=?"), {m_salt}));
+    std::unique_ptr<OrderWindow> window = openWindow();
+    GridView *grid = window->rowGrid();
+    const QFontMetrics metrics(grid->font());
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (const QString &amount : {QStringLiteral("28 366,00"), QStringLiteral("1 234 567,50")})
+        QVERIFY2(metrics.horizontalAdvance(amount) + 2 * margin <= grid->columnWidth(3),
+                 qPrintable(amount));
+    QTest::qWait(20);
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 // Nothing but a quantity the list took closes `IleZamowic`; each refusal says why and keeps the

@@ -2,6 +2,7 @@
 #include "reports/canvas.h"
 #include "reports/gui/previewwindow.h"
 #include "reports/gui/printerchoicedialog.h"
+#include "reports/gui/programprinter.h"
 #include "reports/pageskeleton.h"
 #include "reports/report.h"
 #include "reports/reporttext.h"
@@ -59,6 +60,7 @@ private slots:
     void escCloses();
     void pdfSavedWithoutChangingThePreview();
     void printerChoiceHintReachesTheMainWindow();
+    void printServiceThatDoesNotAnswerIsNamed();
 };
 
 void TestPreviewWindow::zoomStepsAndLimits()
@@ -185,6 +187,22 @@ void TestPreviewWindow::printerChoiceHintReachesTheMainWindow()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(list->viewport(), &enter);
     QCOMPARE(hints->hint(), PrinterChoiceDialog::hint);
+}
+
+void TestPreviewWindow::printServiceThatDoesNotAnswerIsNamed()
+{
+    // The print service stopped: no printer is listed, but one may well be installed.
+    QTemporaryDir dir;
+    qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("cups.sock")).toLocal8Bit());
+    ScriptedPrompter prompter;
+    CountingReport report(1);
+    PreviewWindow window(report, QStringLiteral("DrukMagazyn"), prompter);
+    window.show();
+    QVERIFY(!window.print());
+    button(window, "printerButton")->click();
+    qunsetenv("CUPS_SERVER");
+    QCOMPARE(prompter.texts(), QStringList(2, ProgramPrinter::serviceDownMessage));
+    QVERIFY(!prompter.texts().first().contains(QStringLiteral("Nie zainstalowano")));
 }
 
 QTEST_MAIN(TestPreviewWindow)

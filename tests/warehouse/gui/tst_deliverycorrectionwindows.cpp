@@ -161,6 +161,11 @@ void TestDeliveryCorrectionWindows::registerFromCard()
             QVERIFY(child<QLineEdit>(dialog, "deliveryDateField")->isVisible());
             QCOMPARE(child<QLineEdit>(dialog, "deliveryDateField")->text(),
                      QStringLiteral("2024-02-14"));
+            // Every column whole beside the scroll bar a busy month brings.
+            auto *grid = child<GridView>(dialog, "deliveryList");
+            QVERIFY2(
+                grid->width() >= grid->naturalWidth(),
+                qPrintable(QStringLiteral("%1 < %2").arg(grid->width()).arg(grid->naturalWidth())));
 
             supplier->setCurrentIndex(0);
             QCOMPARE(document->currentIndex(), 0);

@@ -239,7 +239,14 @@ void TestMenuIssueDialog::priceListOverThePriceCell()
         QCOMPARE(prices->count(), 2);
         QCOMPARE(prices->item(0)->text(), QStringLiteral("2,00000"));
         QCOMPARE(prices->currentRow(), 0);
-        QCOMPARE(prices->geometry().topLeft(), grid->viewport()->mapTo(&dialog, cell.topLeft()));
+        // Over the price cell and ending with it: the quantity beside it stays in sight.
+        const QRect onDialog(grid->viewport()->mapTo(&dialog, cell.topLeft()), cell.size());
+        QCOMPARE(prices->geometry().top(), onDialog.top());
+        QCOMPARE(prices->geometry().right(), onDialog.right());
+        const QRect quantity = grid->visualRect(grid->model()->index(0, 4));
+        QVERIFY(!prices->geometry().intersects(
+            QRect(grid->viewport()->mapTo(&dialog, quantity.topLeft()), quantity.size())));
+        QVERIFY(prices->viewport()->width() >= prices->sizeHintForColumn(0));
         QTest::mouseClick(prices->viewport(), Qt::LeftButton, {},
                           prices->visualItemRect(prices->item(1)).center());
         QVERIFY(!prices->isVisible());

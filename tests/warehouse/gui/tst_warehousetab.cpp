@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +61,7 @@ private slots:
     void emptyCatalogue();
     void stockList();
     void cardOfCurrentProduct();
+    void captionsStandOverTheirColumns();
     void search_data();
     void search();
     void deleteRefusedForStock();
@@ -241,6 +243,35 @@ void TestWarehouseTab::cardOfCurrentProduct()
     QCOMPARE(m_tab->cardModel()->record(0).document, QStringLiteral("B7"));
     QVERIFY(m_tab->stockCard()->isVisible());
     QVERIFY(m_tab->quantityPicture()->isVisible());
+}
+
+void TestWarehouseTab::captionsStandOverTheirColumns()
+{
+    addCatalogue();
+    // A figure wider than its column's layout width widens the column, and the groups move.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, Dokument, Data, Ilosc, Cena, "
+                                     "Indeks, Wartosc) VALUES (3, 'FV 10/2024', '2024-03-09', "
+                                     "1234567, 2.5, 'P', 3086417.5)")));
+    QVERIFY(openWindow());
+    clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Mleko 2%")));
+    QVERIFY(m_tab->quantityPicture()->isVisible());
+    QHeaderView *header = m_tab->stockCard()->horizontalHeader();
+    // A group that runs past the card's edge has its strip end there.
+    const auto span = [&](int first, int last) {
+        const QPoint left =
+            header->viewport()->mapTo(m_tab, QPoint(header->sectionViewportPosition(first), 0));
+        const int right =
+            std::min(header->sectionViewportPosition(last) + header->sectionSize(last),
+                     header->viewport()->width());
+        return std::pair<int, int>(left.x(),
+                                   header->viewport()->mapTo(m_tab, QPoint(right, 0)).x());
+    };
+    const auto [quantityLeft, quantityRight] = span(2, 4);
+    const auto [valueLeft, valueRight] = span(6, 8);
+    QCOMPARE(m_tab->quantityPicture()->geometry().left(), quantityLeft);
+    QCOMPARE(m_tab->quantityPicture()->geometry().right() + 1, quantityRight);
+    QCOMPARE(m_tab->valuePicture()->geometry().left(), valueLeft);
+    QCOMPARE(m_tab->valuePicture()->geometry().right() + 1, valueRight);
 }
 
 void TestWarehouseTab::search_data()
