@@ -50,10 +50,10 @@ int StockStatusReport::pageCount() const
 
 double StockStatusReport::total() const
 {
-    double sum = 0;
+    long long sum = 0;
     for (const ProductCatalogue::StockItem &item : m_items)
-        sum += item.value;
-    return sum;
+        sum += Numbers::groszy(item.value);
+    return Numbers::fromGroszy(sum);
 }
 
 QString StockStatusReport::fileName() const
