@@ -54,6 +54,7 @@ private slots:
     void skeleton();
     void pdfHoldsEveryPageAndPolishLetters();
     void pdfToAFolderThatCannotBeWrittenSaysSo();
+    void pdfOfNoPagesIsNotWritten();
 };
 
 void TestReportText::alignment_data()
@@ -172,6 +173,16 @@ void TestReportText::pdfHoldsEveryPageAndPolishLetters()
         QVERIFY(text.contains(QStringLiteral("%1/3").arg(page)));
     }
     QCOMPARE(text.count(QLatin1Char('\f')), 3);
+}
+
+// A blank page is no document: nothing is written, and the reason is said.
+void TestReportText::pdfOfNoPagesIsNotWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raport.pdf"));
+    QCOMPARE(PdfExport::write(SampleReport(0), path),
+             QStringLiteral("Brak zawartości do wydrukowania"));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestReportText::pdfToAFolderThatCannotBeWrittenSaysSo()
