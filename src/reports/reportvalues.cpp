@@ -105,6 +105,21 @@ void printTogether(Canvas &canvas, const QList<Placed> &texts, double pointSize,
         canvas.setFont(pointSize, bold);
 }
 
+double columnSize(Canvas &canvas, const QStringList &texts, double room, double pointSize,
+                  bool bold)
+{
+    QList<Placed> column;
+    for (const QString &text : texts)
+        column << Placed{0, 0, text, room};
+    return commonSize(canvas, column, pointSize, bold);
+}
+
+void printSized(Canvas &canvas, double x, double y, const QString &text, ReportText::Align align,
+                double size, double pointSize, bool bold)
+{
+    printPlaced(canvas, Placed{x, y, text, 0, align}, size, pointSize, bold);
+}
+
 QString figureText(std::optional<float> value, Numbers::Format pattern)
 {
     return value ? Numbers::format(*value, pattern) : QString();

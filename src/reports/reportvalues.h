@@ -4,6 +4,7 @@
 #include "reports/reporttext.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -49,6 +50,14 @@ void printPlaced(Canvas &canvas, const Placed &placed, double size, double point
 // Prints the texts in their common size, each on the base line it would have in the full size.
 // The font returns to `pointSize` afterwards.
 void printTogether(Canvas &canvas, const QList<Placed> &texts, double pointSize, bool bold = false);
+
+// The one size a page's column of texts prints in: the largest at which each fits `room`.
+double columnSize(Canvas &canvas, const QStringList &texts, double room, double pointSize,
+                  bool bold = false);
+
+// Prints the text in `size` on the base line of `pointSize`, the current font.
+void printSized(Canvas &canvas, double x, double y, const QString &text, ReportText::Align align,
+                double size, double pointSize, bool bold = false);
 
 // The figure in the pattern, as printed; an empty one prints nothing (an empty text).
 QString figureText(std::optional<float> value, Numbers::Format pattern);
