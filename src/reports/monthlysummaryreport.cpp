@@ -73,18 +73,10 @@ bool readMovements(Database &database, const QDate &month, const QString &first,
         return false;
     balance.receipts = DeliveryRegister::total(*deliveries);
 
-    std::optional<QSqlQuery> rows =
-        database.select(QStringLiteral("SELECT Ilosc, Cena FROM K_Przyjmie "
-                                       "WHERE Data>=? AND Data<=? AND Indeks=? ORDER BY ID"),
-                        {first, last, StockLedger::correction});
-    if (!rows)
+    const std::optional<double> corrections = StockLedger::monthCorrectionValue(database, month);
+    if (!corrections)
         return false;
-    long long corrections = 0;
-    while (rows->next())
-        corrections += Numbers::groszy(
-            StockLedger::movementValue(StockLedger::correction, Numbers::fromStored(rows->value(0)),
-                                       Numbers::fromStored(rows->value(1))));
-    balance.corrections = Numbers::fromGroszy(corrections);
+    balance.corrections = *corrections;
 
     std::optional<QSqlQuery> costs = database.select(
         QStringLiteral("SELECT Koszt FROM K_Karmilony WHERE Data>=? AND Data<=?"), {first, last});
