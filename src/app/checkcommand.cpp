@@ -87,6 +87,12 @@ bool reportOrphans(Database &database, QTextStream &out)
         {"Pozycje jadłospisów (K_Karmilon) bez jadłospisu: ",
          QStringLiteral("SELECT COUNT(*) FROM K_Karmilon l WHERE l.IDK IS NOT NULL AND NOT "
                         "EXISTS (SELECT 1 FROM K_Karmilony k WHERE k.ID=l.IDK)")},
+        {"Alergeny (K_MagazynAlergeny) bez produktu: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_MagazynAlergeny a WHERE NOT EXISTS (SELECT 1 "
+                        "FROM K_Magazyn m WHERE m.ID=a.IDM)")},
+        {"Alergeny (K_MagazynAlergeny) o numerze spoza 0-14: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_MagazynAlergeny WHERE Alergen IS NULL OR "
+                        "Alergen NOT BETWEEN 0 AND 14")},
     };
     bool ok = true;
     for (const Orphans &kind : kinds) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace Numbers {
 namespace {
@@ -115,6 +117,103 @@ QString format(double value, Format pattern)
 QString format(float value, Format pattern)
 {
     return formatWith(value, pattern);
+}
+
+namespace {
+
+template <typename Real> long long groszyOf(Real value)
+{
+    bool negative = false;
+    const std::optional<long long> scaled = scaledForDisplay(value, 2, negative);
+    if (!scaled)
+        return std::llround(static_cast<double>(value) * 100);
+    return negative ? -*scaled : *scaled;
+}
+
+} // namespace
+
+long long groszy(double value)
+{
+    return groszyOf(value);
+}
+
+long long groszy(float value)
+{
+    return groszyOf(value);
+}
+
+namespace {
+
+// The shortest decimal that reads back as the float, as digits x 10^exponent.
+bool shortestDecimal(float value, long long &digits, int &exponent)
+{
+    char text[48];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    if (error != std::errc())
+        return false;
+    const std::string_view written(text, end - text);
+    const std::size_t e = written.find('e');
+    if (e == std::string_view::npos)
+        return false;
+    digits = 0;
+    int fractionDigits = 0;
+    bool afterPoint = false;
+    bool negative = false;
+    for (const char c : written.substr(0, e)) {
+        if (c == '-')
+            negative = true;
+        else if (c == '.')
+            afterPoint = true;
+        else {
+            digits = digits * 10 + (c - '0');
+            fractionDigits += afterPoint ? 1 : 0;
+        }
+    }
+    if (negative)
+        digits = -digits;
+    exponent = std::atoi(std::string(written.substr(e + 1)).c_str()) - fractionDigits;
+    return true;
+}
+
+} // namespace
+
+long long productGroszy(float quantity, float price)
+{
+    long long q = 0;
+    long long p = 0;
+    int qExponent = 0;
+    int pExponent = 0;
+    const auto inDouble = [&] {
+        return groszy(static_cast<double>(quantity) * static_cast<double>(price));
+    };
+    if (!std::isfinite(quantity) || !std::isfinite(price) ||
+        !shortestDecimal(quantity, q, qExponent) || !shortestDecimal(price, p, pExponent))
+        return inDouble();
+    long long product = q * p; // at most 9 + 9 digits
+    int shift = qExponent + pExponent + 2;
+    if (shift < -18)
+        return 0;
+    for (; shift > 0; --shift) {
+        if (std::llabs(product) > std::numeric_limits<long long>::max() / 10)
+            return inDouble();
+        product *= 10;
+    }
+    if (shift < 0) {
+        long long divisor = 1;
+        for (; shift < 0; ++shift)
+            divisor *= 10;
+        const long long whole = product / divisor;
+        const long long rest = std::llabs(product % divisor);
+        // Halves away from zero, as every figure on paper.
+        product = whole + (rest >= divisor - rest ? (product < 0 ? -1 : 1) : 0);
+    }
+    return product;
+}
+
+double fromGroszy(long long groszy)
+{
+    return static_cast<double>(groszy) / 100;
 }
 
 QString plainText(float value)

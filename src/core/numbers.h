@@ -36,6 +36,16 @@ enum class Format
 QString format(double value, Format pattern);
 QString format(float value, Format pattern);
 
+// The figure in hundredths (groszy) as format() shows it with 2 decimals. A total that is printed
+// adds these up, so that it equals the sum of the printed lines to the grosz, however large.
+long long groszy(double value);
+long long groszy(float value);
+// The product of two stored figures (quantity x price) in groszy, as the decimals they stand for
+// multiply: 2,5 x 1,13 = 2,825 is 283 groszy, and a product above 131 072 keeps its groszy.
+long long productGroszy(float quantity, float price);
+// A sum of groszy as the figure to format.
+double fromGroszy(long long groszy);
+
 // A stored figure for an entry field: every digit it holds, decimal comma, no
 // grouping ("0,04", "10", "1234,5"), so that it reads back as the same value.
 QString plainText(float value);

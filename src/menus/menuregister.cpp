@@ -57,6 +57,8 @@ std::variant<Refusal, MenuList> menuList(Database &database)
     if (!rows)
         return failure(QStringLiteral("odczytać listy karmilonów"), database);
     MenuList list;
+    // The costs as the list shows them, so that the total is the sum of the shown column.
+    long long totalGroszy = 0;
     while (rows->next()) {
         MenuEntry entry;
         entry.id = rows->value(0).toInt();
@@ -64,11 +66,12 @@ std::variant<Refusal, MenuList> menuList(Database &database)
         entry.cost = Numbers::fromStoredOrNull(rows->value(2));
         entry.averageCost = Numbers::fromStoredOrNull(rows->value(3));
         entry.open = rows->value(4).toInt() != 0;
-        list.total += entry.cost.value_or(0.0f);
+        totalGroszy += entry.cost ? Numbers::groszy(*entry.cost) : 0;
         list.entries << entry;
     }
     if (rows->lastError().isValid())
         return failure(QStringLiteral("odczytać listy karmilonów"), database);
+    list.total = Numbers::fromGroszy(totalGroszy);
     return list;
 }
 

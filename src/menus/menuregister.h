@@ -33,7 +33,7 @@ ListLayout<MenuEntry> listLayout();
 struct MenuList
 {
     QList<MenuEntry> entries;
-    double total = 0; // all `Koszt` added up
+    double total = 0; // all `Koszt` added up as the list shows them, to the grosz
 };
 std::variant<Refusal, MenuList> menuList(Database &database);
 // The bands once depended on the day the list was read; callers that still pass it get the

@@ -15,8 +15,12 @@ namespace {
 
 using Align = ReportText::Align;
 using Numbers::Format;
-using ReportValues::printFigure;
+using ReportValues::columnSize;
+using ReportValues::figureText;
+using ReportValues::Placed;
 using ReportValues::printFitted;
+using ReportValues::printSized;
+using ReportValues::printTogether;
 
 // Between a meal figure's label and its value.
 constexpr double valueRoom = 700;
@@ -44,11 +48,13 @@ std::optional<float> portions(std::optional<int> children, std::optional<int> st
     return float(children.value_or(0) + staff.value_or(0));
 }
 
-std::optional<float> lineValue(const DailyMenuReport::Line &line)
+// Quantity x price to the grosz, as the decimals shown multiply; nothing when either is empty.
+QString lineValue(const DailyMenuReport::Line &line)
 {
     if (!line.quantity || !line.price)
-        return std::nullopt;
-    return *line.quantity * *line.price;
+        return QString();
+    return Numbers::format(Numbers::fromGroszy(Numbers::productGroszy(*line.quantity, *line.price)),
+                           Format::Grouped2);
 }
 
 QString nutrition(const QString &label, std::optional<float> value, const QString &unit)
@@ -192,24 +198,28 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
     canvas.setLineWidth(1);
     const double s = dishesBottom + 50;
     canvas.line(0, s, 10000, s);
+    // The meals' figures are one block in one size.
+    QList<Placed> mealFigures;
     for (int meal = 0; meal < 3; ++meal) {
         if (!m_settings.named(meal))
             continue;
         const MealColumn &column = mealColumns.at(meal);
         ReportText::print(canvas, column.labelRight, s + 25, QStringLiteral("Koszt:"),
                           Align::Right);
-        printFigure(canvas, column.valueRight, s + 25, m_menu.mealCost.at(meal), Format::Grouped2,
-                    valueRoom, 10);
         ReportText::print(canvas, column.labelRight, s + 275,
                           QStringLiteral("Liczba wydanych posiłków:"), Align::Right);
-        printFigure(canvas, column.valueRight, s + 275,
-                    portions(m_menu.children.at(meal), m_menu.staff.at(meal)), Format::Plain0,
-                    valueRoom, 10);
         ReportText::print(canvas, column.labelRight, s + 525,
                           QStringLiteral("Średni koszt posiłku:"), Align::Right);
-        printFigure(canvas, column.valueRight, s + 525, m_menu.portionCost.at(meal),
-                    Format::Grouped2, valueRoom, 10);
+        mealFigures << Placed{column.valueRight, s + 25,
+                              figureText(m_menu.mealCost.at(meal), Format::Grouped2), valueRoom}
+                    << Placed{column.valueRight, s + 275,
+                              figureText(portions(m_menu.children.at(meal), m_menu.staff.at(meal)),
+                                         Format::Plain0),
+                              valueRoom}
+                    << Placed{column.valueRight, s + 525,
+                              figureText(m_menu.portionCost.at(meal), Format::Grouped2), valueRoom};
     }
+    printTogether(canvas, mealFigures, 10);
 
     canvas.setLineWidth(2);
     for (const double x : {0, 3300, 6700, 10000})
@@ -235,6 +245,18 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
     QString reference = m_lines.isEmpty() ? QString() : m_lines.first().meal;
     const qsizetype first = qsizetype(index) * linesPerPage;
     const qsizetype end = std::min<qsizetype>(first + linesPerPage, m_lines.size());
+    // Each figure column of the page in one size, should one of its figures not fit.
+    QStringList prices;
+    QStringList quantities;
+    QStringList values;
+    for (qsizetype i = first; i < end; ++i) {
+        prices << figureText(m_lines.at(i).price, Format::Grouped2);
+        quantities << figureText(m_lines.at(i).quantity, Format::Grouped2);
+        values << lineValue(m_lines.at(i));
+    }
+    const double priceSize = columnSize(canvas, prices, 900, 10);
+    const double quantitySize = columnSize(canvas, quantities, 900, 10);
+    const double valueSize = columnSize(canvas, values, 900, 10);
     for (qsizetype i = first; i < end; ++i) {
         const Line &line = m_lines.at(i);
         if (shade != Qt::white)
@@ -243,9 +265,9 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
         ReportText::print(canvas, 450, y, QString::number(i + 1) + QLatin1Char('.'), Align::Right);
         printFitted(canvas, 550, y, line.name, Align::Left, 4400, 10);
         printFitted(canvas, 5050, y, line.unit, Align::Left, 900, 10);
-        printFigure(canvas, 6950, y, line.price, Format::Grouped2, 900, 10);
-        printFigure(canvas, 7950, y, line.quantity, Format::Grouped2, 900, 10);
-        printFigure(canvas, 8950, y, lineValue(line), Format::Grouped2, 900, 10);
+        printSized(canvas, 6950, y, prices.at(i - first), Align::Right, priceSize, 10);
+        printSized(canvas, 7950, y, quantities.at(i - first), Align::Right, quantitySize, 10);
+        printSized(canvas, 8950, y, values.at(i - first), Align::Right, valueSize, 10);
         printFitted(canvas, 9050, y, line.meal + QString::number(line.id), Align::Left, 900, 10);
         y += 250;
         if (i + 1 < end && m_lines.at(i + 1).meal != reference) {
@@ -265,10 +287,12 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
     canvas.rectangle(5000, y + 500, 7500, y + 750);
 
     ReportText::print(canvas, 7950, y, QStringLiteral("Całkowity koszt posiłków:"), Align::Right);
-    printFigure(canvas, 8950, y, m_menu.cost, Format::Grouped2, 900, 10);
     ReportText::print(canvas, 7950, y + 250, QStringLiteral("Średni koszt jednego posiłku:"),
                       Align::Right);
-    printFigure(canvas, 8950, y + 250, m_menu.personCost, Format::Grouped2, 900, 10);
+    printTogether(canvas,
+                  {Placed{8950, y, figureText(m_menu.cost, Format::Grouped2), 900},
+                   Placed{8950, y + 250, figureText(m_menu.personCost, Format::Grouped2), 900}},
+                  10);
     const struct
     {
         double x;

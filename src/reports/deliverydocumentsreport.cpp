@@ -153,12 +153,28 @@ void DeliveryDocumentsReport::drawPage(int index, Canvas &canvas) const
     double y = 1800;
     const int first = index * rowsPerPage;
     const int last = std::min<int>(first + rowsPerPage, int(m_lines.size()));
+    // A figure column of the page prints in one size, should one of its figures not fit; a
+    // name is fitted on its own.
+    QList<double> sizes;
+    for (const PrintedColumn &column : printedColumns) {
+        QStringList texts;
+        if (column.align == Align::Right) {
+            for (int row = first; row < last; ++row)
+                texts << layout.columns.at(column.column).text(m_lines.at(row));
+        }
+        sizes << ReportValues::columnSize(canvas, texts, column.room, 10);
+    }
     for (int row = first; row < last; ++row) {
         const DeliveryRegister::Line &line = m_lines.at(row);
         printFitted(canvas, 750, y, QString::number(row + 1), Align::Right, 700, 10);
-        for (const PrintedColumn &column : printedColumns)
-            printFitted(canvas, column.x, y, layout.columns.at(column.column).text(line),
-                        column.align, column.room, 10);
+        for (qsizetype c = 0; c < std::ssize(printedColumns); ++c) {
+            const PrintedColumn &column = printedColumns[c];
+            const QString text = layout.columns.at(column.column).text(line);
+            if (column.align == Align::Right)
+                ReportValues::printSized(canvas, column.x, y, text, column.align, sizes.at(c), 10);
+            else
+                printFitted(canvas, column.x, y, text, column.align, column.room, 10);
+        }
         y += 250;
         canvas.line(0, y, 10000, y);
     }

@@ -8,14 +8,21 @@
 #include "reports/canvas.h"
 #include "reports/reporttext.h"
 #include "reports/reportvalues.h"
+#include "warehouse/deliveryregister.h"
 #include "warehouse/stockledger.h"
+
+#include <cmath>
 
 namespace {
 
 using Align = ReportText::Align;
 using Numbers::Format;
-using ReportValues::printFigure;
+using ReportValues::commonSize;
+using ReportValues::figureText;
+using ReportValues::Placed;
 using ReportValues::printFitted;
+using ReportValues::printPlaced;
+using ReportValues::printTogether;
 
 const QColor bandGrey(220, 220, 220);
 const QString dottedLine(49, QLatin1Char('.'));
@@ -30,9 +37,10 @@ constexpr double portionCostX[3] = {7775, 8275, 8775};
 constexpr double narrowRoom = 450;
 constexpr double wideRoom = 650;
 
-float add(float figure, float value)
+// A figure in groszy as its row prints it, an empty one as 0.
+long long printed(std::optional<float> value)
 {
-    return Numbers::roundTo(figure + value, 2);
+    return value ? Numbers::groszy(*value) : 0;
 }
 
 std::optional<float> aboveZero(std::optional<float> value)
@@ -52,29 +60,34 @@ QString monthTitle(const QDate &month)
            QString::number(month.year());
 }
 
-// The month's deliveries and corrections as the stock ledger values them, read here so that a
-// failed read stops the report instead of printing 0.
-bool readMovements(Database &database, const QString &first, const QString &last,
-                   MonthlySummaryReport::Balance &balance)
+// The month's warehouse movements: deliveries as the deliveries report of the month totals them
+// (the page cites it as the attachment), corrections by their values, and the cost of every menu
+// of the month. Read here so that a failed read stops the report instead of printing 0.
+bool readMovements(Database &database, const QDate &month, const QString &first,
+                   const QString &last, MonthlySummaryReport::Balance &balance)
 {
-    std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT Indeks, Ilosc, Cena FROM K_Przyjmie "
-                       "WHERE Data>=? AND Data<=? AND Indeks IN (?, ?) ORDER BY ID"),
-        {first, last, StockLedger::delivery, StockLedger::correction});
-    if (!rows)
+    const DeliveryRegister::Period period = DeliveryRegister::monthOf(month);
+    const std::optional<QList<DeliveryRegister::Line>> deliveries =
+        DeliveryRegister::lines(database, {period.from, period.to, std::nullopt, QString()});
+    if (!deliveries)
         return false;
-    double receipts = 0;
-    double corrections = 0;
-    while (rows->next()) {
-        const QString kind = rows->value(0).toString();
-        const float value = StockLedger::movementValue(kind, Numbers::fromStored(rows->value(1)),
-                                                       Numbers::fromStored(rows->value(2)));
-        (kind == StockLedger::delivery ? receipts : corrections) += value;
-    }
-    if (database.readFailed(*rows))
+    balance.receipts = DeliveryRegister::total(*deliveries);
+
+    const std::optional<double> corrections = StockLedger::monthCorrectionValue(database, month);
+    if (!corrections)
         return false;
-    balance.receipts = Numbers::roundTo(float(receipts), 2);
-    balance.corrections = Numbers::roundTo(float(corrections), 2);
+    balance.corrections = *corrections;
+
+    std::optional<QSqlQuery> costs = database.select(
+        QStringLiteral("SELECT Koszt FROM K_Karmilony WHERE Data>=? AND Data<=?"), {first, last});
+    if (!costs)
+        return false;
+    long long issues = 0;
+    while (costs->next())
+        issues += printed(Numbers::fromStoredOrNull(costs->value(0)));
+    if (database.readFailed(*costs))
+        return false;
+    balance.issues = Numbers::fromGroszy(issues);
     return true;
 }
 
@@ -137,32 +150,31 @@ std::optional<MonthlySummaryReport> MonthlySummaryReport::load(Database &databas
     }
 
     Balance balance;
-    std::optional<QSqlQuery> opening =
-        database.select(QStringLiteral("SELECT WartoscM FROM K_WartoscMagazyn WHERE Data<=? "
-                                       "ORDER BY Data DESC, ID DESC LIMIT 1"),
-                        {last});
+    // The value recorded first within the month; a month without one starts from the latest
+    // value recorded before it, never from a later month's.
+    std::optional<QSqlQuery> opening = database.select(
+        QStringLiteral("SELECT WartoscM FROM ("
+                       "SELECT WartoscM, 0 AS Pora, Data, ID FROM K_WartoscMagazyn "
+                       "WHERE Data>=? AND Data<=? "
+                       "UNION ALL SELECT * FROM (SELECT WartoscM, 1 AS Pora, Data, ID "
+                       "FROM K_WartoscMagazyn WHERE Data<? ORDER BY Data DESC, ID DESC LIMIT 1)) "
+                       "ORDER BY Pora, Data, ID LIMIT 1"),
+        {first, last, first});
     if (!opening) {
         error = failureMessage(readFailure, database);
         return std::nullopt;
     }
     if (opening->next())
-        balance.opening = Numbers::fromStored(opening->value(0));
+        balance.opening =
+            Numbers::fromGroszy(Numbers::groszy(Numbers::fromStored(opening->value(0))));
     else if (database.readFailed(*opening)) {
         error = failureMessage(readFailure, database);
         return std::nullopt;
     }
-    if (!readMovements(database, first, last, balance)) {
+    if (!readMovements(database, month, first, last, balance)) {
         error = failureMessage(readFailure, database);
         return std::nullopt;
     }
-    std::optional<QSqlQuery> issues = database.select(
-        QStringLiteral("SELECT SUM(Koszt) FROM K_Karmilony WHERE Data>=? AND Data<=?"),
-        {first, last});
-    if (!issues || !issues->next()) {
-        error = failureMessage(readFailure, database);
-        return std::nullopt;
-    }
-    balance.issues = Numbers::fromStored(issues->value(0));
     return MonthlySummaryReport(month, std::move(menus), balance, *settings, texts);
 }
 
@@ -172,35 +184,51 @@ QString MonthlySummaryReport::fileName() const
            QStringLiteral(".pdf");
 }
 
+double MonthlySummaryReport::Balance::total() const
+{
+    return Numbers::fromGroszy(Numbers::groszy(opening.value_or(0)) + Numbers::groszy(corrections) +
+                               Numbers::groszy(receipts));
+}
+
+double MonthlySummaryReport::Balance::closing() const
+{
+    return Numbers::fromGroszy(Numbers::groszy(total()) - Numbers::groszy(issues));
+}
+
 MonthlySummaryReport::Totals MonthlySummaryReport::totals() const
 {
     Totals totals;
-    std::array<float, 3> portionCostSum{};
-    std::array<float, 3> daysWithPortionCost{};
+    std::array<long long, 3> mealCost{};
+    std::array<long long, 3> portionCost{};
+    std::array<int, 3> daysWithPortionCost{};
+    long long cost = 0;
     for (const Menu &menu : m_menus) {
         for (int meal = 0; meal < 3; ++meal) {
             if (m_settings.named(meal)) {
-                totals.children[meal] =
-                    add(totals.children[meal], float(menu.children[meal].value_or(0)));
-                totals.staff[meal] = add(totals.staff[meal], float(menu.staff[meal].value_or(0)));
+                totals.children[meal] += menu.children[meal].value_or(0);
+                totals.staff[meal] += menu.staff[meal].value_or(0);
             }
-            totals.mealCost[meal] = add(totals.mealCost[meal], menu.mealCost[meal].value_or(0));
-            const float portionCost = menu.portionCost[meal].value_or(0);
-            portionCostSum[meal] = add(portionCostSum[meal], portionCost);
-            if (portionCost > 0)
-                daysWithPortionCost[meal] = add(daysWithPortionCost[meal], 1);
+            mealCost[meal] += printed(menu.mealCost[meal]);
+            const long long portion = printed(menu.portionCost[meal]);
+            portionCost[meal] += portion;
+            if (portion > 0)
+                ++daysWithPortionCost[meal];
         }
-        totals.cost = add(totals.cost, menu.cost.value_or(0));
+        cost += printed(menu.cost);
     }
-    float rate = 0;
+    long long rate = 0;
     for (int meal = 0; meal < 3; ++meal) {
-        totals.averagePortionCost[meal] =
+        totals.mealCost[meal] = Numbers::fromGroszy(mealCost[meal]);
+        // Halves away from zero, as the page rounds.
+        const long long average =
             daysWithPortionCost[meal] > 0
-                ? Numbers::roundTo(portionCostSum[meal] / daysWithPortionCost[meal], 2)
+                ? std::llround(double(portionCost[meal]) / daysWithPortionCost[meal])
                 : 0;
-        rate += totals.averagePortionCost[meal];
+        totals.averagePortionCost[meal] = Numbers::fromGroszy(average);
+        rate += average;
     }
-    totals.dailyRate = Numbers::roundTo(rate, 2);
+    totals.cost = Numbers::fromGroszy(cost);
+    totals.dailyRate = Numbers::fromGroszy(rate);
     return totals;
 }
 
@@ -272,91 +300,127 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
     ReportText::print(canvas, 9050, 1250, QStringLiteral("D"));
     ReportText::print(canvas, 9650, 1250, QStringLiteral("E"), Align::Centre);
 
-    canvas.setFont(8, false);
+    // The rows' figures, column by column, so that a column that needs a smaller size prints
+    // all its figures in it.
+    enum Column
+    {
+        numberColumn,
+        childrenColumn,
+        staffColumn = childrenColumn + 3,
+        mealCostColumn = staffColumn + 3,
+        portionCostColumn = mealCostColumn + 3,
+        rateColumn = portionCostColumn + 3,
+        costColumn,
+        columnCount
+    };
+    std::array<QList<Placed>, columnCount> columns;
+    const auto place = [](double x, double y, const QString &text, double room) {
+        return Placed{x, y, text, room, Align::Right};
+    };
     double y = 1775;
+    for (const Menu &menu : m_menus) {
+        columns[numberColumn] << place(
+            2175, y, menu.number ? QString::number(*menu.number) : QString(), wideRoom);
+        for (int meal = 0; meal < 3; ++meal) {
+            const bool named = m_settings.named(meal);
+            columns[childrenColumn + meal] << place(
+                childrenX[meal], y,
+                named ? figureText(aboveZero(menu.children[meal]), Format::Plain0) : QString(),
+                narrowRoom);
+            columns[staffColumn + meal] << place(
+                staffX[meal], y,
+                named ? figureText(aboveZero(menu.staff[meal]), Format::Plain0) : QString(),
+                narrowRoom);
+            columns[mealCostColumn + meal] << place(
+                mealCostX[meal], y,
+                m_settings.perMealCosts ? figureText(aboveZero(menu.mealCost[meal]), Format::Plain2)
+                                        : QString(),
+                wideRoom);
+            columns[portionCostColumn + meal]
+                << place(portionCostX[meal], y,
+                         m_settings.perMealCosts
+                             ? figureText(aboveZero(menu.portionCost[meal]), Format::Plain2)
+                             : QString(),
+                         narrowRoom);
+        }
+        columns[rateColumn] << place(9275, y, figureText(menu.personCost, Format::Plain2),
+                                     narrowRoom);
+        columns[costColumn] << place(9975, y, figureText(menu.cost, Format::Plain2), wideRoom);
+        y += 250;
+    }
+    canvas.setFont(8, false);
+    std::array<double, columnCount> sizes{};
+    for (int column = 0; column < columnCount; ++column)
+        sizes[column] = commonSize(canvas, columns[column], 8);
+    y = 1775;
     for (qsizetype n = 0; n < m_menus.size(); ++n) {
         const Menu &menu = m_menus.at(n);
         ReportText::print(canvas, 475, y, QString::number(n + 1) + QLatin1Char('.'), Align::Right);
         ReportText::print(canvas, 575, y, menu.date);
-        if (menu.number)
-            printFitted(canvas, 2175, y, QString::number(*menu.number), Align::Right, wideRoom, 8);
-        for (int meal = 0; meal < 3; ++meal) {
-            if (m_settings.named(meal)) {
-                printFigure(canvas, childrenX[meal], y, aboveZero(menu.children[meal]),
-                            Format::Plain0, narrowRoom, 8);
-                printFigure(canvas, staffX[meal], y, aboveZero(menu.staff[meal]), Format::Plain0,
-                            narrowRoom, 8);
-            }
-        }
-        if (m_settings.perMealCosts) {
-            for (int meal = 0; meal < 3; ++meal) {
-                printFigure(canvas, mealCostX[meal], y, aboveZero(menu.mealCost[meal]),
-                            Format::Plain2, wideRoom, 8);
-                printFigure(canvas, portionCostX[meal], y, aboveZero(menu.portionCost[meal]),
-                            Format::Plain2, narrowRoom, 8);
-            }
-        }
-        printFigure(canvas, 9275, y, menu.personCost, Format::Plain2, narrowRoom, 8);
-        printFigure(canvas, 9975, y, menu.cost, Format::Plain2, wideRoom, 8);
+        for (int column = 0; column < columnCount; ++column)
+            printPlaced(canvas, columns[column].at(n), sizes[column], 8);
         canvas.line(0, y + 250, 10000, y + 250);
         y += 250;
     }
 
+    // The totals: sums in groszy of the figures as printed above them, one size for the block,
+    // money with its thousands blanks.
     const Totals totals = this->totals();
     ReportText::print(canvas, 2150, t, QStringLiteral("Razem:"), Align::Right);
-    float allChildren = 0;
-    float allStaff = 0;
+    double allChildren = 0;
+    double allStaff = 0;
+    QList<Placed> totalsBlock;
+    const auto money = [](double value) { return Numbers::format(value, Format::Grouped2); };
     for (int meal = 0; meal < 3; ++meal) {
-        allChildren = Numbers::roundTo(allChildren + totals.children[meal], 2);
-        allStaff = Numbers::roundTo(allStaff + totals.staff[meal], 2);
+        allChildren += totals.children[meal];
+        allStaff += totals.staff[meal];
         if (!m_settings.named(meal))
             continue;
-        printFigure(canvas, childrenX[meal], t, totals.children[meal], Format::Grouped0, narrowRoom,
-                    8);
-        printFigure(canvas, staffX[meal], t, totals.staff[meal], Format::Grouped0, narrowRoom, 8);
+        totalsBlock << place(childrenX[meal], t,
+                             Numbers::format(totals.children[meal], Format::Grouped0), narrowRoom)
+                    << place(staffX[meal], t, Numbers::format(totals.staff[meal], Format::Grouped0),
+                             narrowRoom);
     }
     if (m_settings.perMealCosts) {
-        for (int meal = 0; meal < 3; ++meal) {
-            printFigure(canvas, mealCostX[meal], t, totals.mealCost[meal], Format::Plain2, wideRoom,
-                        8);
-            printFigure(canvas, portionCostX[meal], t, totals.averagePortionCost[meal],
-                        Format::Plain2, narrowRoom, 8);
-        }
+        for (int meal = 0; meal < 3; ++meal)
+            totalsBlock << place(mealCostX[meal], t, money(totals.mealCost[meal]), wideRoom)
+                        << place(portionCostX[meal], t, money(totals.averagePortionCost[meal]),
+                                 narrowRoom);
     }
-    printFigure(canvas, 9275, t, totals.dailyRate, Format::Plain2, narrowRoom, 8);
-    printFigure(canvas, 9975, t, totals.cost, Format::Plain2, wideRoom, 8);
+    totalsBlock << place(9275, t, money(totals.dailyRate), narrowRoom)
+                << place(9975, t, money(totals.cost), wideRoom)
+                << place(3675, t + 250, Numbers::format(allChildren, Format::Grouped0), 1450)
+                << place(5175, t + 250, Numbers::format(allStaff, Format::Grouped0), 1450);
+    printTogether(canvas, totalsBlock, 8);
     canvas.line(2200, t + 225, 10000, t + 225);
-    printFigure(canvas, 3675, t + 250, allChildren, Format::Grouped0, 1450, 8);
-    printFigure(canvas, 5175, t + 250, allStaff, Format::Grouped0, 1450, 8);
     canvas.line(0, t + 475, 5200, t + 475);
 
     canvas.setFont(10, true);
     ReportText::print(canvas, 8500, t + 600, QStringLiteral("Średnia, dzienna stawka żywienia:"),
                       Align::Right);
-    printFitted(canvas, 9275, t + 600, Numbers::format(totals.dailyRate, Format::Plain2),
-                Align::Right, 700, 10, true);
+    printFitted(canvas, 9275, t + 600, money(totals.dailyRate), Align::Right, 700, 10, true);
     canvas.setFont(10, false);
 
-    const float opening = m_balance.opening.value_or(0);
-    const float total = opening + m_balance.corrections + m_balance.receipts;
     const struct
     {
         const char *label;
-        float value;
+        double value;
     } balance[] = {
-        {"Początkowa wartość magazynu:", opening},
+        {"Początkowa wartość magazynu:", m_balance.opening.value_or(0)},
         {"Korekty:", m_balance.corrections},
         {"Przychód:", m_balance.receipts},
-        {"Razem:", total},
+        {"Razem:", m_balance.total()},
         {"Rozchód:", m_balance.issues},
-        {"Końcowa wartość magazynu:", total - m_balance.issues},
+        {"Końcowa wartość magazynu:", m_balance.closing()},
     };
     double balanceY = t + 1100;
+    QList<Placed> balanceBlock;
     for (const auto &row : balance) {
         ReportText::print(canvas, 3000, balanceY, QString::fromUtf8(row.label), Align::Right);
-        printFigure(canvas, 4000, balanceY, row.value, Format::Grouped2, 950, 10);
+        balanceBlock << place(4000, balanceY, money(row.value), 950);
         balanceY += 250;
     }
+    printTogether(canvas, balanceBlock, 10);
     if (!m_balance.opening)
         ReportText::print(canvas, 4100, t + 1100,
                           QStringLiteral("- brak zapisanej wartości magazynu do końca miesiąca"));

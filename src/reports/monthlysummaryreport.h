@@ -31,28 +31,33 @@ public:
         std::optional<float> cost;                       // `Koszt`
     };
 
-    // The month's warehouse balance.
+    // The month's warehouse balance, every figure in whole groszy as printed: the lines that are
+    // sums are the sums of the printed lines above them, so the block adds up on paper.
     struct Balance
     {
-        // The latest value recorded on or before the month's last day; none when nothing was
-        // recorded by then, and the balance starts from 0.
-        std::optional<float> opening;
-        float corrections = 0; // `WartoscKorektMiesiaca`
-        float receipts = 0;    // `WartoscDostawMiesiaca`
-        float issues = 0;      // `RozchodMiesiaca`: every menu of the month, closed or not
+        // `WartoscM` of the register's first row within the month, or with none, of its latest
+        // row before the month starts; none when nothing was recorded by then, and the balance
+        // starts from 0.
+        std::optional<double> opening;
+        double corrections = 0; // `WartoscKorektMiesiaca`
+        double receipts = 0;    // `WartoscDostawMiesiaca`: the month's deliveries report total
+        double issues = 0;      // `RozchodMiesiaca`: every menu of the month, closed or not
+
+        double total() const;   // "Razem:"
+        double closing() const; // "Końcowa wartość magazynu:"
     };
 
-    // The month's running figures: sums rounded to 2 decimals after every menu, an empty
-    // figure counting as 0.
+    // The month's sums of the printed figures, added up in double precision, so that each
+    // equals the sum of the column above it; an empty figure counts as 0.
     struct Totals
     {
-        std::array<float, 3> children{};
-        std::array<float, 3> staff{};
-        std::array<float, 3> mealCost{};
-        // Over the days on which that meal's portion cost was above 0.
-        std::array<float, 3> averagePortionCost{};
-        float cost = 0;
-        float dailyRate = 0; // D: the three averages added up
+        std::array<double, 3> children{};
+        std::array<double, 3> staff{};
+        std::array<double, 3> mealCost{};
+        // Over the days on which that meal's portion cost was above 0, rounded to 2 decimals.
+        std::array<double, 3> averagePortionCost{};
+        double cost = 0;
+        double dailyRate = 0; // D: the three averages added up
     };
 
     static inline const QString emptyMonthMessage = QStringLiteral(

@@ -54,7 +54,6 @@ QString OrderReport::fileName() const
 void OrderReport::drawPage(int index, Canvas &canvas) const
 {
     using ReportText::Align;
-    using ReportValues::printFigure;
     using ReportValues::printFitted;
     PageSkeleton::begin(canvas, title(m_entry), m_texts);
     canvas.filledRectangle(0, 700, 10000, 1000, bandGrey);
@@ -70,12 +69,18 @@ void OrderReport::drawPage(int index, Canvas &canvas) const
     double y = 1000;
     const int first = index * rowsPerPage;
     const int last = std::min<int>(first + rowsPerPage, int(m_rows.size()));
+    // The page's amounts in one size, should one not fit.
+    QStringList quantities;
+    for (int row = first; row < last; ++row)
+        quantities << ReportValues::figureText(m_rows.at(row).quantity, Numbers::Format::Grouped2);
+    const double quantitySize = ReportValues::columnSize(canvas, quantities, 900, 10);
     for (int row = first; row < last; ++row) {
         const OrderList::Row &order = m_rows.at(row);
         printFitted(canvas, 750, y, QString::number(row + 1), Align::Right, 700, 10);
         printFitted(canvas, 850, y, order.name, Align::Left, 7100, 10);
         printFitted(canvas, 8950, y, order.unit, Align::Right, 900, 10);
-        printFigure(canvas, 9950, y, order.quantity, Numbers::Format::Grouped2, 900, 10);
+        ReportValues::printSized(canvas, 9950, y, quantities.at(row - first), Align::Right,
+                                 quantitySize, 10);
         y += 250;
         canvas.line(0, y, 10000, y);
     }

@@ -57,6 +57,8 @@ BatchResult writeWith(const QString &path,
 
 QString write(const Report &report, const QString &path)
 {
+    if (report.pageCount() <= 0)
+        return nothingToPrint;
     return writeWith(path,
                      [&report](PainterCanvas &canvas, BatchResult &) {
                          const int pages = report.pageCount();

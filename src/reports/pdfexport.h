@@ -12,7 +12,11 @@ class ReportBatch;
 // embedded). The file appears whole or not at all.
 namespace PdfExport {
 
-// Empty on success, else why the file could not be written.
+// Said instead of printing or saving a report that has no page to print.
+inline const QString nothingToPrint = QStringLiteral("Brak zawartości do wydrukowania");
+
+// Empty on success, else why the file could not be written; nothingToPrint, and no file, for a
+// report without pages, so that no blank page is ever written.
 QString write(const Report &report, const QString &path);
 
 struct BatchResult

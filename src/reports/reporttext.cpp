@@ -17,45 +17,44 @@ void print(Canvas &canvas, double x, double y, const QString &text, Align align)
 double printParagraph(Canvas &canvas, double x, double y, const QString &text, double width,
                       double lineStep)
 {
-    static const QString newLine = QStringLiteral("^");
-    QString remaining = text;
-    remaining.replace(QStringLiteral("\r\n"), newLine);
-    remaining.remove(QLatin1Char('\r'));
-    remaining.remove(QLatin1Char('\n'));
+    QString prepared = text;
+    prepared.replace(QStringLiteral("\r\n"), QStringLiteral("^"));
+    prepared.remove(QLatin1Char('\r'));
+    prepared.remove(QLatin1Char('\n'));
 
-    QString line;
-    QString word;
-    qsizetype position = 0;
-    while (!remaining.isEmpty()) {
-        ++position;
-        const QString c = remaining.mid(position - 1, 1);
-        const double used = canvas.textWidth(line + word);
-        if (used >= width || c == newLine || c == QLatin1String(" ")) {
-            if (used < width && c == QLatin1String(" ")) {
-                line += word + c;
-                word.clear();
-            } else if (!line.isEmpty() || !word.isEmpty()) {
-                print(canvas, x, y, (line + word).trimmed());
-                remaining = remaining.mid(position - 1);
-                line.clear();
-                word.clear();
-                position = 0;
-                y += lineStep;
-            }
-        } else {
-            word += c;
-        }
-        if (c.isEmpty())
-            break;
-    }
-    if (canvas.textWidth(line + word) < width) {
-        print(canvas, x, y, (line + word).trimmed());
-    } else {
-        print(canvas, x, y, line.trimmed());
+    const auto fits = [&](const QString &line) { return canvas.textWidth(line) <= width; };
+    bool printed = false;
+    const auto printLine = [&](const QString &line) {
+        print(canvas, x, y, line);
         y += lineStep;
-        print(canvas, x, y, word.trimmed());
+        printed = true;
+    };
+    for (const QString &paragraph : prepared.split(QLatin1Char('^'), Qt::SkipEmptyParts)) {
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                printLine(line);
+            // Only a word wider than the column on its own is split, as much of it on each line
+            // as fits (at least one letter, so that the text always moves on).
+            while (!fits(word)) {
+                qsizetype length = 1;
+                while (length < word.size() && fits(word.left(length + 1)))
+                    ++length;
+                printLine(word.left(length));
+                word = word.mid(length);
+            }
+            line = word;
+        }
+        if (!line.isEmpty())
+            printLine(line);
     }
-    return y + lineStep;
+    // An empty text still takes its line, as the callers lay the page out after it.
+    return printed ? y : y + lineStep;
 }
 
 } // namespace ReportText

@@ -3,6 +3,8 @@
 #include "core/numbers.h"
 #include "reports/reporttext.h"
 
+#include <QList>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -25,5 +27,39 @@ void printFitted(Canvas &canvas, double x, double y, const QString &text, Report
 void printFigure(Canvas &canvas, double x, double y, std::optional<float> value,
                  Numbers::Format pattern, double room, double pointSize,
                  ReportText::Align align = ReportText::Align::Right);
+
+// A text of a block or column that is printed in one size: a figure that would not fit its
+// room shrinks the whole block with it, so that the figures stay alike and keep their blanks.
+struct Placed
+{
+    double x = 0;
+    double y = 0;
+    QString text;
+    double room = 0;
+    ReportText::Align align = ReportText::Align::Right;
+};
+
+// The largest size, at most `pointSize` and in half points, at which every text fits its room;
+// the canvas's current font is `pointSize`.
+double commonSize(Canvas &canvas, const QList<Placed> &texts, double pointSize, bool bold = false);
+
+// Prints the text in `size` on the base line it would have in `pointSize`, the current font.
+void printPlaced(Canvas &canvas, const Placed &placed, double size, double pointSize,
+                 bool bold = false);
+
+// Prints the texts in their common size, each on the base line it would have in the full size.
+// The font returns to `pointSize` afterwards.
+void printTogether(Canvas &canvas, const QList<Placed> &texts, double pointSize, bool bold = false);
+
+// The one size a page's column of texts prints in: the largest at which each fits `room`.
+double columnSize(Canvas &canvas, const QStringList &texts, double room, double pointSize,
+                  bool bold = false);
+
+// Prints the text in `size` on the base line of `pointSize`, the current font.
+void printSized(Canvas &canvas, double x, double y, const QString &text, ReportText::Align align,
+                double size, double pointSize, bool bold = false);
+
+// The figure in the pattern, as printed; an empty one prints nothing (an empty text).
+QString figureText(std::optional<float> value, Numbers::Format pattern);
 
 } // namespace ReportValues

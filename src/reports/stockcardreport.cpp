@@ -164,11 +164,28 @@ void StockCardReport::drawPage(int index, Canvas &canvas) const
     double y = 1200;
     const int first = index * rowsPerPage;
     const int last = std::min<int>(first + rowsPerPage, int(m_lines.size()));
+    // A figure column of the page prints in one size, should one of its figures not fit; a
+    // document's name is fitted on its own.
+    QList<double> sizes;
+    for (const PrintedColumn &column : printedColumns) {
+        QStringList texts;
+        if (column.align == Align::Right) {
+            for (int row = first; row < last; ++row)
+                texts << m_layout.columns.at(column.column).text(m_lines.at(row));
+        }
+        sizes << ReportValues::columnSize(canvas, texts, column.room, 10);
+    }
     for (int row = first; row < last; ++row) {
         const StockLedger::CardLine &line = m_lines.at(row);
-        for (const PrintedColumn &column : printedColumns) {
+        for (qsizetype c = 0; c < std::ssize(printedColumns); ++c) {
+            const PrintedColumn &column = printedColumns[c];
             const QString text = m_layout.columns.at(column.column).text(line);
-            if (!text.isEmpty())
+            if (text.isEmpty())
+                continue;
+            if (column.align == Align::Right)
+                ReportValues::printSized(canvas, column.x, y + 25, text, column.align, sizes.at(c),
+                                         10);
+            else
                 ReportValues::printFitted(canvas, column.x, y + 25, text, column.align, column.room,
                                           10);
         }

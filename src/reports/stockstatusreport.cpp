@@ -50,10 +50,10 @@ int StockStatusReport::pageCount() const
 
 double StockStatusReport::total() const
 {
-    double sum = 0;
+    long long sum = 0;
     for (const ProductCatalogue::StockItem &item : m_items)
-        sum += item.value;
-    return sum;
+        sum += Numbers::groszy(item.value);
+    return Numbers::fromGroszy(sum);
 }
 
 QString StockStatusReport::fileName() const
@@ -65,8 +65,9 @@ QString StockStatusReport::fileName() const
 void StockStatusReport::drawPage(int index, Canvas &canvas) const
 {
     using ReportText::Align;
-    using ReportValues::printFigure;
+    using ReportValues::columnSize;
     using ReportValues::printFitted;
+    using ReportValues::printSized;
     PageSkeleton::begin(
         canvas, QStringLiteral("Stany magazynowe na dzień: ") + Dates::toText(m_texts.today),
         m_texts);
@@ -82,13 +83,22 @@ void StockStatusReport::drawPage(int index, Canvas &canvas) const
     double y = 1000;
     const int first = index * rowsPerPage;
     const int last = std::min<int>(first + rowsPerPage, int(m_items.size()));
+    // Each figure column of the page in one size, should a figure not fit.
+    QStringList quantities;
+    QStringList values;
+    for (int row = first; row < last; ++row) {
+        quantities << Numbers::format(m_items.at(row).quantity, Numbers::Format::Grouped2);
+        values << Numbers::format(m_items.at(row).value, Numbers::Format::Grouped2);
+    }
+    const double quantitySize = columnSize(canvas, quantities, 900, 10);
+    const double valueSize = columnSize(canvas, values, 900, 10);
     for (int row = first; row < last; ++row) {
         const ProductCatalogue::StockItem &item = m_items.at(row);
         printFitted(canvas, 750, y, QString::number(row + 1), Align::Right, 700, 10);
         printFitted(canvas, 850, y, item.name, Align::Left, 6100, 10);
         printFitted(canvas, 7050, y, item.unit, Align::Left, 900, 10);
-        printFigure(canvas, 8950, y, item.quantity, Numbers::Format::Grouped2, 900, 10);
-        printFigure(canvas, 9950, y, item.value, Numbers::Format::Grouped2, 900, 10);
+        printSized(canvas, 8950, y, quantities.at(row - first), Align::Right, quantitySize, 10);
+        printSized(canvas, 9950, y, values.at(row - first), Align::Right, valueSize, 10);
         y += 250;
         canvas.line(0, y, 10000, y);
     }

@@ -17,11 +17,16 @@ Period monthOf(const QDate &day)
             QDate(day.year(), day.month(), SharedRoutines::lastDayOfMonth(day))};
 }
 
+double Line::value() const
+{
+    return Numbers::fromGroszy(Numbers::productGroszy(quantity, price));
+}
+
 ListLayout<Line> layout()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    auto money = [](float figure) { return Numbers::format(figure, Numbers::Format::Grouped2); };
+    auto money = [](auto figure) { return Numbers::format(figure, Numbers::Format::Grouped2); };
     // The figures' columns are wider than the register was first drawn with, so that the largest
     // figure a delivery takes (under 16 000) shows whole.
     ListLayout<Line> layout;
@@ -77,10 +82,10 @@ std::optional<QList<Line>> lines(Database &database, const Filter &filter)
 
 double total(const QList<Line> &lines)
 {
-    double sum = 0;
+    long long sum = 0;
     for (const Line &line : lines)
-        sum += line.value();
-    return sum;
+        sum += Numbers::groszy(line.value());
+    return Numbers::fromGroszy(sum);
 }
 
 std::optional<QStringList> documents(Database &database, std::optional<int> supplierId)

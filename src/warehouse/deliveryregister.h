@@ -39,7 +39,9 @@ struct Line
     float quantity = 0;
     float price = 0;
     QString date; // "yyyy-mm-dd"
-    float value() const { return quantity * price; }
+    // Quantity x price to the grosz, as the decimals shown multiply; a large line keeps its
+    // groszy.
+    double value() const;
 };
 
 // "Lp", "Nazwa produktu", "J.m.", "Ilość", "Cena", "Wartość".
@@ -48,7 +50,8 @@ ListLayout<Line> layout();
 // The delivery lines that pass the filter, in product name order; nothing when the ledger could
 // not be read.
 std::optional<QList<Line>> lines(Database &database, const Filter &filter);
-// "Wartość dostaw(y):": the sum of quantity x price over the lines.
+// "Wartość dostaw(y):": the sum of the lines' values as they are shown (to the grosz), so that it
+// equals the sum of the printed column.
 double total(const QList<Line> &lines);
 
 // The purchase documents of the supplier's deliveries (of every delivery when none), of any

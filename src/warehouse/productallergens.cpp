@@ -76,21 +76,4 @@ bool removeOf(Database &database, int productId)
     return database.exec(QStringLiteral("DELETE FROM K_MagazynAlergeny WHERE IDM=?"), {productId});
 }
 
-std::optional<QStringList> orphans(Database &database)
-{
-    std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT a.ID, a.IDM, a.Alergen FROM K_MagazynAlergeny a WHERE NOT EXISTS "
-                       "(SELECT 1 FROM K_Magazyn m WHERE m.ID = a.IDM) ORDER BY a.ID"));
-    if (!rows)
-        return std::nullopt;
-    QStringList found;
-    while (rows->next())
-        found << QStringLiteral("ID=%1 IDM=%2 Alergen=%3")
-                     .arg(rows->value(0).toString(), rows->value(1).toString(),
-                          rows->value(2).toString());
-    if (rows->lastError().isValid())
-        return std::nullopt;
-    return found;
-}
-
 } // namespace ProductAllergens

@@ -41,7 +41,4 @@ std::optional<QHash<int, Declared>> ofAll(Database &database);
 bool write(Database &database, int productId, const Declared &declared);
 // The rows of a product being deleted; the caller's transaction holds the delete.
 bool removeOf(Database &database, int productId);
-// Rows whose product no longer exists, as "ID=<row> IDM=<product> Alergen=<n>" for `check`.
-std::optional<QStringList> orphans(Database &database);
-
 } // namespace ProductAllergens

@@ -91,12 +91,15 @@ std::optional<StockList> stockList(Database &database)
     if (!rows)
         return std::nullopt;
     StockList list;
+    // The values as the list shows them, so that the total is the sum of the shown column.
+    long long totalGroszy = 0;
     while (rows->next()) {
         StockItem item{rows->value(0).toInt(), rows->value(1).toString(), rows->value(2).toString(),
                        Numbers::fromStored(rows->value(3)), Numbers::fromStored(rows->value(4))};
-        list.totalValue += item.value;
+        totalGroszy += Numbers::groszy(item.value);
         list.items << item;
     }
+    list.totalValue = Numbers::fromGroszy(totalGroszy);
     std::stable_sort(
         list.items.begin(), list.items.end(),
         [](const StockItem &a, const StockItem &b) { return PolishOrder::less(a.name, b.name); });

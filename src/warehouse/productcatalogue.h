@@ -29,7 +29,7 @@ ListLayout<StockItem> stockLayout();
 struct StockList
 {
     QList<StockItem> items; // in Polish name order
-    double totalValue = 0;
+    double totalValue = 0;  // the sum of the values as shown, to the grosz
 };
 // `WypMagazyn`'s rows, read with one query; nothing when the store could not be read.
 std::optional<StockList> stockList(Database &database);

@@ -25,7 +25,8 @@ std::pair<QString, QString> monthRange(const QDate &day)
             Dates::toText(QDate(day.year(), day.month(), SharedRoutines::lastDayOfMonth(day)))};
 }
 
-// The month's movements of one kind, their values added up and rounded to 2 decimals.
+// The month's movements of one kind, their values to the grosz added up in groszy, so that a
+// month above 131 072 zl keeps them (a delivery valued as its shown decimals multiply).
 std::optional<double> monthSum(Database &database, const QString &kind, const QDate &day)
 {
     const auto [first, last] = monthRange(day);
@@ -34,11 +35,14 @@ std::optional<double> monthSum(Database &database, const QString &kind, const QD
         {first, last, kind});
     if (!rows)
         return std::nullopt;
-    double sum = 0;
-    while (rows->next())
-        sum += movementValue(kind, Numbers::fromStored(rows->value(0)),
-                             Numbers::fromStored(rows->value(1)));
-    return static_cast<double>(Numbers::roundTo(static_cast<float>(sum), 2));
+    long long sum = 0;
+    while (rows->next()) {
+        const float quantity = Numbers::fromStored(rows->value(0));
+        const float price = Numbers::fromStored(rows->value(1));
+        sum += kind == correction ? Numbers::groszy(movementValue(kind, quantity, price))
+                                  : Numbers::productGroszy(quantity, price);
+    }
+    return Numbers::fromGroszy(sum);
 }
 
 } // namespace

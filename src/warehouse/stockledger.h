@@ -92,7 +92,7 @@ inline const QColor correctionColour = QColor(255, 255, 0);
 QString remarksOf(Database &database, int movementId);
 
 // `WartoscDostawMiesiaca`, `WartoscKorektMiesiaca`: the month's deliveries
-// (sum of `Ilosc` x `Cena`) and corrections (sum of `Cena`), rounded to 2 decimals;
+// (sum of `Ilosc` x `Cena`) and corrections (sum of `Cena`), each line to the grosz;
 // nothing when the ledger could not be read.
 std::optional<double> monthDeliveryValue(Database &database, const QDate &dayOfMonth);
 std::optional<double> monthCorrectionValue(Database &database, const QDate &dayOfMonth);

@@ -239,6 +239,13 @@ void TestCheckCommand::rowsWithoutTheirProductOrMenu_data()
         << "INSERT INTO K_Magazyn (ID, Nazwa) VALUES (7, 'Sól');"
            "INSERT INTO K_Karmilon (IDK, IDP, Ilosc) VALUES (999, 7, 1)"
         << "Pozycje jadłospisów (K_Karmilon) bez jadłospisu: 1";
+    QTest::newRow("allergen of a product that is gone")
+        << "INSERT INTO K_MagazynAlergeny (IDM, Alergen) VALUES (999, 7)"
+        << "Alergeny (K_MagazynAlergeny) bez produktu: 1";
+    QTest::newRow("allergen number unknown")
+        << "INSERT INTO K_Magazyn (ID, Nazwa) VALUES (7, 'Sól');"
+           "INSERT INTO K_MagazynAlergeny (IDM, Alergen) VALUES (7, 15)"
+        << "Alergeny (K_MagazynAlergeny) o numerze spoza 0-14: 1";
 }
 
 void TestCheckCommand::rowsWithoutTheirProductOrMenu()

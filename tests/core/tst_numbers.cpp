@@ -14,6 +14,10 @@ private slots:
     void formatDoubleTie();
     void parse_data();
     void parse();
+    void groszy_data();
+    void groszy();
+    void productGroszy_data();
+    void productGroszy();
 };
 
 void TestNumbers::roundTo_data()
@@ -167,6 +171,49 @@ void TestNumbers::parse()
     QCOMPARE(Numbers::isNumber(text), valid);
     if (valid)
         QCOMPARE(*parsed, value);
+}
+
+void TestNumbers::groszy_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<long long>("groszy");
+    QTest::newRow("a decimal tie kept just below it, as shown") << 2.675f << 268LL;
+    QTest::newRow("an exact half, away from zero") << 0.125f << 13LL;
+    QTest::newRow("negative") << -0.125f << -13LL;
+    QTest::newRow("above 131 072") << 151730.70f << 15173070LL;
+    QTest::newRow("a million") << 1000000.0f << 100000000LL;
+}
+
+// The groszy a figure is shown with, which a printed total adds up.
+void TestNumbers::groszy()
+{
+    QFETCH(float, value);
+    QFETCH(long long, groszy);
+    QCOMPARE(Numbers::groszy(value), groszy);
+    QCOMPARE(Numbers::format(Numbers::fromGroszy(groszy), Numbers::Format::Grouped2),
+             Numbers::format(value, Numbers::Format::Grouped2));
+}
+
+void TestNumbers::productGroszy_data()
+{
+    QTest::addColumn<float>("quantity");
+    QTest::addColumn<float>("price");
+    QTest::addColumn<long long>("groszy");
+    QTest::newRow("2,5 x 1,13 = 2,825") << 2.5f << 1.13f << 283LL;
+    QTest::newRow("1234,5 x 12,99 = 16 036,155") << 1234.5f << 12.99f << 1603616LL;
+    QTest::newRow("a large line keeps its groszy") << 1.0f << 84674.67f << 8467467LL;
+    QTest::newRow("3 x 43 558,22") << 3.0f << 43558.22f << 13067466LL;
+    QTest::newRow("a price to 5 decimals") << 300.0f << 0.33333f << 10000LL;
+    QTest::newRow("a negative quantity") << -0.125f << 1.0f << -13LL;
+    QTest::newRow("nothing") << 0.0f << 12.5f << 0LL;
+}
+
+void TestNumbers::productGroszy()
+{
+    QFETCH(float, quantity);
+    QFETCH(float, price);
+    QFETCH(long long, groszy);
+    QCOMPARE(Numbers::productGroszy(quantity, price), groszy);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

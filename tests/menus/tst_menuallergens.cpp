@@ -46,7 +46,6 @@ private slots:
     void printedTexts();
     void periodIsOneReadPerMenu();
     void deletedProductTakesItsRows();
-    void orphanRowsAreFound();
     void avoidedAllergensAskFirst();
     void proposedLines();
 
@@ -296,18 +295,6 @@ void TestMenuAllergens::deletedProductTakesItsRows()
     const QString before = databaseText(db());
     QVERIFY(!ProductCatalogue::remove(db(), egg));
     QCOMPARE(databaseText(db()), before);
-}
-
-void TestMenuAllergens::orphanRowsAreFound()
-{
-    const int milk = m_fixture->addProduct(QStringLiteral("Mleko"));
-    declare(milk, maskOf({7}));
-    QVERIFY(
-        db().exec(QStringLiteral("INSERT INTO K_MagazynAlergeny (IDM, Alergen) VALUES (999, 3)")));
-    const std::optional<QStringList> orphans = ProductAllergens::orphans(db());
-    QVERIFY(orphans);
-    QCOMPARE(orphans->size(), 1);
-    QVERIFY(orphans->first().endsWith(QStringLiteral("IDM=999 Alergen=3")));
 }
 
 void TestMenuAllergens::avoidedAllergensAskFirst()

@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/numbers.h"
 #include "core/recordtablemodel.h"
 #include "menus/menuregister.h"
 #include "settings/settingsrecord.h"
@@ -77,6 +78,7 @@ private slots:
 
     void columns();
     void listNewestFirst();
+    void listTotalIsTheSumOfTheShownCosts();
     void listBandsByWeek_data();
     void listBandsByWeek();
 
@@ -222,6 +224,23 @@ void TestMenuRegister::listNewestFirst()
     QCOMPARE(model.rowMarked(2), false);
     // A menu without a cost adds nothing.
     QCOMPARE(list.total, 1254.5);
+}
+
+// The costs show to the grosz; their total is what the shown column adds up to, also above
+// 131 072 zl.
+void TestMenuRegister::listTotalIsTheSumOfTheShownCosts()
+{
+    addMenu(QStringLiteral("2026-03-02"), 0.125, QVariant(), true);
+    addMenu(QStringLiteral("2026-03-03"), 0.125, QVariant(), true);
+    addMenu(QStringLiteral("2026-03-04"), 151730.70, QVariant(), true);
+    const MenuRegister::MenuList list = readOrFail(MenuRegister::menuList(db()));
+    const auto menus = menuModel(db());
+    QStringList shown;
+    for (int row = 0; row < menus->rowCount(); ++row)
+        shown << cells(*menus, row).at(1);
+    QCOMPARE(shown, QStringList({QStringLiteral("151 730,70"), QStringLiteral("0,13"),
+                                 QStringLiteral("0,13")}));
+    QCOMPARE(Numbers::format(list.total, Numbers::Format::Grouped2), QStringLiteral("151 730,96"));
 }
 
 void TestMenuRegister::listBandsByWeek_data()

@@ -262,9 +262,10 @@ void TestDeliveryReport::documentOfOneSupplier()
     const QStringList second = pageTexts(*report, 1);
     QCOMPARE(first.last(), QStringLiteral("1/2"));
     QCOMPARE(second.last(), QStringLiteral("2/2"));
-    // 1.5 x (1 + ... + 50) + 1234.5 x 12.99, in single precision as the register figures it:
-    // 1912.5 + 16036.154.
-    const QString total = QStringLiteral("17 948,65");
+    // 1.5 x (1 + ... + 50) + 1234.5 x 12.99, each line to the grosz as the decimals multiply
+    // (16 036,155 is 16 036,16 on paper, where the single-precision product gave 16 036,15),
+    // the total the sum of the printed lines: 1 912,50 + 16 036,16.
+    const QString total = QStringLiteral("17 948,66");
     QVERIFY(!first.contains(total));
     QVERIFY2(second.contains(total), qPrintable(second.join(QLatin1Char('|'))));
     QVERIFY(second.contains(QStringLiteral("wg dokumentu: FV 12/2026 z dnia: 2026-03-03")));

@@ -1,6 +1,7 @@
 #include "core/database.h"
 #include "reportreference.h"
 #include "reports/dailymenureport.h"
+#include "reports/deliverydocumentsreport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pdfexport.h"
 #include "reports/recordingcanvas.h"
@@ -172,6 +173,8 @@ private slots:
     void monthWithoutClosedMenusIsRefused();
     void openingValue_data();
     void openingValue();
+    void balanceAddsUpOnPaper_data();
+    void balanceAddsUpOnPaper();
     void reportsWriteNothing();
     void failedReadIsAFailure_data();
     void failedReadIsAFailure();
@@ -456,12 +459,12 @@ void TestMenuReports::monthlyAveragesAndIssues()
     QVERIFY2(report, qPrintable(error));
     QCOMPARE(report->menus().size(), 3);
     const MonthlySummaryReport::Totals totals = report->totals();
-    QCOMPARE(totals.averagePortionCost[0], 4.0f);
-    QCOMPARE(totals.averagePortionCost[1], 11.0f); // over 2 days, not 3
-    QCOMPARE(totals.averagePortionCost[2], 2.51f); // (2 + 3.01) / 2 = 2.505 -> 2.51
-    QCOMPARE(totals.dailyRate, 17.51f);
-    QCOMPARE(totals.cost, 250.5f); // the empty cost counts as 0, the total stays
-    QCOMPARE(report->balance().issues, 330.75f);
+    QCOMPARE(totals.averagePortionCost[0], 4.0);
+    QCOMPARE(totals.averagePortionCost[1], 11.0); // over 2 days, not 3
+    QCOMPARE(totals.averagePortionCost[2], 2.51); // (2 + 3.01) / 2 = 2.505 -> 2.51
+    QCOMPARE(totals.dailyRate, 17.51);
+    QCOMPARE(totals.cost, 250.5); // the empty cost counts as 0, the total stays
+    QCOMPARE(report->balance().issues, 330.75);
 
     RecordingCanvas canvas;
     report->drawPage(0, canvas);
@@ -497,6 +500,17 @@ void TestMenuReports::openingValue_data()
         << QStringList{"2024-02-01", "2024-03-31"} << QList<float>{100, 310} << 310.0f << false;
     QTest::newRow("nothing recorded by then")
         << QStringList{"2024-04-01"} << QList<float>{400} << 0.0f << true;
+    QTest::newRow("two rows in the month: the first")
+        << QStringList{"2024-03-01", "2024-03-15"} << QList<float>{1000.25f, 2000.5f} << 1000.25f
+        << false;
+    QTest::newRow("the first of the month, whatever order they were written in")
+        << QStringList{"2024-03-20", "2024-03-02", "2024-02-10"}
+        << QList<float>{2000.5f, 1000.25f, 900} << 1000.25f << false;
+    QTest::newRow("none in the month: the latest before it")
+        << QStringList{"2024-01-31", "2024-02-15", "2024-04-01"} << QList<float>{100, 215, 400}
+        << 215.0f << false;
+    QTest::newRow("none in the month: the last written of that latest day")
+        << QStringList{"2024-02-29", "2024-02-29"} << QList<float>{290, 291} << 291.0f << false;
 }
 
 void TestMenuReports::openingValue()
@@ -520,6 +534,90 @@ void TestMenuReports::openingValue()
     QCOMPARE(canvas.texts().contains(
                  QStringLiteral("- brak zapisanej wartości magazynu do końca miesiąca")),
              noted);
+}
+
+void TestMenuReports::balanceAddsUpOnPaper_data()
+{
+    QTest::addColumn<float>("opening");
+    QTest::addColumn<QList<float>>("corrections");
+    QTest::addColumn<QList<float>>("deliveries"); // quantity, price, ...
+    QTest::addColumn<QList<double>>("menuCosts");
+    // "Początkowa", "Korekty", "Przychód", "Razem", "Rozchód", "Końcowa", the month's cost
+    QTest::addColumn<QStringList>("printed");
+
+    // Above 131 072 a single-precision sum no longer holds the groszy.
+    QTest::newRow("a large month")
+        << 151730.70f << QList<float>{-1.25f} << QList<float>{1, 84674.67f}
+        << QList<double>{50000.33, 60000.41, 70000.27}
+        << QStringList{"151 730,70", "-1,25",     "84 674,67", "236 404,12",
+                       "180 001,01", "56 403,11", "180 001,01"};
+    QTest::newRow("many deliveries and menus")
+        << 98765.43f << QList<float>{12.34f, -0.01f}
+        << QList<float>{3, 43558.22f, 2.5f, 1.13f, 1, 70000.01f, 1, 70000.01f}
+        << QList<double>{65432.17, 65432.17, 65432.17, 12.35}
+        << QStringList{"98 765,43",  "12,33",      "270 677,51", "369 455,27",
+                       "196 308,86", "173 146,41", "196 308,86"};
+    QTest::newRow("lines rounded on paper count as printed")
+        << 0.0f << QList<float>{0.125f, 0.125f} << QList<float>{1, 0.125f, 1, 0.125f}
+        << QList<double>{0.125, 0.125}
+        << QStringList{"0,00", "0,26", "0,26", "0,52", "0,26", "0,26", "0,26"};
+}
+
+// Every figure of the balance block equals the sum of the printed figures it adds up, and the
+// receipts are those of the month's deliveries report.
+void TestMenuReports::balanceAddsUpOnPaper()
+{
+    QFETCH(float, opening);
+    QFETCH(QList<float>, corrections);
+    QFETCH(QList<float>, deliveries);
+    QFETCH(QList<double>, menuCosts);
+    QFETCH(QStringList, printed);
+
+    Kitchen kitchen;
+    kitchen.addWarehouseValue(QStringLiteral("2026-10-01"), opening);
+    for (const float correction : corrections)
+        kitchen.addMovement(QStringLiteral("2026-10-05"), QStringLiteral("K"), 0, correction);
+    for (qsizetype i = 0; i + 1 < deliveries.size(); i += 2)
+        kitchen.addMovement(QStringLiteral("2026-10-06"), QStringLiteral("P"), deliveries.at(i),
+                            deliveries.at(i + 1));
+    for (qsizetype day = 0; day < menuCosts.size(); ++day)
+        kitchen.addMenu({{QStringLiteral("Data"), QStringLiteral("2026-10-%1").arg(day + 10)},
+                         {QStringLiteral("CzyEdit"), 0},
+                         {QStringLiteral("Koszt"), menuCosts.at(day)}});
+
+    QString error;
+    const std::optional<MonthlySummaryReport> report =
+        MonthlySummaryReport::load(kitchen.db(), QDate(2026, 10, 31), texts, error);
+    QVERIFY2(report, qPrintable(error));
+    RecordingCanvas canvas;
+    report->drawPage(0, canvas);
+    const QStringList pageTexts = canvas.texts();
+    // The block's figures follow its labels, in the order of the labels.
+    static const QRegularExpression money(QStringLiteral("^-?\\d{1,3}( \\d{3})*,\\d\\d$"));
+    QStringList block;
+    for (qsizetype i = pageTexts.indexOf(QStringLiteral("Końcowa wartość magazynu:"));
+         i < pageTexts.size() && block.size() < 6; ++i) {
+        if (money.match(pageTexts.at(i)).hasMatch())
+            block << pageTexts.at(i);
+    }
+    QCOMPARE(block, printed.mid(0, 6));
+    QVERIFY(pageTexts.contains(printed.at(6)));
+
+    const auto groszy = [](QString text) {
+        return text.remove(QLatin1Char(' ')).remove(QLatin1Char(',')).toLongLong();
+    };
+    QCOMPARE(groszy(block.at(3)), groszy(block.at(0)) + groszy(block.at(1)) + groszy(block.at(2)));
+    QCOMPARE(groszy(block.at(5)), groszy(block.at(3)) - groszy(block.at(4)));
+
+    DeliveryDocumentsReport::Selection month;
+    month.filter = {QDate(2026, 10, 1), QDate(2026, 10, 31), std::nullopt, QString()};
+    const std::optional<DeliveryDocumentsReport> attachment =
+        DeliveryDocumentsReport::load(kitchen.db(), month, texts, error);
+    QVERIFY2(attachment, qPrintable(error));
+    RecordingCanvas attachmentCanvas;
+    attachment->drawPage(attachment->pageCount() - 1, attachmentCanvas);
+    QVERIFY2(attachmentCanvas.texts().contains(block.at(2)),
+             qPrintable(attachmentCanvas.texts().join(QLatin1Char('|'))));
 }
 
 void TestMenuReports::reportsWriteNothing()

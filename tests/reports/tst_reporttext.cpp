@@ -54,6 +54,7 @@ private slots:
     void skeleton();
     void pdfHoldsEveryPageAndPolishLetters();
     void pdfToAFolderThatCannotBeWrittenSaysSo();
+    void pdfOfNoPagesIsNotWritten();
 };
 
 void TestReportText::alignment_data()
@@ -92,11 +93,23 @@ void TestReportText::paragraph_data()
         << "zupa^^kompot" << 2000 << QStringList{"zupa", "kompot"} << 1400;
     QTest::newRow("CR LF is a caret, lone CR and LF vanish")
         << "zupa\r\nkom\npot\r" << 2000 << QStringList{"zupa", "kompot"} << 1400;
-    QTest::newRow("empty text prints nothing visible") << "" << 2000 << QStringList{""} << 1200;
+    QTest::newRow("empty text prints nothing, takes its line")
+        << "" << 2000 << QStringList{} << 1200;
     QTest::newRow("a word wider than the width is split, nothing cut")
         << "ziemniaczki" << 500 << QStringList{"ziemn", "iaczk", "i"} << 1600;
-    QTest::newRow("a line breaks inside a word once it reaches the width")
-        << "ab cdefgh" << 600 << QStringList{"ab cde", "fgh"} << 1400;
+    QTest::newRow("a split word starts its own line, the next words follow its end")
+        << "ab ziemniaczki cd" << 500 << QStringList{"ab", "ziemn", "iaczk", "i cd"} << 1800;
+    QTest::newRow("a word that fits a line moves whole")
+        << "ab cdefgh" << 600 << QStringList{"ab", "cdefgh"} << 1400;
+    QTest::newRow("no word is cut where the line is full")
+        << "kawa, herbata z cytryną" << 1000 << QStringList{"kawa,", "herbata z", "cytryną"}
+        << 1600;
+    QTest::newRow("a line never runs past the width")
+        << "kompot z jabłek" << 1450 << QStringList{"kompot z", "jabłek"} << 1400;
+    QTest::newRow("a text exactly as wide as the column stays on one line")
+        << "zupa z ryżem" << 1200 << QStringList{"zupa z ryżem"} << 1200;
+    QTest::newRow("blanks in a row are one break")
+        << "zupa   mleczna" << 800 << QStringList{"zupa", "mleczna"} << 1400;
 }
 
 void TestReportText::paragraph()
@@ -112,6 +125,9 @@ void TestReportText::paragraph()
     for (qsizetype i = 0; i < canvas.lines().size(); ++i)
         QVERIFY(
             canvas.lines().at(i).startsWith(QStringLiteral("text 100 %1 ").arg(1000 + 200 * i)));
+    // No line reaches into the column's margin.
+    for (const QString &line : canvas.texts())
+        QVERIFY2(canvas.textWidth(line) <= width, qPrintable(line));
     // Every character of the text is printed somewhere.
     QString joined = canvas.texts().join(QString());
     QString expected = text;
@@ -157,6 +173,16 @@ void TestReportText::pdfHoldsEveryPageAndPolishLetters()
         QVERIFY(text.contains(QStringLiteral("%1/3").arg(page)));
     }
     QCOMPARE(text.count(QLatin1Char('\f')), 3);
+}
+
+// A blank page is no document: nothing is written, and the reason is said.
+void TestReportText::pdfOfNoPagesIsNotWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raport.pdf"));
+    QCOMPARE(PdfExport::write(SampleReport(0), path),
+             QStringLiteral("Brak zawartości do wydrukowania"));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestReportText::pdfToAFolderThatCannotBeWrittenSaysSo()

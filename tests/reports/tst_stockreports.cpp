@@ -58,6 +58,8 @@ private slots:
     void cancelledBatchWritesNoFile();
     void reportsWriteNothing();
     void unreadableLedgerIsAFailure();
+    void stockTotalIsTheSumOfThePrintedValues();
+    void wideFigureShrinksItsWholeColumn();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -384,6 +386,50 @@ void TestStockReports::unreadableLedgerIsAFailure()
         PdfExport::writeBatch(StockCardBatch(db(), list->items, texts), path);
     QVERIFY(!result.problem.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+// Values kept to 3 decimals print rounded: the total is the sum of what is printed.
+void TestStockReports::stockTotalIsTheSumOfThePrintedValues()
+{
+    m_fixture->addProduct(QStringLiteral("Drożdże"), QStringLiteral("kg"), 0.1f, 0.125f);
+    m_fixture->addProduct(QStringLiteral("Sól"), QStringLiteral("kg"), 0.1f, 0.125f);
+    m_fixture->addProduct(QStringLiteral("Masło"), QStringLiteral("kg"), 100, 151730.70f);
+    QString error;
+    const std::optional<StockStatusReport> report =
+        StockStatusReport::load(db(), false, texts, error);
+    QVERIFY2(report, qPrintable(error));
+    const QStringList printed = ReportReference::pageTexts(*report, 0);
+    QCOMPARE(printed.count(QStringLiteral("0,13")), 2);
+    QVERIFY(printed.contains(QStringLiteral("151 730,70")));
+    QVERIFY2(printed.contains(QStringLiteral("151 730,96")),
+             qPrintable(printed.join(QLatin1Char('|'))));
+}
+
+// One figure too wide for its column shrinks the column's figures alike, blanks kept.
+void TestStockReports::wideFigureShrinksItsWholeColumn()
+{
+    m_fixture->addProduct(QStringLiteral("Masło"), QStringLiteral("kg"), 5, 5);
+    m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 10, 1234567.875f);
+    m_fixture->addProduct(QStringLiteral("Sól"), QStringLiteral("kg"), 1, 15664.43f);
+    QString error;
+    const std::optional<StockStatusReport> report =
+        StockStatusReport::load(db(), false, texts, error);
+    QVERIFY2(report, qPrintable(error));
+    // The size each value is printed in, from the font in force at its text.
+    QMap<QString, QString> sizeOf;
+    QString font;
+    for (const QString &line : ReportReference::pageLines(*report, 0)) {
+        if (line.startsWith(QLatin1String("font ")))
+            font = line;
+        else if (line.startsWith(QLatin1String("text ")))
+            sizeOf.insert(line.section(QLatin1Char('"'), 1, 1), font);
+    }
+    for (const char *value : {"5,00", "1 234 567,88", "15 664,43"})
+        QVERIFY2(sizeOf.contains(QString::fromUtf8(value)), value);
+    QVERIFY(sizeOf.value(QStringLiteral("1 234 567,88")) != QStringLiteral("font 10"));
+    QCOMPARE(sizeOf.value(QStringLiteral("5,00")), sizeOf.value(QStringLiteral("1 234 567,88")));
+    QCOMPARE(sizeOf.value(QStringLiteral("15 664,43")),
+             sizeOf.value(QStringLiteral("1 234 567,88")));
 }
 
 QTEST_MAIN(TestStockReports)

@@ -107,8 +107,8 @@ void TestProductCatalogue::stockList()
     QCOMPARE(butter.quantity, 1234.5f);
     QCOMPARE(butter.value, 1000000.0f);
     QCOMPARE(list->items.at(0).quantity, 0.005f);
-    QVERIFY2(qAbs(list->totalValue - 1000126.475) < 0.001,
-             qPrintable(QString::number(list->totalValue, 'f', 4)));
+    // The total of the values as shown: 0,125 counts as the 0,13 the list shows.
+    QCOMPARE(list->totalValue, 1000126.48);
 
     // As the grid shows them: numbered, halves away from zero, grouped thousands.
     RecordTableModel<ProductCatalogue::StockItem> model(ProductCatalogue::stockLayout());

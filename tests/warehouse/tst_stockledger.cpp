@@ -487,10 +487,11 @@ void TestStockLedger::monthSums_data()
     QTest::addColumn<double>("deliveries");
     QTest::addColumn<double>("corrections");
 
-    // 20 + 0.125 is a tie at 2 decimals and goes to the even 20.12.
-    QTest::newRow("March, mid-month") << QDate(2024, 3, 17) << 20.12 << 3.5;
-    QTest::newRow("March, first day") << QDate(2024, 3, 1) << 20.12 << 3.5;
-    QTest::newRow("March, last day") << QDate(2024, 3, 31) << 20.12 << 3.5;
+    // 20 + 0.125: the sum of the lines as the deliveries report prints them, 20,00 + 0,13, so
+    // that the monthly summary's receipts equal that report's total.
+    QTest::newRow("March, mid-month") << QDate(2024, 3, 17) << 20.13 << 3.5;
+    QTest::newRow("March, first day") << QDate(2024, 3, 1) << 20.13 << 3.5;
+    QTest::newRow("March, last day") << QDate(2024, 3, 31) << 20.13 << 3.5;
     QTest::newRow("leap February") << QDate(2024, 2, 10) << 7.0 << -1.25;
     QTest::newRow("April") << QDate(2024, 4, 30) << 100.0 << 0.0;
     QTest::newRow("empty month") << QDate(2024, 6, 1) << 0.0 << 0.0;

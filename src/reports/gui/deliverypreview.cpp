@@ -34,7 +34,6 @@ void show(Database &database, Prompter &prompter,
             hints, QStringLiteral(" Kliknij by wydrukować wszystkie dostawy wybranego dostawcy."));
     }
     // Shown by exec(), so that it is modal.
-    window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
 

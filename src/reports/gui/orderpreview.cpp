@@ -32,7 +32,6 @@ void show(Database &database, Prompter &prompter, const OrderList::FilterEntry &
     window.addBatchHint(hints, QStringLiteral(" Kliknij by wydrukować aktualne zamówienia z "
                                               "podziałem na dostawców."));
     // Shown by exec(), so that it is modal.
-    window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
 

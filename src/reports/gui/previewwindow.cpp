@@ -183,6 +183,8 @@ PreviewWindow::PreviewWindow(const Report &report, const QString &objectName, Pr
 
     applyZoom();
     showPage(1);
+    // Every preview opens maximised, whichever window opens it and however.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QToolButton *PreviewWindow::addButton(const QString &text, const QString &tip, const QString &name)
@@ -285,6 +287,8 @@ std::optional<PrintJob::Outcome> PreviewWindow::runJob(QPrinter &printer,
 
 bool PreviewWindow::print()
 {
+    if (refusedAsEmpty())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     if (!preparePrinter(printer, m_report->fileName()))
         return false;
@@ -335,8 +339,18 @@ void PreviewWindow::reportUnwritable(const QString &path, const QString &problem
                       MessageKind::Default, Alignment::Center);
 }
 
+bool PreviewWindow::refusedAsEmpty()
+{
+    if (m_report->pageCount() > 0)
+        return false;
+    m_prompter.notify(PdfExport::nothingToPrint, MessageKind::Information, Alignment::Center);
+    return true;
+}
+
 bool PreviewWindow::saveAsPdf(const QString &path)
 {
+    if (refusedAsEmpty())
+        return false;
     const QString problem = PdfExport::write(*m_report, path);
     if (problem.isEmpty()) {
         emit printed(PrintJob::Outcome::Accepted);
@@ -442,6 +456,8 @@ void PreviewWindow::afterPrinted(const ReportBatch &batch, int item)
 
 void PreviewWindow::chooseAndSavePdf()
 {
+    if (refusedAsEmpty())
+        return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Zapisz wydruk jako PDF"), QDir(folder).filePath(m_report->fileName()),

@@ -85,6 +85,9 @@ private:
     void showPage(int page);
     void applyZoom();
     void chooseAndSavePdf();
+    // A report with no page to print (a menu without products: the sheet shows its meals, the
+    // printer would get a blank page) is refused with a message; true when it was.
+    bool refusedAsEmpty();
     void choosePrinter();
     // The printer with the program's choice and the print dialog; nothing when cancelled.
     bool preparePrinter(QPrinter &printer, const QString &documentName);

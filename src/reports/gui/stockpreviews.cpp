@@ -47,7 +47,6 @@ void showStockStatus(Database &database, Prompter &prompter, QWidget *parent)
         window.setReport(*report);
     });
     // Shown by exec(), so that it is modal.
-    window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
 
@@ -71,7 +70,6 @@ void showStockCard(Database &database, Prompter &prompter, int productId,
     const StockCardBatch batch(database, listed, texts);
     window.addBatchButton(QStringLiteral("Drukuj wszystkie kartoteki magazynowe "), batch);
     // Shown by exec(), so that it is modal.
-    window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }
 

@@ -61,6 +61,9 @@ private slots:
     void pdfSavedWithoutChangingThePreview();
     void printerChoiceHintReachesTheMainWindow();
     void printServiceThatDoesNotAnswerIsNamed();
+    void opensMaximised_data();
+    void opensMaximised();
+    void reportWithoutPagesIsNotPrinted();
 };
 
 void TestPreviewWindow::zoomStepsAndLimits()
@@ -203,6 +206,45 @@ void TestPreviewWindow::printServiceThatDoesNotAnswerIsNamed()
     qunsetenv("CUPS_SERVER");
     QCOMPARE(prompter.texts(), QStringList(2, ProgramPrinter::serviceDownMessage));
     QVERIFY(!prompter.texts().first().contains(QStringLiteral("Nie zainstalowano")));
+}
+
+void TestPreviewWindow::opensMaximised_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("a paged report") << true;
+    QTest::newRow("the weekly menu or the monthly summary") << false;
+}
+
+// Whoever opens a preview, it opens maximised, as exec() shows it.
+void TestPreviewWindow::opensMaximised()
+{
+    QFETCH(bool, paged);
+    ScriptedPrompter prompter;
+    CountingReport report(1);
+    PreviewWindow window(report, QStringLiteral("DrukKarmilonDzien"), prompter,
+                         paged ? PreviewWindow::Paging::Paged : PreviewWindow::Paging::SinglePage);
+    window.show();
+    QVERIFY(window.windowState() & Qt::WindowMaximized);
+}
+
+// A menu without products shows its page but has none to print: neither the printer nor a PDF
+// gets a blank page, and the user is told why.
+void TestPreviewWindow::reportWithoutPagesIsNotPrinted()
+{
+    ScriptedPrompter prompter;
+    CountingReport report(0);
+    PreviewWindow window(report, QStringLiteral("DrukKarmilonDzien"), prompter);
+    window.show();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.pdf"));
+    QVERIFY(!window.saveAsPdf(path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!window.print());
+    QCOMPARE(prompter.texts(), QStringList({QStringLiteral("Brak zawartości do wydrukowania"),
+                                            QStringLiteral("Brak zawartości do wydrukowania")}));
+    // The sheet still shows the page.
+    window.findChild<QWidget *>(QStringLiteral("sheet"))->grab();
+    QVERIFY(report.drawn.contains(0));
 }
 
 QTEST_MAIN(TestPreviewWindow)
