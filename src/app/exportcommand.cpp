@@ -14,6 +14,7 @@
 #include "reports/pdfexport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
+#include "reports/weeklymenuhtml.h"
 #include "reports/weeklymenureport.h"
 #include "settings/suppliers.h"
 #include "version.h"
@@ -21,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
@@ -32,6 +34,7 @@ namespace {
 
 const QString usageText = QStringLiteral(
     "Użycie: karmilon export daily|weekly|monthly --date rrrr-mm-dd --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export weekly --date rrrr-mm-dd [--pdf PLIK] --html PLIK [--data-dir DIR]\n"
     "        karmilon export stock [--skip-zero] --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export card --product NAZWA --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export deliveries --from rrrr-mm-dd --to rrrr-mm-dd [--supplier NAZWA]\n"
@@ -52,6 +55,31 @@ public:
 private:
     const Report &m_report;
 };
+
+// The week as its web page: the same days, dishes and allergens as its printed page.
+QString weekPage(const WeeklyMenuReport &report)
+{
+    WeeklyMenuHtml::Week week;
+    week.monday = report.monday();
+    week.institution = report.texts().institution;
+    week.mealNames = report.settings().names;
+    for (const WeeklyMenuReport::Day &day : report.days())
+        week.days << WeeklyMenuHtml::Day{Dates::fromText(day.date), day.dishes, day.allergens};
+    return WeeklyMenuHtml::page(week);
+}
+
+// Writes the text in UTF-8 in one step: the file is there whole or not at all. The problem, or
+// nothing.
+QString writeText(const QString &text, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return QString();
+}
 
 // Messages are written for a message window, lines broken by CR; a terminal wants LF.
 QString forTerminal(QString message)
@@ -211,6 +239,7 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("date"), QString(), QStringLiteral("DATE")});
     parser.addOption({QStringLiteral("pdf"), QString(), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("html"), QString(), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("data-dir"), QString(), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("skip-zero"), QString()});
     parser.addOption({QStringLiteral("product"), QString(), QStringLiteral("NAME")});
@@ -247,7 +276,8 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     if (misplaced("date", menuReport) || misplaced("skip-zero", request.kind == Kind::Stock) ||
         misplaced("product", request.kind == Kind::Card) || misplaced("from", deliveries) ||
         misplaced("to", deliveries) || misplaced("supplier", deliveries || order) ||
-        misplaced("document", deliveries) || misplaced("mark-ordered", order)) {
+        misplaced("document", deliveries) || misplaced("mark-ordered", order) ||
+        misplaced("html", request.kind == Kind::Weekly)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -284,7 +314,12 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         request.orderSupplier = parser.value(QStringLiteral("supplier"));
     request.markOrdered = parser.isSet(QStringLiteral("mark-ordered"));
     request.pdfPath = parser.value(QStringLiteral("pdf"));
-    if (request.pdfPath.isEmpty()) {
+    request.htmlPath = parser.value(QStringLiteral("html"));
+    if (parser.isSet(QStringLiteral("html")) && request.htmlPath.isEmpty()) {
+        error = QStringLiteral("Podaj stronę wynikową jako --html PLIK.");
+        return std::nullopt;
+    }
+    if (request.pdfPath.isEmpty() && request.htmlPath.isEmpty()) {
         error = QStringLiteral("Podaj plik wynikowy jako --pdf PLIK.");
         return std::nullopt;
     }
@@ -312,6 +347,17 @@ int run(const Request &request, const QString &folder, const QDate &today, QText
         err << forTerminal(error) << '\n';
         return Refused;
     }
+    if (!request.htmlPath.isEmpty()) {
+        const auto *week = static_cast<const WeeklyMenuReport *>(report.get());
+        const QString written = writeText(weekPage(*week), request.htmlPath);
+        if (!written.isEmpty()) {
+            err << "Nie można zapisać pliku " << QDir::toNativeSeparators(request.htmlPath) << ": "
+                << written << '\n';
+            return Refused;
+        }
+    }
+    if (request.pdfPath.isEmpty())
+        return Written;
     const QString written = PdfExport::write(PreviewPages(*report), request.pdfPath);
     if (!written.isEmpty()) {
         err << "Nie można zapisać pliku " << QDir::toNativeSeparators(request.pdfPath) << ": "

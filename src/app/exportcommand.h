@@ -48,8 +48,9 @@ struct Request
     // order: the printed rows are marked ordered once the file is written.
     bool markOrdered = false;
 
-    QString pdfPath;
-    QString dataDir; // empty: the program's usual data folder
+    QString pdfPath;  // empty only for a weekly menu written as a web page alone
+    QString htmlPath; // weekly: the week also (or only) as a web page
+    QString dataDir;  // empty: the program's usual data folder
 };
 
 // The arguments after the program name; nothing and `error` when they do not make a request.

@@ -55,7 +55,7 @@ std::optional<QHash<int, Day>> collect(Database &database, const QString &where,
         if (!rows->value(4).isNull())
             ProductAllergens::take(declared[productId], rows->value(4));
     }
-    if (rows->lastError().isValid())
+    if (database.readFailed(*rows))
         return std::nullopt;
     QHash<int, Day> days;
     for (auto menu = lines.cbegin(); menu != lines.cend(); ++menu)
@@ -115,7 +115,7 @@ std::optional<Day> ofLines(Database &database, const QList<Line> &lines)
         if (!rows->value(2).isNull())
             ProductAllergens::take(declared[productId], rows->value(2));
     }
-    if (rows->lastError().isValid())
+    if (database.readFailed(*rows))
         return std::nullopt;
     return ofLines(lines, declared, names);
 }
@@ -156,6 +156,18 @@ Day spreadOverDay(const Day &day)
 {
     const Meal total = dayTotal(day);
     return Day{total, total, total};
+}
+
+Day asServed(const Day &day, const std::array<bool, 3> &served)
+{
+    const bool mealsGiven = day[1].used || day[2].used;
+    const bool othersServed = served[1] || served[2];
+    Day shown = mealsGiven || !othersServed ? day : spreadOverDay(day);
+    for (std::size_t m = 0; m < 3; ++m) {
+        if (!served[m] && !day[m].used)
+            shown[m] = Meal{};
+    }
+    return shown;
 }
 
 QString cellText(const Meal &meal)

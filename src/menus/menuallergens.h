@@ -50,6 +50,10 @@ Meal dayTotal(const Day &day);
 // A day whose lines carry no meal (issuing without meals): any meal may hold any product, so every
 // meal is shown with the whole day's allergens.
 Day spreadOverDay(const Day &day);
+// The day as a printed menu shows it. Lines that all stand on the first meal while another meal is
+// served come from a kitchen that does not give products their meal: each served meal then shows
+// the whole day's allergens, never fewer than it may hold. A meal not served shows none.
+Day asServed(const Day &day, const std::array<bool, 3> &served);
 
 // "Alergeny: 1, 3, 7", "Alergeny: brak", or the known numbers followed by "(dane niepełne)"
 // when a product is not checked.

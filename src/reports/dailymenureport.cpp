@@ -116,6 +116,17 @@ std::optional<DailyMenuReport> DailyMenuReport::load(Database &database, int men
     menu.protein = fromStoredOrNull(row->value(21));
     menu.fat = fromStoredOrNull(row->value(22));
     menu.carbohydrates = fromStoredOrNull(row->value(23));
+    const std::optional<MenuAllergens::Day> allergens = MenuAllergens::ofMenu(database, menuId);
+    if (!allergens) {
+        error = failureMessage(QStringLiteral("odczytać alergenów karmilonu"), database);
+        return std::nullopt;
+    }
+    std::array<bool, 3> served{};
+    for (int meal = 0; meal < 3; ++meal)
+        served[meal] = settings->named(meal) &&
+                       (!menu.dishes[meal].isEmpty() || menu.children[meal].value_or(0) > 0 ||
+                        menu.staff[meal].value_or(0) > 0);
+    menu.allergens = MenuAllergens::asServed(*allergens, served);
 
     std::optional<QSqlQuery> rows = database.select(
         QStringLiteral("SELECT l.ID, l.Indeks, m.Nazwa, m.Jednostka, l.Ilosc, l.Cena "
@@ -189,10 +200,21 @@ void DailyMenuReport::drawPage(int index, Canvas &canvas) const
             continue;
         const MealColumn &column = mealColumns.at(meal);
         ReportText::print(canvas, column.x, 725, m_settings.names.at(meal));
+        double bottom = 1000;
         if (!m_menu.dishes.at(meal).isEmpty())
-            dishesBottom = std::max(dishesBottom, ReportText::printParagraph(canvas, column.x, 1000,
-                                                                             m_menu.dishes.at(meal),
-                                                                             column.width, 200));
+            bottom = ReportText::printParagraph(canvas, column.x, bottom, m_menu.dishes.at(meal),
+                                                column.width, 200);
+        // Under its dishes, what the meal's products contain: parents read it there. A meal
+        // without products claims nothing.
+        const MenuAllergens::Meal &allergens = m_menu.allergens.at(meal);
+        if (allergens.used) {
+            canvas.setFont(8, false);
+            bottom = ReportText::printParagraph(canvas, column.x, bottom + 20,
+                                                MenuAllergens::printedText(allergens), column.width,
+                                                180);
+            canvas.setFont(10, false);
+        }
+        dishesBottom = std::max(dishesBottom, bottom);
     }
 
     canvas.setLineWidth(1);

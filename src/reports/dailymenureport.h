@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/menuallergens.h"
 #include "reports/mealsettings.h"
 #include "reports/pageskeleton.h"
 #include "reports/report.h"
@@ -13,9 +14,9 @@
 
 class Database;
 
-// `DrukKarmilonDzien`: one day's menu with its dishes, the cost and portions of each meal, the
-// products used with quantities, prices and values, 35 to a page, the day's cost and nutrition,
-// and, once the menu carries an issue-report number, the signature block.
+// `DrukKarmilonDzien`: one day's menu with its dishes and their allergens, the cost and portions of
+// each meal, the products used with quantities, prices and values, 35 to a page, the day's cost and
+// nutrition, and, once the menu carries an issue-report number, the signature block.
 class DailyMenuReport : public Report
 {
 public:
@@ -34,6 +35,8 @@ public:
         std::optional<float> cost;                       // `Koszt`
         std::optional<float> personCost;                 // `SKoszt`
         std::optional<float> energy, protein, fat, carbohydrates;
+        // What each meal contains, as the menu is served.
+        MenuAllergens::Day allergens;
     };
 
     struct Line

@@ -6,6 +6,7 @@
 #include "core/sharedroutines.h"
 #include "reports/canvas.h"
 #include "reports/reporttext.h"
+#include "settings/allergens.h"
 
 #include <algorithm>
 
@@ -47,18 +48,34 @@ std::optional<WeeklyMenuReport> WeeklyMenuReport::load(Database &database, const
         return std::nullopt;
     const QDate monday = mondayOf(date);
     std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT Data, Sniadanie, Obiad, Podwieczorek FROM K_Karmilony "
-                       "WHERE Data>=? AND Data<=? ORDER BY Data, ID"),
+        QStringLiteral(
+            "SELECT Data, Sniadanie, Obiad, Podwieczorek, ID, "
+            "COALESCE(IleS, 0) + COALESCE(IleSP, 0), COALESCE(IleO, 0) + "
+            "COALESCE(IleOP, 0), COALESCE(IleP, 0) + COALESCE(IlePP, 0) FROM K_Karmilony "
+            "WHERE Data>=? AND Data<=? ORDER BY Data, ID"),
         {Dates::toText(monday), Dates::toText(monday.addDays(6))});
     if (!rows) {
         error = failureMessage(QStringLiteral("odczytać karmilonów tygodnia"), database);
         return std::nullopt;
     }
+    const std::optional<QHash<int, MenuAllergens::Day>> allergens =
+        MenuAllergens::ofPeriod(database, Dates::toText(monday), Dates::toText(monday.addDays(6)));
+    if (!allergens) {
+        error = failureMessage(QStringLiteral("odczytać alergenów karmilonów tygodnia"), database);
+        return std::nullopt;
+    }
     QList<Day> days;
-    while (rows->next())
-        days << Day{
-            rows->value(0).toString(),
-            {rows->value(1).toString(), rows->value(2).toString(), rows->value(3).toString()}};
+    while (rows->next()) {
+        Day day{rows->value(0).toString(),
+                {rows->value(1).toString(), rows->value(2).toString(), rows->value(3).toString()},
+                {}};
+        std::array<bool, 3> served{};
+        for (int meal = 0; meal < 3; ++meal)
+            served[meal] = settings->named(meal) &&
+                           (!day.dishes[meal].isEmpty() || rows->value(5 + meal).toInt() > 0);
+        day.allergens = MenuAllergens::asServed(allergens->value(rows->value(4).toInt()), served);
+        days << day;
+    }
     if (database.readFailed(*rows)) {
         error = failureMessage(QStringLiteral("odczytać karmilonów tygodnia"), database);
         return std::nullopt;
@@ -95,11 +112,19 @@ void WeeklyMenuReport::drawPage(int, Canvas &canvas) const
                 continue;
             const MealColumn &column = mealColumns.at(meal);
             ReportText::print(canvas, column.x, y + column.nameOffset, m_settings.names.at(meal));
-            const double dishesBottom =
+            double dishesBottom =
                 day.dishes.at(meal).isEmpty()
                     ? y + 625
                     : ReportText::printParagraph(canvas, column.x, y + 625, day.dishes.at(meal),
                                                  column.width, 200);
+            const MenuAllergens::Meal &allergens = day.allergens.at(meal);
+            if (allergens.used) {
+                canvas.setFont(8, false);
+                dishesBottom = ReportText::printParagraph(canvas, column.x, dishesBottom + 20,
+                                                          MenuAllergens::printedText(allergens),
+                                                          column.width, 180);
+                canvas.setFont(10, false);
+            }
             bottom = std::max(bottom, dishesBottom);
         }
         bottom += 50;
@@ -110,5 +135,16 @@ void WeeklyMenuReport::drawPage(int, Canvas &canvas) const
         canvas.rectangle(0, y, 10000, bottom);
         y = bottom;
     }
+    // The numbers after the meals, spelled out.
+    QStringList legend;
+    for (const Allergens::Allergen &allergen : Allergens::all())
+        legend << QString::number(allergen.number) + QStringLiteral(" ") +
+                      QString::fromUtf8(allergen.name);
+    canvas.setFont(7, false);
+    ReportText::printParagraph(canvas, 0, y + 100,
+                               QStringLiteral("Alergeny: ") + legend.join(QStringLiteral(", ")) +
+                                   QStringLiteral(". „(dane niepełne)”: alergeny któregoś "
+                                                  "produktu nie zostały sprawdzone."),
+                               10000, 160);
     PageSkeleton::end(canvas, m_texts);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/menuallergens.h"
 #include "reports/mealsettings.h"
 #include "reports/pageskeleton.h"
 #include "reports/report.h"
@@ -14,7 +15,8 @@
 class Database;
 
 // `DrukKarmilonTydzien`: the dishes of every menu of one week, Monday to Sunday, on one page,
-// a block a menu: the weekday band and the three meal columns. No quantities, no costs.
+// a block a menu: the weekday band and the three meal columns, each meal's allergens after its
+// dishes, and the list of the fourteen allergens at the foot. No quantities, no costs.
 class WeeklyMenuReport : public Report
 {
 public:
@@ -22,6 +24,7 @@ public:
     {
         QString date;
         std::array<QString, 3> dishes;
+        MenuAllergens::Day allergens; // as the menu is served
     };
 
     WeeklyMenuReport(QDate monday, QList<Day> days, MealSettings settings,
@@ -39,6 +42,8 @@ public:
 
     QDate monday() const { return m_monday; }
     const QList<Day> &days() const { return m_days; }
+    const MealSettings &settings() const { return m_settings; }
+    const PageSkeleton::Texts &texts() const { return m_texts; }
 
 private:
     QDate m_monday;

@@ -81,7 +81,7 @@ std::optional<Suggestion> forFood(Database &database, int foodId)
         suggestion.found = true;
         suggestion.mask |= Allergens::bit(rows->value(0).toInt());
     }
-    if (rows->lastError().isValid())
+    if (database.readFailed(*rows))
         return std::nullopt;
     return suggestion;
 }

@@ -17,7 +17,7 @@ std::optional<QString> value(Database &database, const QString &key)
         return std::nullopt;
     if (row->next())
         return row->value(0).toString();
-    if (row->lastError().isValid())
+    if (database.readFailed(*row))
         return std::nullopt;
     return QString();
 }

@@ -34,7 +34,7 @@ std::optional<Declared> of(Database &database, int productId)
     Declared declared;
     while (rows->next())
         take(declared, rows->value(0));
-    if (rows->lastError().isValid())
+    if (database.readFailed(*rows))
         return std::nullopt;
     return declared;
 }
@@ -48,7 +48,7 @@ std::optional<QHash<int, Declared>> ofAll(Database &database)
     QHash<int, Declared> all;
     while (rows->next())
         take(all[rows->value(0).toInt()], rows->value(1));
-    if (rows->lastError().isValid())
+    if (database.readFailed(*rows))
         return std::nullopt;
     return all;
 }

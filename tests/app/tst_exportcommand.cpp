@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 class TestExportCommand : public QObject
 {
@@ -17,6 +18,7 @@ private slots:
     void exportReport_data();
     void exportReport();
     void orderMarksOnlyWhenAsked();
+    void weeklyWebPage();
 
 private:
     int runProgram(const QStringList &arguments, QString &err);
@@ -85,6 +87,13 @@ void TestExportCommand::arguments_data()
                                                "2024-02-30", "--pdf", "a.pdf"}
                                 << false;
     QTest::newRow("no file") << QStringList{"export", "weekly", "--date", "2024-03-05"} << false;
+    QTest::newRow("weekly as a web page")
+        << QStringList{"export", "weekly", "--date", "2024-03-05", "--html", "a.html"} << true;
+    QTest::newRow("weekly as both") << QStringList{"export", "weekly", "--date", "2024-03-05",
+                                                   "--html", "a.html", "--pdf",  "a.pdf"}
+                                    << true;
+    QTest::newRow("a web page of another report")
+        << QStringList{"export", "daily", "--date", "2024-03-05", "--html", "a.html"} << false;
     QTest::newRow("stock") << QStringList{"export", "stock", "--skip-zero", "--pdf", "a.pdf"}
                            << true;
     QTest::newRow("card") << QStringList{"export", "card", "--product", "Mąka", "--pdf", "a.pdf"}
@@ -248,6 +257,31 @@ void TestExportCommand::exportReport()
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &figure : expected)
         QVERIFY2(text.contains(figure), qPrintable(figure + QStringLiteral(" not in:\n") + text));
+}
+
+// The week as a web page, alone: the page is well formed, holds the week's dishes and each
+// meal's allergens; no PDF is written.
+void TestExportCommand::weeklyWebPage()
+{
+    const QString html = m_out.filePath(QStringLiteral("tydzien.html"));
+    QString err;
+    QCOMPARE(
+        runProgram({QStringLiteral("export"), QStringLiteral("weekly"), QStringLiteral("--date"),
+                    QStringLiteral("2024-03-10"), QStringLiteral("--html"), html,
+                    QStringLiteral("--data-dir"), m_kitchen.folder()},
+                   err),
+        0);
+    QFile file(html);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(err));
+    const QString page = QString::fromUtf8(file.readAll());
+    QXmlStreamReader reader(page);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QVERIFY(page.contains(QStringLiteral("Żurek z jajkiem")));
+    QVERIFY(page.contains(QStringLiteral("Alergeny: ")));
+    QVERIFY(page.contains(QStringLiteral("Wtorek, 2024-03-05")));
+    QVERIFY(!page.contains(QStringLiteral("<script")));
 }
 
 // The command line prints an order without sending it: the rows are marked ordered only with

@@ -92,7 +92,7 @@ void TestStartup::firstStartInEmptyFolder()
     QVERIFY(db.isOpen());
     QCOMPARE(db.mode(), Database::Mode::Shared);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Karmilon.mdb"))));
-    QCOMPARE(db.tables().size(), 16);
+    QCOMPARE(db.tables().size(), Schema::tableNames().size());
     std::optional<QSqlQuery> settings = db.select(
         QStringLiteral("SELECT P1, P2, P3, CzyPlanowanie, PdoP, NumerRaportu, LastDataM, IDTemp "
                        "FROM K_Ustawienia"));
@@ -253,7 +253,7 @@ void TestStartup::copyThatIsNotSqliteIsNotOffered()
     QCOMPARE(readFile(copy), jet);
     if (createEmpty) {
         QCOMPARE(prompter.messages().size(), 1);
-        QCOMPARE(db.tables().size(), 16);
+        QCOMPARE(db.tables().size(), Schema::tableNames().size());
     } else {
         QCOMPARE(prompter.messages().size(), 2);
         QVERIFY(prompter.messages().last().text.contains(QStringLiteral("Niczego nie utworzono")));
@@ -358,7 +358,7 @@ void TestStartup::fullDiskLeavesNoHalfMadeDatabase()
     ScriptedPrompter next;
     QVERIFY(Startup(db, file, next, today).run());
     QVERIFY(next.messages().isEmpty());
-    QCOMPARE(db.tables().size(), 16);
+    QCOMPARE(db.tables().size(), Schema::tableNames().size());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Karmilon.mdb")});
 }

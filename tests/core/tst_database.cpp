@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/schema.h"
 #include "testdatabase.h"
 
 #include <QDir>
@@ -152,7 +153,7 @@ void TestDatabase_::catalogueListsTablesAndDeclaredTypes()
 {
     TestDatabase fixture;
     Database &db = fixture.db();
-    QCOMPARE(db.tables().size(), 16);
+    QCOMPARE(db.tables().size(), Schema::tableNames().size());
     QVERIFY(!db.tables().contains(QStringLiteral("sqlite_sequence")));
     const QList<Database::Column> columns = db.columns(QStringLiteral("K_Dostawcy"));
     QCOMPARE(columns.size(), 7);

@@ -1,3 +1,4 @@
+#include "core/schema.h"
 #include "core/tablebrowser.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
@@ -72,7 +73,7 @@ void TestTableBrowser::listsTheProgramsTables()
     QVERIFY(db().exec(QStringLiteral("CREATE TABLE Obca (ID INTEGER PRIMARY KEY)")));
     const std::optional<QStringList> shown = tables(db());
     QVERIFY(shown);
-    QCOMPARE(shown->size(), 17);
+    QCOMPARE(shown->size(), Schema::tableNames().size() + 1);
     QVERIFY(shown->contains(QStringLiteral("K_Magazyn")));
     QVERIFY(shown->contains(QStringLiteral("R_Archiwum")));
     QVERIFY(!shown->contains(QStringLiteral("Obca")));

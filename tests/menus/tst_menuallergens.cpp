@@ -48,6 +48,8 @@ private slots:
     void deletedProductTakesItsRows();
     void avoidedAllergensAskFirst();
     void proposedLines();
+    void asServed_data();
+    void asServed();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -333,9 +335,8 @@ void TestMenuAllergens::proposedLines()
     const int salt = m_fixture->addProduct(QStringLiteral("Sól"));
     declare(flour, maskOf({1}));
     declare(egg, maskOf({3}));
-    const QList<MenuAllergens::Line> lines{
-        {flour, 0, 0.5f}, {egg, 0, 0.2f}, {egg, 1, 0}, {salt, 2, 0.01f}, {salt, 2, 0.02f},
-        {4242, 1, 1}};
+    const QList<MenuAllergens::Line> lines{{flour, 0, 0.5f}, {egg, 0, 0.2f},   {egg, 1, 0},
+                                           {salt, 2, 0.01f}, {salt, 2, 0.02f}, {4242, 1, 1}};
     const std::optional<MenuAllergens::Day> day = MenuAllergens::ofLines(db(), lines);
     QVERIFY(day);
     QCOMPARE((*day)[0].mask, maskOf({1, 3}));
@@ -344,6 +345,43 @@ void TestMenuAllergens::proposedLines()
     QCOMPARE((*day)[1].mask, Allergens::none);
     QCOMPARE((*day)[2].unchecked, QStringList{QStringLiteral("Sól")});
     QCOMPARE(MenuAllergens::ofLines(db(), {}), std::optional(MenuAllergens::Day{}));
+}
+
+using Served = std::array<bool, 3>;
+
+void TestMenuAllergens::asServed_data()
+{
+    QTest::addColumn<MenuAllergens::Day>("day");
+    QTest::addColumn<Served>("served");
+    QTest::addColumn<QStringList>("shown");
+
+    MenuAllergens::Day firstOnly;
+    firstOnly[0] = Meal{maskOf({1, 7}), {}, true};
+    MenuAllergens::Day mealsGiven = firstOnly;
+    mealsGiven[1] = Meal{maskOf({4}), {}, true};
+
+    QTest::newRow("products without meals, three served")
+        << firstOnly << Served{true, true, true} << QStringList{"1, 7", "1, 7", "1, 7"};
+    QTest::newRow("products without meals, third not served")
+        << firstOnly << Served{true, true, false} << QStringList{"1, 7", "1, 7", "brak"};
+    QTest::newRow("only the first meal served")
+        << firstOnly << Served{true, false, false} << QStringList{"1, 7", "brak", "brak"};
+    QTest::newRow("products with their meals")
+        << mealsGiven << Served{true, true, true} << QStringList{"1, 7", "4", "brak"};
+    QTest::newRow("a meal with products counts as served")
+        << mealsGiven << Served{true, false, false} << QStringList{"1, 7", "4", "brak"};
+}
+
+void TestMenuAllergens::asServed()
+{
+    QFETCH(MenuAllergens::Day, day);
+    QFETCH(Served, served);
+    QFETCH(QStringList, shown);
+    const MenuAllergens::Day result = MenuAllergens::asServed(day, served);
+    QStringList texts;
+    for (const Meal &meal : result)
+        texts << MenuAllergens::cellText(meal);
+    QCOMPARE(texts, shown);
 }
 
 QTEST_GUILESS_MAIN(TestMenuAllergens)

@@ -279,8 +279,9 @@ void TestWarehouseValue::changeOpeningRefusals_data()
                              << "2024-03-01" << notNumber << WarehouseValue::valueField;
     QTest::newRow("empty value") << ""
                                  << "2024-03-01" << notNumber << WarehouseValue::valueField;
-    QTest::newRow("grouped figure") << "12 345,00"
-                                    << "2024-03-01" << notNumber << WarehouseValue::valueField;
+    QTest::newRow("blank inside a figure")
+        << "12 34,00"
+        << "2024-03-01" << notNumber << WarehouseValue::valueField;
     // The value is checked first.
     QTest::newRow("letters and bad date")
         << "1,2,3"

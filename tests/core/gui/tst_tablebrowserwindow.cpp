@@ -1,4 +1,5 @@
 #include "core/gui/tablebrowserwindow.h"
+#include "core/schema.h"
 #include "fieldinput.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
@@ -42,7 +43,7 @@ void TestTableBrowserWindow::filterAndEditAsAUserWould()
     window.show();
     QCOMPARE(window.objectName(), QStringLiteral("AdmPanel"));
     auto *tables = window.findChild<QListWidget *>(QStringLiteral("tables"));
-    QCOMPARE(tables->count(), 16);
+    QCOMPARE(tables->count(), Schema::tableNames().size());
     tables->setCurrentItem(
         tables->findItems(QStringLiteral("K_Magazyn"), Qt::MatchExactly).first());
 
