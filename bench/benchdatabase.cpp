@@ -11,7 +11,6 @@
 #include "settings/settingsrecord.h"
 #include "settings/suppliers.h"
 #include "warehouse/delivery.h"
-#include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
 
@@ -134,17 +133,13 @@ bool Builder::deliver(Product &product, const QString &date, const QString &docu
     input.price = decimal(product.basePrice * uniform(90, 115) / 10000.0, 2);
     input.patternId = product.patternId;
     input.factor = habit.factor;
+    // The product's own step, kept with every delivery.
+    input.round = product.round;
     const auto outcome = Delivery::record(m_database, input);
     const auto *line = std::get_if<Delivery::Recorded>(&outcome);
     if (!line)
         return fail(QStringLiteral("dostawa ") + product.name);
     product.id = line->productId;
-    // A delivery puts the issuing step back to whole units; the cook sets the product's own
-    // step again in the product editor.
-    if (ProductCatalogue::save(m_database, product.id,
-                               {product.name, habit.unit, product.patternId, habit.factor,
-                                product.supplierId, product.round}))
-        return fail(QStringLiteral("kartoteka produktu ") + product.name);
     product.stock += line->quantity;
     product.levels[line->price] += line->quantity;
     return true;

@@ -384,14 +384,20 @@ bool MenuComposer::removeLine(int lineId)
         return SharedRoutines::deleteRows(m_database, QStringLiteral("K_Karmilon"),
                                           QStringLiteral("ID=?"), {lineId});
     std::optional<QSqlQuery> line = m_database.select(
-        QStringLiteral("SELECT IDP, Indeks FROM K_Karmilon WHERE ID=?"), {lineId});
+        QStringLiteral("SELECT l.IDP, l.Indeks, l.Ilosc, l.Cena, k.Data FROM K_Karmilon l "
+                       "LEFT JOIN K_Karmilony k ON l.IDK=k.ID WHERE l.ID=?"),
+        {lineId});
     if (!line || !line->next())
         return false;
-    const int productId = line->value(0).toInt();
-    const QString letter = line->value(1).toString();
+    // What the line took, as it keeps it: the figures its issue was written with.
+    const StockIssue::Taken taken{line->value(0).toInt(),
+                                  line->value(1).toString(),
+                                  lineId,
+                                  line->value(4).isNull() ? m_date : line->value(4).toString(),
+                                  Numbers::fromStored(line->value(2)),
+                                  Numbers::fromStored(line->value(3))};
     Database::Transaction transaction(m_database);
-    return transaction.isActive() &&
-           StockIssue::withdraw(m_database, productId, StockIssue::documentOf(letter, lineId)) &&
+    return transaction.isActive() && StockIssue::withdraw(m_database, taken) &&
            SharedRoutines::deleteRows(m_database, QStringLiteral("K_Karmilon"),
                                       QStringLiteral("ID=?"), {lineId}) &&
            transaction.commit();

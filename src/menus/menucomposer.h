@@ -145,7 +145,7 @@ public:
     // A quantity other than the stored one is rounded by the product's step.
     bool changeLine(int lineId, float quantity, int meal);
     // In issuing mode the line's issue movement goes with it and the product gets back exactly
-    // what it took.
+    // what it took, also after the stock cards were cleared (StockIssue::withdraw).
     bool removeLine(int lineId);
 
     // `DodajDoKB`'s price list: what the store still holds of the product at each purchase price,

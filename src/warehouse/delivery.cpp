@@ -7,6 +7,8 @@
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockledger.h"
 
+#include <algorithm>
+
 namespace Delivery {
 namespace {
 
@@ -150,11 +152,14 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         line.productId = database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
         line.newProduct = true;
     }
+    // A product keeps the step it is issued in (a new one starts at whole units) unless the
+    // line names another.
+    const int round = std::clamp(input.round.value_or(existing ? existing->round : 0), 0, maxRound);
     const bool written =
         database.exec(
-            QStringLiteral("UPDATE K_Magazyn SET IDE=?, Przelicznik=?, IDD=?, Round=0, LastCena=? "
+            QStringLiteral("UPDATE K_Magazyn SET IDE=?, Przelicznik=?, IDD=?, Round=?, LastCena=? "
                            "WHERE ID=?"),
-            {nullable(input.patternId), factor, nullable(input.supplierId),
+            {nullable(input.patternId), factor, nullable(input.supplierId), round,
              Numbers::toStored(line.price), line.productId}) &&
         StockLedger::record(database,
                             {line.productId, nullable(input.supplierId), QVariant(), line.document,

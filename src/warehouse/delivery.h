@@ -10,9 +10,10 @@
 class Database;
 
 // One line of a purchase document received into the store (`Dostawa`): it
-// creates the product when its name is new, adds the quantity and value to it,
-// keeps its last price, supplier and nutrition pattern, and writes one
-// delivery row "P" to the ledger, all as one step.
+// creates the product when its name is new, adds the quantity and value to it
+// (a line entered by its value adds exactly that value), keeps its last price,
+// supplier, nutrition pattern and issuing step, and writes one delivery row "P"
+// to the ledger, all as one step.
 namespace Delivery {
 
 struct Input
@@ -28,7 +29,11 @@ struct Input
     QString discount = QStringLiteral("0,0");
     std::optional<int> patternId;
     QString factor;
+    // The issuing step (`Round`, 0..7, SharedRoutines::roundingModeTexts()); none: an existing
+    // product keeps its own, a new one starts at whole units (0).
+    std::optional<int> round;
 };
+inline constexpr int maxRound = 7;
 
 // Object names of the dialog's fields, for the focus after a refusal.
 inline const QString documentField = QStringLiteral("documentField");

@@ -25,8 +25,8 @@ std::variant<std::monostate, Refusal, DeliveryLine> newestDelivery(Database &dat
                                                                    int productId)
 {
     std::optional<QSqlQuery> row = database.select(
-        QStringLiteral("SELECT ID, Indeks, IDD, Dokument, Data, Ilosc, Cena FROM K_Przyjmie "
-                       "WHERE IDP=? ORDER BY Data DESC, ID DESC LIMIT 1"),
+        QStringLiteral("SELECT ID, Indeks, IDD, Dokument, Data, Ilosc, Cena, Wartosc FROM "
+                       "K_Przyjmie WHERE IDP=? ORDER BY ID DESC LIMIT 1"),
         {productId});
     if (!row)
         return failure(QStringLiteral("odczytać kartoteki produktu"), database);
@@ -44,13 +44,16 @@ std::variant<std::monostate, Refusal, DeliveryLine> newestDelivery(Database &dat
     line.date = row->value(4).toString();
     line.quantity = Numbers::fromStored(row->value(5));
     line.price = Numbers::fromStored(row->value(6));
+    line.value =
+        StockLedger::movementValue(StockLedger::delivery, line.quantity, line.price, row->value(7));
     return line;
 }
 
 Presets presets(const DeliveryLine &line)
 {
-    // Without grouping blanks, so that an untouched figure reads back as a number.
-    return {plain2(line.quantity), plain2(line.price), plain2(line.quantity * line.price)};
+    // Every digit kept and no grouping blanks, so that an untouched figure saves as it was.
+    return {Numbers::plainText(line.quantity), Numbers::plainText(line.price),
+            Numbers::plainText(Numbers::roundTo(line.value, 3))};
 }
 
 std::optional<Consistency> consistency(const QString &quantityText, const QString &priceText,
@@ -64,8 +67,13 @@ std::optional<Consistency> consistency(const QString &quantityText, const QStrin
     Consistency shown;
     shown.price = *quantity == 0 ? QString() : plain2(Numbers::roundTo(*value / *quantity, 2));
     shown.value = plain2(Numbers::roundTo(*quantity * *price, 2));
-    // Compared as figures at 2 decimals: "2,5" and "2,50" are the same price.
-    shown.conflict = shown.price != plain2(*price) || shown.value != plain2(*value);
+    // Compared as figures at 2 decimals: "2,5" and "2,50" are the same price. Figures that
+    // agree as the program keeps them (the value to 3 decimals of quantity x price, or the price
+    // to 5 of value / quantity) are no conflict, however small the quantity.
+    const bool kept =
+        Numbers::roundTo(*quantity * *price, 3) == Numbers::roundTo(*value, 3) ||
+        (*quantity != 0 && Numbers::roundTo(*value / *quantity, 5) == Numbers::roundTo(*price, 5));
+    shown.conflict = !kept && (shown.price != plain2(*price) || shown.value != plain2(*value));
     return shown;
 }
 

@@ -29,15 +29,18 @@ struct DeliveryLine
     QString date;
     float quantity = 0;
     float price = 0;
+    float value = 0; // what it added to the product: the value it keeps, else quantity x price
 };
 
-// The product's newest movement (the first row of its stock card) when it is a delivery line;
-// a refusal when it is another movement, since only a line after which nothing was issued,
-// corrected or carried over can be corrected; nothing when the product has no movement.
+// The product's newest movement (the first row of its stock card: the last one written) when it
+// is a delivery line; a refusal when it is another movement, since only a line after which
+// nothing was issued, corrected or carried over can be corrected; nothing when the product has
+// no movement.
 std::variant<std::monostate, Refusal, DeliveryLine> newestDelivery(Database &database,
                                                                    int productId);
 
-// What the dialog presets: quantity, price and quantity x price, each "0.00".
+// What the dialog presets: quantity, price and value with every digit they are kept with
+// (0,125 and 12,34567, not 0,13 and 12,35), so that a field left as it opened saves unchanged.
 struct Presets
 {
     QString quantity;
@@ -47,8 +50,9 @@ struct Presets
 Presets presets(const DeliveryLine &line);
 
 // The consistency panel: price worked out from the value and value from the price, each to
-// 2 decimals; `conflict` when either differs from what is typed. Nothing unless the quantity,
-// price and value all read as numbers.
+// 2 decimals; `conflict` when either differs from what is typed, unless the figures agree as
+// they are kept (value = quantity x price to 3 decimals, or price = value / quantity to 5).
+// Nothing unless the quantity, price and value all read as numbers.
 struct Consistency
 {
     QString price; // "Cena = Wartość / Ilość ="

@@ -12,21 +12,19 @@ std::optional<QHash<int, Replay>> replay(Database &database, const Progress &pro
 {
     if (stopped)
         *stopped = false;
-    // One pass over the ledger in the order it was written.
-    std::optional<QSqlQuery> movements = database.select(
-        QStringLiteral("SELECT IDP, Indeks, Ilosc, Cena, Wartosc FROM K_Przyjmie ORDER BY ID"));
+    // The one replay of the stock ledger (StockLedger::replay), every product in one pass.
+    std::optional<QSqlQuery> movements =
+        database.select(QStringLiteral("SELECT ") + StockLedger::replayColumns +
+                        QStringLiteral(" FROM K_Przyjmie ORDER BY ID"));
     if (!movements)
         return std::nullopt;
     QHash<int, Replay> replays;
     qint64 done = 0;
     while (movements->next()) {
-        Replay &replay = replays[movements->value(0).toInt()];
-        const QString kind = movements->value(1).toString();
-        const float quantity = Numbers::fromStored(movements->value(2));
-        const float price = Numbers::fromStored(movements->value(3));
-        replay.quantitySum += quantity;
-        replay.totals =
-            StockLedger::apply(replay.totals, kind, quantity, price, movements->value(4));
+        const StockLedger::Step step = StockLedger::readStep(*movements);
+        Replay &replay = replays[step.productId];
+        replay.quantitySum += step.quantity;
+        replay.totals = StockLedger::apply(replay.totals, step);
         // Asking after every row would cost more than the row itself.
         if (progress && ++done % 4096 == 0 && !progress(done)) {
             if (stopped)

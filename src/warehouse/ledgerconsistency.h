@@ -37,11 +37,12 @@ struct Replay
 using Progress = std::function<bool(qint64 rowsDone)>;
 
 // Replays the ledger the way the stock operations apply it, in the order the movements were
-// written: each movement's value (StockLedger::movementValue) is added and the running
-// quantity and value are rounded to 3 decimals; after a movement other than a delivery "P" or
-// a carried-over state "R", a quantity that rounds to 0.00 sets the value to 0. A product
-// without movements is absent. Nothing when the ledger could not be read or `progress` stopped
-// it (`stopped` tells which).
+// written (the one replay of StockLedger::replay, for every product in one pass): each
+// movement's value (StockLedger::movementValue) is added and the running quantity and value
+// are rounded to 3 decimals; after a movement other than a delivery "P" or a carried-over state
+// "R", a quantity that rounds to 0.00 sets the value to 0. A product without movements is
+// absent. Nothing when the ledger could not be read or `progress` stopped it (`stopped` tells
+// which).
 std::optional<QHash<int, Replay>> replay(Database &database, const Progress &progress = {},
                                          bool *stopped = nullptr);
 

@@ -134,8 +134,11 @@ bool MenuIssue::priceLine(int lineId, int productId, float quantity, const QStri
     }
     // Not enough stock: the rest is only noted. It is never written, so the product and its
     // ledger keep agreeing even inside the issue, and a short issue can only be cancelled.
+    // A line that received nothing still holds its whole planned quantity: nothing is added to
+    // it, or its need would show twice.
     if (need > 0) {
-        m_rest[lineId] += need;
+        if (split)
+            m_rest[lineId] += need;
         m_productShortfall[productId] = r3(m_productShortfall.value(productId) + need);
     }
     return true;

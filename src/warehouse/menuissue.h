@@ -43,7 +43,8 @@ public:
         float quantity = 0;
         // Set for every line of a product the store cannot cover: how much of it is missing.
         std::optional<float> productShortfall;
-        // On the line that could not take all it needs: the rest the store lacks.
+        // On a line that took part of what it needs: the rest the store lacks, so that the line
+        // shows its whole need. A line that took nothing keeps its whole need as its quantity.
         float rest = 0;
     };
     static ListLayout<Line> layout();

@@ -16,25 +16,14 @@ float r3(float value)
     return Numbers::roundTo(value, 3);
 }
 
-// The product's movements replayed in the order they were written, with the stock operations'
-// own arithmetic: what the ledger says the product holds.
+// What the ledger says the product holds: its movements through the one replay.
 std::optional<StockLedger::Totals> replayed(Database &database, int productId)
 {
-    std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral(
-            "SELECT Indeks, Ilosc, Cena, Wartosc FROM K_Przyjmie WHERE IDP=? ORDER BY ID"),
-        {productId});
-    if (!rows)
+    const std::optional<QList<StockLedger::CardLine>> movements =
+        StockLedger::replay(database, productId);
+    if (!movements)
         return std::nullopt;
-    StockLedger::Totals totals;
-    // A carried-over state counts at the value it carried, as in every other replay.
-    while (rows->next())
-        totals = StockLedger::apply(totals, rows->value(0).toString(),
-                                    Numbers::fromStored(rows->value(1)),
-                                    Numbers::fromStored(rows->value(2)), rows->value(3));
-    if (rows->lastError().isValid())
-        return std::nullopt;
-    return totals;
+    return movements->isEmpty() ? StockLedger::Totals() : movements->constLast().after;
 }
 
 // Runs a change of the product's movements and moves the product by what the change makes of
@@ -160,14 +149,40 @@ bool reprice(Database &database, int productId, const QString &document, float p
     });
 }
 
-bool withdraw(Database &database, int productId, const QString &document)
+bool withdraw(Database &database, const Taken &taken)
 {
+    Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
+    const QString document = documentOf(taken.letter, taken.lineId);
     // Only the line's own issue: a delivery note may carry the same text.
-    return reanchored(database, productId, [&] {
-        return database.exec(
-            QStringLiteral("DELETE FROM K_Przyjmie WHERE Dokument=? AND IDP=? AND Indeks=?"),
-            {document, productId, document.left(1)});
-    });
+    const QVariant issues = database.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie WHERE Dokument=? AND IDP=? AND Indeks=?"),
+        {document, taken.productId, taken.letter});
+    if (!issues.isValid())
+        return false;
+    if (issues.toInt() > 0)
+        return reanchored(database, taken.productId,
+                          [&] {
+                              return database.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE "
+                                                                  "Dokument=? AND IDP=? AND "
+                                                                  "Indeks=?"),
+                                                   {document, taken.productId, taken.letter});
+                          }) &&
+               transaction.commit();
+    // The issue is no longer in the ledger (the clearing of the stock cards carried over the
+    // stock without it): what the line took comes back as stock carried over, dated as the issue
+    // was, so that the product and its ledger move together.
+    const float quantity = r3(taken.quantity);
+    const float price = Numbers::roundTo(taken.price, 5);
+    if (quantity == 0)
+        return transaction.commit();
+    return StockLedger::record(database, {taken.productId, QVariant(), QVariant(),
+                                          StockLedger::carriedOverDocument, taken.date, quantity,
+                                          price, StockLedger::carriedOver, QVariant(),
+                                          Numbers::toStored(r3(quantity * price))})
+               .has_value() &&
+           transaction.commit();
 }
 
 } // namespace StockIssue

@@ -55,8 +55,22 @@ std::optional<StockLedger::Totals> issue(Database &database, const Issue &issue)
 // Sets the price of a line's issue movement (and its value) and gives the product the value the
 // ledger now adds up to. False when nothing could be written.
 bool reprice(Database &database, int productId, const QString &document, float price);
-// Deletes a line's issue movements and gives the product back exactly what they took, as its
-// ledger replayed without them says. False when nothing could be written.
-bool withdraw(Database &database, int productId, const QString &document);
+// A menu line that took stock: what its issue took, as the line keeps it.
+struct Taken
+{
+    int productId = 0;
+    QString letter; // the meal's letter, the issue's kind
+    int lineId = 0;
+    QString date;       // the menu's day
+    float quantity = 0; // taken, above 0
+    float price = 0;
+};
+// Gives the product back exactly what the line took, whatever happened to the ledger since.
+// While the line's issue movements are in the ledger they are deleted and the product gets
+// back what its ledger, replayed without them, says they took. Once they are gone (the stock
+// cards were cleared with the line open), the line's own quantity and value come back as a
+// carried-over movement "R", so that the product and its ledger still agree. False when
+// nothing could be written.
+bool withdraw(Database &database, const Taken &taken);
 
 } // namespace StockIssue

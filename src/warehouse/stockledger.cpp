@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "core/sharedroutines.h"
 
+#include <QSqlError>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +33,8 @@ std::optional<double> monthSum(Database &database, const QString &kind, const QD
 {
     const auto [first, last] = monthRange(day);
     std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT Ilosc, Cena FROM K_Przyjmie WHERE Data>=? AND Data<=? AND Indeks=?"),
+        QStringLiteral(
+            "SELECT Ilosc, Cena, Wartosc FROM K_Przyjmie WHERE Data>=? AND Data<=? AND Indeks=?"),
         {first, last, kind});
     if (!rows)
         return std::nullopt;
@@ -39,27 +42,40 @@ std::optional<double> monthSum(Database &database, const QString &kind, const QD
     while (rows->next()) {
         const float quantity = Numbers::fromStored(rows->value(0));
         const float price = Numbers::fromStored(rows->value(1));
-        sum += kind == correction ? Numbers::groszy(movementValue(kind, quantity, price))
-                                  : Numbers::productGroszy(quantity, price);
+        const float value = movementValue(kind, quantity, price, rows->value(2));
+        // A delivery priced by the unit counts as its shown decimals multiply, as the deliveries
+        // report prints it; one entered by its value counts at that value.
+        sum += kind == delivery && value == quantity * price
+                   ? Numbers::productGroszy(quantity, price)
+                   : Numbers::groszy(value);
     }
+    if (database.readFailed(*rows))
+        return std::nullopt;
     return Numbers::fromGroszy(sum);
 }
 
 } // namespace
 
-float movementValue(const QString &kind, float quantity, float price, const QVariant &carriedValue)
+float movementValue(const QString &kind, float quantity, float price, const QVariant &keptValue)
 {
-    if (kind == carriedOver && !carriedValue.isNull())
-        return Numbers::fromStored(carriedValue);
+    if (kind == carriedOver && !keptValue.isNull())
+        return Numbers::fromStored(keptValue);
+    // A delivery priced by the unit keeps quantity x price to 3 decimals: it is worth quantity x
+    // price, as it always was. One entered by its value keeps a value its price cannot give back.
+    if (kind == delivery && !keptValue.isNull()) {
+        const float kept = Numbers::fromStored(keptValue);
+        if (kept != Numbers::roundTo(quantity * price, 3))
+            return kept;
+    }
     return kind == correction ? price : quantity * price;
 }
 
 Totals apply(Totals totals, const QString &kind, float quantity, float price,
-             const QVariant &carriedValue)
+             const QVariant &keptValue)
 {
     totals.quantity = Numbers::roundTo(totals.quantity + quantity, 3);
     totals.value =
-        Numbers::roundTo(totals.value + movementValue(kind, quantity, price, carriedValue), 3);
+        Numbers::roundTo(totals.value + movementValue(kind, quantity, price, keptValue), 3);
     if (kind != delivery && kind != carriedOver && Numbers::roundTo(totals.quantity, 2) == 0.0f)
         totals.value = 0;
     return totals;
@@ -84,11 +100,12 @@ std::optional<Totals> record(Database &database, const Movement &movement)
         return std::nullopt;
     const float quantity = Numbers::roundTo(movement.quantity, 3);
     const float price = Numbers::roundTo(movement.price, 5);
-    const Totals after = apply(*before, movement.kind, quantity, price);
     const QVariant value =
         movement.value.isNull()
             ? QVariant()
             : Numbers::toStored(Numbers::roundTo(Numbers::fromStored(movement.value), 3));
+    // As every replay will count the row: a delivery by the value it keeps.
+    const Totals after = apply(*before, movement.kind, quantity, price, value);
     const bool written =
         database.exec(
             QStringLiteral(
@@ -111,13 +128,14 @@ std::optional<Totals> rewriteDelivery(Database &database, int movementId, const 
     if (!transaction.isActive())
         return std::nullopt;
     std::optional<QSqlQuery> row = database.select(
-        QStringLiteral("SELECT IDP, Ilosc, Cena FROM K_Przyjmie WHERE ID=? AND Indeks=?"),
+        QStringLiteral("SELECT IDP, Ilosc, Cena, Wartosc FROM K_Przyjmie WHERE ID=? AND Indeks=?"),
         {movementId, delivery});
     if (!row || !row->next())
         return std::nullopt;
     const int productId = row->value(0).toInt();
     const float oldQuantity = Numbers::fromStored(row->value(1));
-    const float oldValue = oldQuantity * Numbers::fromStored(row->value(2));
+    const float oldValue =
+        movementValue(delivery, oldQuantity, Numbers::fromStored(row->value(2)), row->value(3));
     const std::optional<Totals> before = totalsOf(database, productId);
     if (!before)
         return std::nullopt;
@@ -220,54 +238,52 @@ ListLayout<CardLine> cardLayout(CardStyle style)
     return layout;
 }
 
-// The product's movements in date order (the order of writing within a day),
-// each with the quantity and value it left behind: replayed with the stock
-// operations' own arithmetic, so that emptying the stock takes the value to 0
-// on the card as it did on the product, then anchored so that the newest
-// movement shows what the product holds now.
-std::optional<QList<CardLine>> replayedMovements(Database &database, int productId)
+} // namespace
+
+Step readStep(const QSqlQuery &row)
 {
-    std::optional<QSqlQuery> product = database.select(
-        QStringLiteral("SELECT Stan, Wartosc FROM K_Magazyn WHERE ID=?"), {productId});
-    std::optional<QSqlQuery> rows = database.select(
-        QStringLiteral("SELECT ID, Indeks, Ilosc, Cena, Data, Dokument, Wartosc FROM K_Przyjmie "
-                       "WHERE IDP=? ORDER BY Data, ID"),
-        {productId});
-    if (!product || !rows)
-        return std::nullopt;
-    QList<CardLine> movements;
-    if (!product->next())
-        return movements;
-    const Totals current{Numbers::fromStored(product->value(0)),
-                         Numbers::fromStored(product->value(1))};
-    Totals totals;
-    while (rows->next()) {
-        CardLine movement{rows->value(0).toInt(),
-                          rows->value(1).toString(),
-                          Numbers::fromStored(rows->value(2)),
-                          Numbers::fromStored(rows->value(3)),
-                          rows->value(4).toString(),
-                          rows->value(5).toString(),
-                          {}};
-        const QVariant carried = rows->value(6);
-        movement.value = movementValue(movement.kind, movement.quantity, movement.price, carried);
-        totals = apply(totals, movement.kind, movement.quantity, movement.price, carried);
-        movement.after = totals;
-        movements << movement;
-    }
-    // Stock the product held apart from its ledger (taken over, or repaired at start).
-    const float quantityOffset = current.quantity - totals.quantity;
-    const float valueOffset = current.value - totals.value;
-    if (quantityOffset != 0 || valueOffset != 0) {
-        for (CardLine &movement : movements) {
-            movement.after.quantity += quantityOffset;
-            movement.after.value += valueOffset;
-        }
-    }
-    return movements;
+    return {row.value(0).toInt(),
+            row.value(1).toInt(),
+            row.value(2).toString(),
+            Numbers::fromStored(row.value(3)),
+            Numbers::fromStored(row.value(4)),
+            row.value(5)};
 }
 
-} // namespace
+Totals apply(Totals totals, const Step &step)
+{
+    return apply(totals, step.kind, step.quantity, step.price, step.keptValue);
+}
+
+std::optional<QList<CardLine>> replay(Database &database, int productId)
+{
+    std::optional<QSqlQuery> rows =
+        database.select(QStringLiteral("SELECT ") + replayColumns +
+                            QStringLiteral(", Data, Dokument FROM K_Przyjmie WHERE IDP=? "
+                                           "ORDER BY ID"),
+                        {productId});
+    if (!rows)
+        return std::nullopt;
+    QList<CardLine> movements;
+    Totals totals;
+    while (rows->next()) {
+        const Step step = readStep(*rows);
+        totals = apply(totals, step);
+        CardLine movement;
+        movement.id = step.id;
+        movement.kind = step.kind;
+        movement.quantity = step.quantity;
+        movement.price = step.price;
+        movement.date = rows->value(6).toString();
+        movement.document = rows->value(7).toString();
+        movement.after = totals;
+        movement.value = movementValue(step.kind, step.quantity, step.price, step.keptValue);
+        movements << movement;
+    }
+    if (rows->lastError().isValid())
+        return std::nullopt;
+    return movements;
+}
 
 ListLayout<CardLine> cardLayout()
 {
@@ -276,7 +292,7 @@ ListLayout<CardLine> cardLayout()
 
 std::optional<QList<CardLine>> stockCard(Database &database, int productId)
 {
-    std::optional<QList<CardLine>> movements = replayedMovements(database, productId);
+    std::optional<QList<CardLine>> movements = replay(database, productId);
     if (movements)
         std::reverse(movements->begin(), movements->end());
     return movements;
@@ -296,12 +312,8 @@ ListLayout<CardLine> recentCardLayout()
 
 std::optional<QList<CardLine>> recentCard(Database &database, int productId)
 {
-    std::optional<QList<CardLine>> movements = replayedMovements(database, productId);
-    if (!movements)
-        return std::nullopt;
-    std::sort(movements->begin(), movements->end(),
-              [](const CardLine &a, const CardLine &b) { return a.id > b.id; });
-    if (movements->size() > 20)
+    std::optional<QList<CardLine>> movements = stockCard(database, productId);
+    if (movements && movements->size() > 20)
         movements->resize(20);
     return movements;
 }

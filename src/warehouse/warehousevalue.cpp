@@ -116,7 +116,7 @@ RunResult rebuild(Database &database, const Progress &progress,
     QSqlQuery insert = database.prepare(
         QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, Cena, Indeks, "
                        "Wartosc) VALUES (?, NULL, ?, ?, ?, ?, ?, ?)"));
-    const QString document = QStringLiteral("z przeniesienia");
+    const QString &document = StockLedger::carriedOverDocument;
     const QString day = carryOverOn ? Dates::toText(*carryOverOn) : QString();
 
     RunResult result{Run::Done, QString(), 0, 0};

@@ -52,6 +52,7 @@ private slots:
     void moreThanThePriceHoldsWritesNothing();
     void removalGivesBackWhatTheLineTook();
     void removalGivesBackCarriedOverValue();
+    void removalAfterClearingGivesBackWhatTheLineTook();
     void correctedStockCanAllBeIssued();
     void cancelLeavesTheFileAsBefore();
     void saveWithoutMealsNeedsPortions();
@@ -297,6 +298,51 @@ void TestIssuingComposer::removalGivesBackCarriedOverValue()
     QVERIFY(issuing->removeLine(view.lines.at(0).id));
     QCOMPARE(tableText(db(), QStringLiteral("K_Magazyn")), before);
     checkLedger();
+}
+
+// 10 kg delivered at 2,00, 4 kg taken for a menu kept open, the stock cards cleared (which carry
+// 6 kg worth 12,00 over and leave the issue out of the ledger), the line removed: the 4 kg worth
+// 8,00 it took come back, as stock carried over on the line's day, and the ledger agrees.
+void TestIssuingComposer::removalAfterClearingGivesBackWhatTheLineTook()
+{
+    const int flour = deliver(QStringLiteral("Mąka"), 10, 2.0f);
+    {
+        auto issuing = composer();
+        QCOMPARE(issuing->addIssuedLine({flour, 4, 1, 2.0f}), std::nullopt);
+        MenuComposer::SaveInput input;
+        input.dishes = {QStringLiteral("Kakao"), QStringLiteral("Naleśniki"),
+                        QStringLiteral("Jabłko")};
+        input.children = {QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0")};
+        input.staff = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        QCOMPARE(issuing->save(input), std::nullopt);
+    }
+    QCOMPARE(StockLedger::totalsOf(db(), flour)->quantity, 6.0f);
+    QCOMPARE(StockLedger::totalsOf(db(), flour)->value, 12.0f);
+    QCOMPARE(WarehouseValue::clearCards(db(), QDate(2026, 3, 6)).outcome,
+             WarehouseValue::Run::Done);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie WHERE Indeks='B'")).toInt(), 0);
+    checkLedger();
+
+    auto issuing = composer();
+    QCOMPARE(issuing->setDate(day), MenuComposer::Day::Open);
+    const auto view = std::get<MenuComposer::LineView>(issuing->lines());
+    QCOMPARE(view.lines.size(), 1);
+    QVERIFY(issuing->removeLine(view.lines.at(0).id));
+    QCOMPARE(StockLedger::totalsOf(db(), flour)->quantity, 10.0f);
+    QCOMPARE(StockLedger::totalsOf(db(), flour)->value, 20.0f);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM K_Karmilon")).toInt(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(Indeks || ' ' || Dokument || ' ' || Data "
+                                  "|| ' ' || Ilosc || ' ' || Cena || ' ' || Wartosc, '; ') FROM "
+                                  "(SELECT * FROM K_Przyjmie ORDER BY ID)"))
+                 .toString(),
+             QStringLiteral("R z przeniesienia 2026-03-06 6.0 2.0 12.0; "
+                            "R z przeniesienia 2026-03-05 4.0 2.0 8.0"));
+    checkLedger();
+    // What came back can be taken again at the price it was taken at.
+    const auto prices = issuing->stockPrices(flour);
+    QVERIFY(std::holds_alternative<QList<MenuComposer::StockPrice>>(prices));
+    QCOMPARE(std::get<QList<MenuComposer::StockPrice>>(prices).size(), 1);
+    QCOMPARE(std::get<QList<MenuComposer::StockPrice>>(prices).first().available, 10.0f);
 }
 
 // Stock added by a correction after a price was issued below what its deliveries brought in

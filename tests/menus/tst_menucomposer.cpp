@@ -621,8 +621,9 @@ void TestMenuComposer::saveStoresEnergy()
 
 void TestMenuComposer::plannedQuantityOutlivesADelivery()
 {
-    // Butter is planned by the hundredth; the next delivery of butter sets its step back to
-    // whole units, which must not take the planned 0,25 kg out of the menu's cost and nutrients.
+    // Butter is planned by the hundredth; the next delivery of butter keeps that step, but one
+    // that sets it back to whole units must not take the planned 0,25 kg out of the menu's cost
+    // and nutrients.
     const int pattern = addPattern(740, 0.7f, 82, 0.7f);
     const int butter = addProduct(QStringLiteral("Masło"), 20.0, 7, 10.0, pattern);
     MenuComposer composer(db(), names(allMeals));
@@ -646,6 +647,7 @@ void TestMenuComposer::plannedQuantityOutlivesADelivery()
     delivery.price = QStringLiteral("22");
     delivery.patternId = pattern;
     delivery.factor = QStringLiteral("10");
+    delivery.round = 0;
     QVERIFY(std::holds_alternative<Delivery::Recorded>(Delivery::record(db(), delivery)));
     QCOMPARE(
         db().scalar(QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=?"), {butter}).toInt(), 0);

@@ -204,9 +204,9 @@ void TestStockReports::cardReference_data()
     QTest::addColumn<bool>("batch");
     QTest::addColumn<QStringList>("firstDocuments");
 
-    // The single card follows the tab's card (by date); the batch goes by entry order.
+    // The single card follows the tab's card and the batch the ledger: both by entry order.
     QTest::newRow("single card") << false
-                                 << QStringList{"Korekta 1", "Raport 12", "WZ 7", "FV 1/2024"};
+                                 << QStringList{"WZ 7", "Korekta 1", "Raport 12", "FV 1/2024"};
     QTest::newRow("batch card") << true
                                 << QStringList{"WZ 7", "Korekta 1", "Raport 12", "FV 1/2024"};
 }

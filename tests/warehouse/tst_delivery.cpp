@@ -3,7 +3,10 @@
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
+#include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
+#include "warehouse/stockledger.h"
+#include "warehouse/warehousevalue.h"
 
 #include <QTest>
 
@@ -55,6 +58,17 @@ const QString linePriceTooLarge =
 const QString factorOutOfBound =
     QStringLiteral("PRZELICZNIK musi wynosić między -1 000 a 1 000 - Popraw !");
 
+// A stored or worked-out figure to 3 decimals, exactly.
+QString thousandths(const QVariant &figure)
+{
+    return QString::number(figure.toDouble(), 'f', 3);
+}
+
+QString thousandths(float figure)
+{
+    return QString::number(double(figure), 'f', 3);
+}
+
 Input line(const QString &name = QStringLiteral("Mleko"), const QString &unit = QStringLiteral("l"))
 {
     Input input;
@@ -99,6 +113,9 @@ private slots:
     void figureBounds();
     void newProductAndLedgerRow();
     void secondDelivery();
+    void deliveryByValueAddsTheValue();
+    void issuingStep_data();
+    void issuingStep();
     void documentFromSupplier_data();
     void documentFromSupplier();
     void typedDates_data();
@@ -541,7 +558,7 @@ void TestDelivery::workedNumbers_data()
     QTest::addColumn<float>("expectedQuantity");
     QTest::addColumn<float>("expectedPrice");
     QTest::addColumn<float>("expectedValue");   // of the line
-    QTest::addColumn<float>("expectedWartosc"); // of the product: quantity x price
+    QTest::addColumn<float>("expectedWartosc"); // of the product: the line's value
 
     QTest::newRow("price") << "10"
                            << "2,5"
@@ -555,11 +572,12 @@ void TestDelivery::workedNumbers_data()
                                       << ""
                                       << "10"
                                       << "0,0" << 7.0f << 1.42857f << 10.0f << 10.0f;
-    QTest::newRow("value over 300 leaves a part behind")
+    // 300 x 0,33333 is 99,999: the product grows by the value received, not by that.
+    QTest::newRow("value over 300 adds the whole value")
         << "300"
         << ""
         << "100"
-        << "0,0" << 300.0f << 0.33333f << 100.0f << 99.999f;
+        << "0,0" << 300.0f << 0.33333f << 100.0f << 100.0f;
     QTest::newRow("price to 5 decimals") << "1"
                                          << "0,123456"
                                          << ""
@@ -618,8 +636,9 @@ void TestDelivery::workedNumbers()
     QCOMPARE(float(lastMovement(QStringLiteral("Wartosc")).toDouble()), expectedValue);
     QCOMPARE(float(productColumn(done->productId, QStringLiteral("Stan")).toDouble()),
              expectedQuantity);
-    QCOMPARE(float(productColumn(done->productId, QStringLiteral("Wartosc")).toDouble()),
-             expectedWartosc);
+    // To the last kept decimal: a float comparison would take 99,999 for 100.
+    QCOMPARE(thousandths(productColumn(done->productId, QStringLiteral("Wartosc"))),
+             thousandths(expectedWartosc));
     QCOMPARE(float(productColumn(done->productId, QStringLiteral("LastCena")).toDouble()),
              expectedPrice);
 }
@@ -760,7 +779,8 @@ void TestDelivery::secondDelivery()
     QCOMPARE(product->quantity, 14.0f);
     QCOMPARE(product->value, 37.0f);
     QCOMPARE(product->lastPrice, 3.0f);
-    QCOMPARE(product->round, 0);
+    // The product keeps the step it is issued in.
+    QCOMPARE(product->round, 3);
     QVERIFY(!product->patternId);
     QVERIFY(!product->factor);
     QVERIFY(!product->supplierId);
@@ -783,9 +803,82 @@ void TestDelivery::secondDelivery()
     QCOMPARE(product->patternId, std::optional<int>(12));
     QCOMPARE(product->factor, std::optional<float>(0.5f));
     QCOMPARE(product->supplierId, std::optional<int>(7));
+    QCOMPARE(product->round, 3);
     QCOMPARE(lastMovement(QStringLiteral("IDD")).toInt(), 7);
     QCOMPARE(productCount(), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie")).toInt(), 3);
+}
+
+// 300 received for 100,00 is priced 0,33333, and 300 x 0,33333 is 99,999: the product and the
+// ledger row both grow by the 100,00 paid, and every replay of the ledger agrees.
+void TestDelivery::deliveryByValueAddsTheValue()
+{
+    Input flour = line(QStringLiteral("Mąka"), QStringLiteral("kg"));
+    flour.quantity = QStringLiteral("10");
+    flour.price = QStringLiteral("2");
+    const std::variant<Refusal, Recorded> first = Delivery::record(db(), flour);
+    QVERIFY2(recorded(first), qPrintable(refusalText(first)));
+    const int id = recorded(first)->productId;
+
+    Input byValue = flour;
+    byValue.quantity = QStringLiteral("300");
+    byValue.price.clear();
+    byValue.value = QStringLiteral("100,00");
+    const std::variant<Refusal, Recorded> second = Delivery::record(db(), byValue);
+    QVERIFY2(recorded(second), qPrintable(refusalText(second)));
+    QCOMPARE(recorded(second)->price, 0.33333f);
+    QCOMPARE(thousandths(lastMovement(QStringLiteral("Wartosc"))), QStringLiteral("100.000"));
+    QCOMPARE(thousandths(productColumn(id, QStringLiteral("Stan"))), QStringLiteral("310.000"));
+    QCOMPARE(thousandths(productColumn(id, QStringLiteral("Wartosc"))), QStringLiteral("120.000"));
+
+    bool read = false;
+    QVERIFY(LedgerConsistency::findMismatches(db(), &read).isEmpty());
+    QVERIFY(read);
+    // The recomputation from the ledger finds nothing to change, and the card shows 100,00 in.
+    const QString before = snapshot();
+    QCOMPARE(WarehouseValue::recompute(db()).changedProducts, 0);
+    QCOMPARE(snapshot(), before);
+    const std::optional<QList<StockLedger::CardLine>> card = StockLedger::stockCard(db(), id);
+    QVERIFY(card && !card->isEmpty());
+    QCOMPARE(StockLedger::cardLayout().columns.at(6).text(card->first()), QStringLiteral("100,00"));
+    QCOMPARE(thousandths(card->first().value), QStringLiteral("100.000"));
+    QCOMPARE(thousandths(card->first().after.value), QStringLiteral("120.000"));
+}
+
+void TestDelivery::issuingStep_data()
+{
+    QTest::addColumn<int>("stored"); // the product's step before the line; -1: a new product
+    QTest::addColumn<int>("chosen"); // the line's step; -1: none given
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("new product starts at whole units") << -1 << -1 << 0;
+    QTest::newRow("new product with its step") << -1 << 2 << 2;
+    QTest::newRow("existing product keeps 0,25") << 2 << -1 << 2;
+    QTest::newRow("existing product keeps 0,01") << 7 << -1 << 7;
+    QTest::newRow("step changed with the delivery") << 2 << 4 << 4;
+    QTest::newRow("step set back to whole units") << 2 << 0 << 0;
+}
+
+// A delivery of an existing product keeps the step it is issued in: 0,25 kg of butter must not
+// become a whole kilogram, nor 1,6 kg two.
+void TestDelivery::issuingStep()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QFETCH(int, kept);
+
+    if (stored >= 0) {
+        const std::variant<Refusal, Recorded> first = Delivery::record(db(), line());
+        QVERIFY(recorded(first));
+        QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=?"), {stored}));
+    }
+    Input input = line();
+    if (chosen >= 0)
+        input.round = chosen;
+    const std::variant<Refusal, Recorded> result = Delivery::record(db(), input);
+    QVERIFY2(recorded(result), qPrintable(refusalText(result)));
+    QCOMPARE(recorded(result)->newProduct, stored < 0);
+    QCOMPARE(productColumn(recorded(result)->productId, QStringLiteral("Round")).toInt(), kept);
 }
 
 void TestDelivery::documentFromSupplier_data()

@@ -43,6 +43,7 @@ private slots:
     void openingChangesNoSupplier();
 
     void newestDelivery();
+    void presetsKeepEveryDigit();
     void presetsAndConsistency_data();
     void presetsAndConsistency();
     void correctionRefusals_data();
@@ -275,14 +276,59 @@ void TestDeliveryRegister::newestDelivery()
     const int empty = m_fixture->addProduct(QStringLiteral("Sól"));
     QVERIFY(
         std::holds_alternative<std::monostate>(DeliveryCorrection::newestDelivery(db(), empty)));
-    // The newest by date, not by creation.
+    // The first row of the card: the line written last, though it is dated before the other.
     const Line line = newestOf(flour);
-    QCOMPARE(line.id, 1);
-    QCOMPARE(line.supplierId, std::optional<int>(kloss));
-    QCOMPARE(line.document, QStringLiteral("WZ7"));
-    QCOMPARE(line.date, QStringLiteral("2024-02-14"));
-    QCOMPARE(line.quantity, 10.0f);
-    QCOMPARE(line.price, 2.0f);
+    QCOMPARE(line.id, 6);
+    QCOMPARE(line.supplierId, std::optional<int>(hurt));
+    QCOMPARE(line.document, QStringLiteral("WZ8"));
+    QCOMPARE(line.date, QStringLiteral("2024-01-31"));
+    QCOMPARE(line.quantity, 1.0f);
+    QCOMPARE(line.price, 1.0f);
+    QCOMPARE(line.value, 1.0f);
+}
+
+// `PoprawCI` opens with every digit the line is kept with, so that a figure left as it opened
+// saves unchanged: 0,125 kg at 12,34567 stays so when only the value is emptied, and the value
+// 1,543 stays so when only the price is.
+void TestDeliveryRegister::presetsKeepEveryDigit()
+{
+    const int cheese = m_fixture->addProduct(QStringLiteral("Ser"), QStringLiteral("kg"), 0.125f,
+                                             1.543f, 12.34567f);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, "
+                                     "Cena, Indeks, Wartosc) VALUES (?, NULL, 'FV 9', "
+                                     "'2024-03-04', ?, ?, 'P', ?)"),
+                      {cheese, Numbers::toStored(0.125f), Numbers::toStored(12.34567f),
+                       Numbers::toStored(1.543f)}));
+    const Line line = newestOf(cheese);
+    const DeliveryCorrection::Presets presets = DeliveryCorrection::presets(line);
+    QCOMPARE(presets.quantity, QStringLiteral("0,125"));
+    QCOMPARE(presets.price, QStringLiteral("12,34567"));
+    QCOMPARE(presets.value, QStringLiteral("1,543"));
+    // Figures that agree as they are kept are no conflict.
+    const std::optional<DeliveryCorrection::Consistency> panel =
+        DeliveryCorrection::consistency(presets.quantity, presets.price, presets.value);
+    QVERIFY(panel);
+    QVERIFY(!panel->conflict);
+
+    const QString rowBefore = row(line.id);
+    const QString totalsBefore = totals(cheese);
+    QCOMPARE(rowBefore, QStringLiteral("NULL FV 9 2024-03-04 0,125 12,34567 1,543"));
+    QCOMPARE(DeliveryCorrection::save(db(), line,
+                                      {std::nullopt, line.document, line.date, presets.quantity,
+                                       presets.price, QString()}),
+             std::nullopt);
+    QCOMPARE(row(line.id), rowBefore);
+    QCOMPARE(totals(cheese), totalsBefore);
+
+    QCOMPARE(DeliveryCorrection::save(db(), newestOf(cheese),
+                                      {std::nullopt, line.document, line.date, presets.quantity,
+                                       QString(), presets.value}),
+             std::nullopt);
+    QCOMPARE(row(line.id), QStringLiteral("NULL FV 9 2024-03-04 0,125 12,344 1,543"));
+    QCOMPARE(totals(cheese), QStringLiteral("0,125 1,543 12,344"));
+    bool ok = false;
+    QVERIFY(LedgerConsistency::findMismatches(db(), &ok).isEmpty());
+    QVERIFY(ok);
 }
 
 void TestDeliveryRegister::presetsAndConsistency_data()
@@ -474,7 +520,7 @@ void TestDeliveryRegister::correctionRefusals()
     QFETCH(QString, field);
 
     const Line line = newestOf(flour);
-    QCOMPARE(line.id, 1);
+    QCOMPARE(line.id, 6);
     const QString before = everything();
     const std::optional<Refusal> refusal =
         DeliveryCorrection::save(db(), line, {kloss, document, date, quantity, price, value});
@@ -494,32 +540,32 @@ void TestDeliveryRegister::correction_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("productTotals");
 
-    // Flour holds 11 worth 21: this line (10 x 2,00) and an older one of 1 x 1,00.
+    // Flour holds 11 worth 21: a line of 10 x 2,00 and this one of 1 x 1,00, written after it.
     QTest::newRow("8 worth 20") << flour << kloss << "8"
                                 << ""
                                 << "20"
                                 << "7 WZ 7/2 2024-02-15 8 2,5 20"
-                                << "9 21 2,5";
+                                << "18 40 2,5";
     QTest::newRow("8 at 2,50") << flour << kloss << "8"
                                << "2,5"
                                << ""
                                << "7 WZ 7/2 2024-02-15 8 2,5 20"
-                               << "9 21 2,5";
+                               << "18 40 2,5";
     QTest::newRow("value divided to 5 decimals") << flour << 0 << "3"
                                                  << ""
                                                  << "10"
                                                  << "NULL WZ 7/2 2024-02-15 3 3,33333 10"
-                                                 << "4 11 3,33333";
+                                                 << "13 30 3,33333";
     QTest::newRow("price times quantity to 3 decimals") << flour << hurt << "0,5"
                                                         << "1,2345"
                                                         << ""
                                                         << "8 WZ 7/2 2024-02-15 0,5 1,2345 0,617"
-                                                        << "1,5 1,617 1,2345";
+                                                        << "10,5 20,617 1,2345";
     QTest::newRow("free delivery") << flour << kloss << "10"
                                    << "0"
                                    << ""
                                    << "7 WZ 7/2 2024-02-15 10 0 0"
-                                   << "11 1 0";
+                                   << "20 20 0";
     // "Jabłka", issued to nothing and then delivered 1 x 3,00, corrected to 0,001 at 1,00:
     // a stock that rounds to 0,00 keeps no value.
     QTest::newRow("zero rule") << apples << hurt << "0,001"
@@ -529,8 +575,8 @@ void TestDeliveryRegister::correction_data()
                                << "0,001 0 1";
 }
 
-// The worked example: the line becomes 8 at 2,50000, the stock falls by 2 and the value by
-// 20 - 20; the row's own value follows the figures.
+// The worked example on flour's newest line (1 x 1,00): the line becomes 8 at 2,50000, the stock
+// grows by 7 and the value by 20 - 1; the row's own value follows the figures.
 void TestDeliveryRegister::correction()
 {
     QFETCH(int, product);

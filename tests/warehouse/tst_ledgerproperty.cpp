@@ -146,17 +146,21 @@ QString TestLedgerProperty::deliver(Product &product)
     const float quantity = Numbers::roundTo(parsed(input.quantity), 3);
     const float keep = 1.0f - discount / 100.0f;
     float price = 0;
+    // The product grows by the value received: quantity x price, or the value typed where its
+    // price cannot give it back.
+    float received = 0;
     if (byPrice) {
         price = Numbers::roundTo(Numbers::roundTo(parsed(input.price), 5) * keep, 5);
+        received = quantity * price;
     } else {
         const float value = Numbers::roundTo(Numbers::roundTo(parsed(input.value), 3) * keep, 3);
         price = Numbers::roundTo(value / quantity, 5);
+        received = value == Numbers::roundTo(quantity * price, 3) ? quantity * price : value;
     }
     product.quantity = Numbers::roundTo(product.quantity + quantity, 3);
-    product.value = Numbers::roundTo(product.value + quantity * price, 3);
+    product.value = Numbers::roundTo(product.value + received, 3);
     product.levels[price] += double(quantity);
-    // A delivery puts the issuing step back to whole units.
-    product.round = 0;
+    // The product keeps the step it is issued in.
 
     const float lastPrice = float(
         m_db->scalar(QStringLiteral("SELECT LastCena FROM K_Magazyn WHERE ID=?"), {product.id})

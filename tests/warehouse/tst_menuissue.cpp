@@ -24,6 +24,7 @@ struct Receipt
     float price;
 };
 using Receipts = QList<Receipt>;
+using Needs = QList<std::pair<float, QString>>; // a line's quantity and meal letter
 using Levels = QList<StockIssue::Level>;
 
 QString figure(float value)
@@ -58,6 +59,7 @@ bool issueRepricedAndConfirmed(Database &database, int menuId)
 
 Q_DECLARE_METATYPE(Receipts)
 Q_DECLARE_METATYPE(Levels)
+Q_DECLARE_METATYPE(Needs)
 
 // Issuing a planned menu from the store: pricing by level, splitting, the shortage, the price
 // change, the confirmation, and a cancellation or a killed process leaving nothing behind.
@@ -75,6 +77,8 @@ private slots:
     void linesSplitByLevel();
     void correctionsFormNoLevelAndIssuingAllEmptiesTheProduct();
     void shortageShowsWhatIsMissingAndCancelRestores();
+    void shortLineShowsItsNeedOnce_data();
+    void shortLineShowsItsNeedOnce();
     void priceChangeMovesEveryFigure();
     void singleLevelOffersNoOtherPrice();
     void confirmationWritesFiguresAndNumbersTheMenu();
@@ -334,6 +338,66 @@ void TestMenuIssue::shortageShowsWhatIsMissingAndCancelRestores()
     issue.cancel();
     QCOMPARE(databaseText(db()), before);
     QCOMPARE(totals(product).quantity, 3.0f);
+}
+
+void TestMenuIssue::shortLineShowsItsNeedOnce_data()
+{
+    QTest::addColumn<Receipts>("receipts");
+    QTest::addColumn<Needs>("needs");
+    QTest::addColumn<QString>("quantities"); // the "Ilość" cells, in the list's order
+    QTest::addColumn<QString>("missing");    // "Trzeba uzupełnić o:"
+
+    const QString a = QStringLiteral("A");
+    const QString b = QStringLiteral("B");
+    QTest::newRow("no stock, need 5") << Receipts{} << Needs{{5, a}} << "5,00"
+                                      << "5,00";
+    QTest::newRow("stock 3, need 5") << Receipts{{3, 2.0f}} << Needs{{5, a}} << "5,00"
+                                     << "2,00";
+    QTest::newRow("stock 3, lines A 5 and B 3")
+        << Receipts{{3, 2.0f}} << Needs{{5, a}, {3, b}} << "5,00 3,00"
+        << "5,00";
+    QTest::newRow("stock used up by the first line")
+        << Receipts{{4, 2.0f}} << Needs{{4, a}, {2, b}} << "4,00 2,00"
+        << "2,00";
+    QTest::newRow("two levels, still short")
+        << Receipts{{2, 1.0f}, {1, 2.0f}} << Needs{{6, a}} << "5,00 1,00"
+        << "3,00";
+}
+
+// A short line shows the whole quantity its meal needs, once: a line that received nothing is
+// not counted twice (no stock and a need of 5 showed 10,00).
+void TestMenuIssue::shortLineShowsItsNeedOnce()
+{
+    QFETCH(Receipts, receipts);
+    QFETCH(Needs, needs);
+    QFETCH(QString, quantities);
+    QFETCH(QString, missing);
+
+    const int product = receipts.isEmpty() ? m_fixture->addProduct(QStringLiteral("Mleko"))
+                                           : deliver(QStringLiteral("Mleko"), receipts);
+    QVERIFY(product > 0);
+    QList<std::tuple<int, float, QString>> planned;
+    for (const auto &[quantity, letter] : needs)
+        planned.append({product, quantity, letter});
+    const int menuId = plan(QStringLiteral("2026-03-09"), planned);
+    QVERIFY(menuId > 0);
+
+    MenuIssue issue(db());
+    QCOMPARE(issue.begin(menuId), std::nullopt);
+    const auto read = issue.view();
+    QVERIFY(std::holds_alternative<MenuIssue::View>(read));
+    const MenuIssue::View &view = std::get<MenuIssue::View>(read);
+    QVERIFY(view.shortage);
+    const ListLayout<MenuIssue::Line> layout = MenuIssue::layout();
+    QStringList cells;
+    for (const MenuIssue::Line &line : view.lines)
+        cells << layout.columns.at(4).text(line);
+    QCOMPARE(cells.join(QLatin1Char(' ')), quantities);
+    QVERIFY(
+        MenuIssue::shortageMessage(view.lines.first())
+            .endsWith(QStringLiteral("Trzeba uzupełnić o:  ") + missing + QStringLiteral(" [kg]")));
+    checkLedger();
+    issue.cancel();
 }
 
 void TestMenuIssue::priceChangeMovesEveryFigure()

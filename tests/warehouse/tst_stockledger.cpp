@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/numbers.h"
 #include "core/recordtablemodel.h"
 #include "testdatabase.h"
 #include "warehouse/ledgerconsistency.h"
@@ -39,6 +40,7 @@ private slots:
 
     void movementValue_data();
     void movementValue();
+    void keptValues();
     void apply_data();
     void apply();
 
@@ -50,7 +52,9 @@ private slots:
     void stockCard();
     void stockCardIssueKinds_data();
     void stockCardIssueKinds();
-    void stockCardStartsFromCurrentTotals();
+    void stockCardShowsTheLedgerAsCheckReplaysIt();
+    void stockCardFollowsTheOneReplay_data();
+    void stockCardFollowsTheOneReplay();
     void stockCardOfEmptiedStock_data();
     void stockCardOfEmptiedStock();
     void stockCardOfUnknownProduct();
@@ -122,6 +126,28 @@ void TestStockLedger::movementValue()
     QFETCH(QString, kind);
     QFETCH(float, expected);
     QCOMPARE(StockLedger::movementValue(kind, 4.0f, 2.5f), expected);
+}
+
+// A carried-over state is worth the value it keeps, and a delivery the value its price cannot
+// give back; an issue and a correction are worth what their quantity and price make, whatever
+// they keep.
+void TestStockLedger::keptValues()
+{
+    // Compared in double precision: as floats, 99,999 would pass for 100.
+    QCOMPARE(double(StockLedger::movementValue(QStringLiteral("P"), 300, 0.33333f, 100.0f)), 100.0);
+    QCOMPARE(StockLedger::movementValue(QStringLiteral("P"), 300, 0.33333f, QVariant()),
+             300 * 0.33333f);
+    // Priced by the unit, or a value the price gives back to 3 decimals: quantity x price.
+    QCOMPARE(StockLedger::movementValue(QStringLiteral("P"), 3, 3.33333f, 10.0f), 3 * 3.33333f);
+    QCOMPARE(StockLedger::movementValue(QStringLiteral("P"), 0.5f, 1.2345f, 0.617f),
+             0.5f * 1.2345f);
+    QCOMPARE(StockLedger::movementValue(QStringLiteral("R"), 5, 1.80001f, 9.0f), 9.0f);
+    QCOMPARE(StockLedger::movementValue(QStringLiteral("A"), -4, 2.5f, -9.0f), -10.0f);
+    QCOMPARE(StockLedger::movementValue(QStringLiteral("K"), 0, 3.5f, 1.0f), 3.5f);
+    const Totals after = StockLedger::apply(Totals{10, 20}, QStringLiteral("P"), 300, 0.33333f,
+                                            Numbers::toStored(100.0f));
+    QCOMPARE(double(after.quantity), 310.0);
+    QCOMPARE(double(after.value), 120.0);
 }
 
 void TestStockLedger::apply_data()
@@ -302,7 +328,8 @@ void TestStockLedger::stockCard()
 {
     const int id = m_fixture->addProduct(QStringLiteral("Masło"));
     const int other = m_fixture->addProduct(QStringLiteral("Cukier"));
-    // Written out of date order; the card goes by date, then by the order of writing.
+    // Written out of date order; the card goes by the order of writing, newest first, as the
+    // stock moved.
     const int carried = addMovement(id, QStringLiteral("R"), QStringLiteral("2024-03-01"), 10, 2.5f,
                                     QStringLiteral("Bilans otwarcia"));
     const int issue = addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-10"), -2, 2.5f,
@@ -316,9 +343,11 @@ void TestStockLedger::stockCard()
     const std::optional<QList<CardLine>> lines = StockLedger::stockCard(db(), id);
     QVERIFY(lines);
     QCOMPARE(lines->size(), 4);
-    QCOMPARE(lines->at(1).quantity, -2.0f);
-    QCOMPARE(lines->at(1).after.quantity, 10.0f);
-    QCOMPARE(lines->at(1).after.value, 1254.5f);
+    QCOMPARE(lines->at(2).quantity, -2.0f);
+    QCOMPARE(lines->at(2).after.quantity, 8.0f);
+    QCOMPARE(lines->at(2).after.value, 20.0f);
+    QCOMPARE(lines->at(0).after.quantity, StockLedger::totalsOf(db(), id)->quantity);
+    QCOMPARE(lines->at(0).after.value, StockLedger::totalsOf(db(), id)->value);
 
     RecordTableModel<CardLine> model(StockLedger::cardLayout());
     model.setRecords(*lines);
@@ -328,12 +357,12 @@ void TestStockLedger::stockCard()
                                       "o:", "-2,00", "", "2024-03-10", "Korekta"}));
     QCOMPARE(model.rowBackground(0), QColor(255, 255, 0));
 
-    QCOMPARE(model.keyAt(1), issue);
-    QCOMPARE(rows.at(1), QStringList({"2,50", "", "", "2,00", "10,00", "", "", "-5,00", "1 254,50",
-                                      "", "2024-03-10", "A1523"}));
-    QCOMPARE(model.keyAt(2), delivery);
-    QCOMPARE(rows.at(2), QStringList({"617,25", "", "2,00", "", "12,00", "", "1 234,50", "",
-                                      "1 259,50", "", "2024-03-05", "FV 2"}));
+    QCOMPARE(model.keyAt(1), delivery);
+    QCOMPARE(rows.at(1), QStringList({"617,25", "", "2,00", "", "10,00", "", "1 234,50", "",
+                                      "1 254,50", "", "2024-03-05", "FV 2"}));
+    QCOMPARE(model.keyAt(2), issue);
+    QCOMPARE(rows.at(2), QStringList({"2,50", "", "", "2,00", "8,00", "", "", "-5,00", "20,00", "",
+                                      "2024-03-10", "A1523"}));
     QCOMPARE(model.keyAt(3), carried);
     QCOMPARE(rows.at(3), QStringList({"2,50", "", "10,00", "", "10,00", "", "25,00", "", "25,00",
                                       "", "2024-03-01", "Bilans otwarcia"}));
@@ -367,19 +396,94 @@ void TestStockLedger::stockCardIssueKinds()
                                       "1 200,00", "", "2024-03-01", "D"}));
 }
 
-void TestStockLedger::stockCardStartsFromCurrentTotals()
+// Stock the product holds apart from its ledger (taken over from before it, or changed by hand)
+// is not spread over the card: the card shows what the ledger adds up to, the figures `check`
+// compares, and the difference stays for `check` and the recomputation to find.
+void TestStockLedger::stockCardShowsTheLedgerAsCheckReplaysIt()
 {
-    // Stock taken over from before the ledger: the card walks back from what the product holds.
     const int id = m_fixture->addProduct(QStringLiteral("Ryż"), QStringLiteral("kg"), 5, 12);
     QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 10, 2.5f) > 0);
     QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-02"), -3, 2.5f) > 0);
 
     const QList<CardLine> lines = StockLedger::stockCard(db(), id).value_or(QList<CardLine>());
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0).after.quantity, 12.0f);
-    QCOMPARE(lines.at(0).after.value, 29.5f);
-    QCOMPARE(lines.at(1).after.quantity, 15.0f);
-    QCOMPARE(lines.at(1).after.value, 37.0f);
+    QCOMPARE(lines.at(0).after.quantity, 7.0f);
+    QCOMPARE(lines.at(0).after.value, 17.5f);
+    QCOMPARE(lines.at(1).after.quantity, 10.0f);
+    QCOMPARE(lines.at(1).after.value, 25.0f);
+    const QList<LedgerConsistency::Mismatch> found = LedgerConsistency::findMismatches(db());
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().ledgerQuantity, double(lines.at(0).after.quantity));
+    QCOMPARE(found.first().ledgerValue, double(lines.at(0).after.value));
+}
+
+void TestStockLedger::stockCardFollowsTheOneReplay_data()
+{
+    QTest::addColumn<bool>("deliveryAfterCorrection");
+    QTest::addColumn<QList<int>>("cardOrder"); // movements by the order they were written: 0, 1, 2
+    QTest::addColumn<QList<float>>("quantities"); // after each row of the card
+    QTest::addColumn<QList<float>>("values");
+
+    // 10 at 2,00 on 03-10; a delivery of 5 at 3,00 back-dated to 03-11; a correction of -10
+    // worth -19,00 on 03-12. Written in that order the correction leaves 5 worth 16,00.
+    QTest::newRow("written in date order")
+        << false << QList<int>{2, 1, 0} << QList<float>{5, 15, 10} << QList<float>{16, 35, 20};
+    // The correction written before the back-dated delivery emptied the stock, so the zero rule
+    // took the 1,00 it left: the product holds 5 worth 15,00. Replayed by date the correction
+    // would leave 5 worth 16,00, and a card made to meet 15,00 would show the first delivery's
+    // 10 at 2,00 as worth 19,00.
+    QTest::newRow("back-dated delivery after the emptying correction")
+        << true << QList<int>{2, 1, 0} << QList<float>{5, 0, 10} << QList<float>{15, 0, 20};
+}
+
+// The card's running figures are the one replay `check` and the recomputation use, row for row:
+// in the order the movements were written, the zero rule where it struck.
+void TestStockLedger::stockCardFollowsTheOneReplay()
+{
+    QFETCH(bool, deliveryAfterCorrection);
+    QFETCH(QList<int>, cardOrder);
+    QFETCH(QList<float>, quantities);
+    QFETCH(QList<float>, values);
+
+    const int id = m_fixture->addProduct(QStringLiteral("Kasza"));
+    QList<int> written;
+    written << addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-10"), 10, 2);
+    const auto correct = [&] {
+        written << addMovement(id, QStringLiteral("K"), QStringLiteral("2024-03-12"), -10, -19,
+                               QStringLiteral("Korekta"));
+    };
+    if (!deliveryAfterCorrection)
+        written << addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-11"), 5, 3);
+    correct();
+    if (deliveryAfterCorrection)
+        written << addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-11"), 5, 3);
+    QVERIFY(!written.contains(-1));
+
+    bool read = false;
+    QVERIFY(LedgerConsistency::findMismatches(db(), &read).isEmpty());
+    QVERIFY(read);
+    const QList<CardLine> card = StockLedger::stockCard(db(), id).value_or(QList<CardLine>());
+    QCOMPARE(card.size(), 3);
+    QList<int> order;
+    QList<float> cardQuantities;
+    QList<float> cardValues;
+    for (const CardLine &line : card) {
+        order << written.indexOf(line.id);
+        cardQuantities << line.after.quantity;
+        cardValues << line.after.value;
+    }
+    QCOMPARE(order, cardOrder);
+    QCOMPARE(cardQuantities, quantities);
+    QCOMPARE(cardValues, values);
+    // The newest row shows what the product holds, as the replay of `check` ends.
+    const std::optional<Totals> product = StockLedger::totalsOf(db(), id);
+    QVERIFY(product);
+    QCOMPARE(card.first().after.quantity, product->quantity);
+    QCOMPARE(card.first().after.value, product->value);
+    const std::optional<QHash<int, LedgerConsistency::Replay>> replayed =
+        LedgerConsistency::replay(db());
+    QVERIFY(replayed);
+    QCOMPARE(replayed->value(id).totals.value, card.first().after.value);
 }
 
 void TestStockLedger::stockCardOfEmptiedStock_data()

@@ -140,8 +140,12 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
             [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
 
     m_menusPresenter = new MenusPresenter(database, prompter, m_settings, m_menus, m_hints, this);
-    connect(m_menusPresenter, &MenusPresenter::stockChanged, this,
-            [this] { m_settingsTab->settings()->clearCardsButton()->setEnabled(false); });
+    // An issue or an issuing composition took stock: the warehouse tab's list, total and card
+    // are read again at once, as after a delivery, not at the next dialog or start.
+    connect(m_menusPresenter, &MenusPresenter::stockChanged, this, [this] {
+        m_settingsTab->settings()->clearCardsButton()->setEnabled(false);
+        m_warehousePresenter->refill();
+    });
 
     // "&Zamów": the order list; the window is built afresh afterwards, as at its start.
     connect(m_warehouse->button(QStringLiteral("orderButton")), &QPushButton::clicked, this,

@@ -38,7 +38,8 @@ public:
     void printMonthly();
 
 signals:
-    // Stock left the store: clearing the stock cards is no longer allowed.
+    // Stock left the store (or came back to it): every view of the stock is read again, and
+    // clearing the stock cards is no longer allowed.
     void stockChanged();
 
 private:

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/refusal.h"
+#include "core/sharedroutines.h"
 #include "warehouse/delivery.h"
 #include "warehouse/fieldbounds.h"
 #include "warehouse/gui/numberfields.h"
@@ -26,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit *numberField(const QString &name, const FieldBounds::Bound &bound, QWidget *parent)
@@ -39,6 +42,14 @@ QLineEdit *numberField(const QString &name, const FieldBounds::Bound &bound, QWi
 
 const QString noDiscount = QStringLiteral("0,0");
 
+// A list as wide as so many characters, not as its longest entry: measuring every name of a
+// large store (6 000 products) took most of the time the dialog needed to open.
+void sizeByCharacters(QComboBox *combo, int characters)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(characters);
+}
+
 QComboBox *editableList(const QString &name, const QStringList &items, int maxLength,
                         QWidget *parent)
 {
@@ -46,6 +57,7 @@ QComboBox *editableList(const QString &name, const QStringList &items, int maxLe
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    sizeByCharacters(combo, std::min(maxLength, 30));
     combo->addItems(items);
     combo->setCurrentIndex(-1);
     combo->lineEdit()->setMaxLength(maxLength);
@@ -72,6 +84,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
 
     m_supplier = new QComboBox(this);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
+    sizeByCharacters(m_supplier, 30);
     bool listsRead = PickingLists::fillSuppliers(m_supplier, database, true);
     m_document = new QLineEdit(this);
     m_document->setObjectName(Delivery::documentField);
@@ -89,6 +102,10 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_unit = editableList(Delivery::unitField, units.value_or(QStringList()), 10, this);
     // No inline completion: "k" must not turn into "kg" and set the factor behind the cook's back.
     m_unit->setCompleter(nullptr);
+    // The product's issuing step, as the product editor offers it.
+    m_round = new QComboBox(this);
+    m_round->setObjectName(QStringLiteral("roundField"));
+    m_round->addItems(SharedRoutines::roundingModeTexts());
     m_quantity = numberField(Delivery::quantityField, FieldBounds::deliveryQuantity, this);
     m_price = numberField(Delivery::priceField, FieldBounds::deliveryPrice, this);
     m_value = numberField(Delivery::valueField, FieldBounds::deliveryValue, this);
@@ -98,6 +115,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_discount->setFixedWidth(60);
     m_pattern = new QComboBox(this);
     m_pattern->setObjectName(QStringLiteral("patternField"));
+    sizeByCharacters(m_pattern, 36);
     listsRead = PickingLists::fillPatterns(m_pattern, database) && listsRead;
     m_factor = numberField(Delivery::factorField, FieldBounds::factor, this);
     m_factorHint = new QLabel(this);
@@ -113,6 +131,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     form->addRow(QStringLiteral("Data:"), row({m_date, m_calendar}));
     form->addRow(QStringLiteral("Nazwa produktu:"), m_name);
     form->addRow(QStringLiteral("Jednostka:"), m_unit);
+    form->addRow(QStringLiteral("Wydawaj z magazynu:"), row({m_round}));
     form->addRow(QStringLiteral("Ilość:"), row({m_quantity}));
     form->addRow(
         QStringLiteral("Cena jednostkowa:"),
@@ -149,6 +168,8 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     connect(m_unit, &QComboBox::currentTextChanged, this, &DeliveryDialog::unitChanged);
     connect(m_name, &QComboBox::textActivated, this, &DeliveryDialog::nameChosen);
     connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DeliveryDialog::nameLeft);
+    // A step the cook picks belongs to the name typed.
+    connect(m_round, &QComboBox::activated, this, [this] { m_roundFrom = m_name->currentText(); });
     unitChanged(QString());
     // The dialog still opens: a line can be typed in full even without the lists to pick from.
     if (!listsRead)
@@ -175,6 +196,15 @@ void DeliveryDialog::nameChosen(const QString &name)
     if (product->supplierId)
         PickingLists::choose(m_supplier, product->supplierId);
     m_patternFrom = name;
+    // A step already picked for this name stays.
+    if (name != m_roundFrom)
+        showRound(*product);
+}
+
+void DeliveryDialog::showRound(const ProductCatalogue::Product &product)
+{
+    m_round->setCurrentIndex(std::clamp(product.round, 0, Delivery::maxRound));
+    m_roundFrom = product.name;
 }
 
 void DeliveryDialog::nameLeft()
@@ -190,6 +220,20 @@ void DeliveryDialog::nameLeft()
     // eggs must not get the flour's pattern.
     if (!m_patternFrom.isEmpty() && name != m_patternFrom)
         clearPattern();
+    // The step shown is the product's own (whatever was typed first) or one picked for this
+    // name; a new name starts at whole units.
+    if (name == m_roundFrom)
+        return;
+    const std::optional<ProductCatalogue::Product> product =
+        m_name->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0
+            ? ProductCatalogue::productNamed(m_database, name)
+            : std::nullopt;
+    if (product) {
+        showRound(*product);
+    } else {
+        m_round->setCurrentIndex(0);
+        m_roundFrom.clear();
+    }
 }
 
 void DeliveryDialog::clearPattern()
@@ -214,6 +258,7 @@ void DeliveryDialog::record()
     input.discount = m_discount->text();
     input.patternId = PickingLists::chosenKey(m_pattern);
     input.factor = m_factor->text();
+    input.round = m_round->currentIndex();
 
     const std::variant<Refusal, Delivery::Recorded> outcome = Delivery::record(m_database, input);
     if (const auto *refusal = std::get_if<Refusal>(&outcome)) {
@@ -232,8 +277,10 @@ void DeliveryDialog::record()
     m_name->setEditText(QString());
     m_unit->setCurrentIndex(-1);
     m_unit->setEditText(QString());
-    // The discount and the pattern belonged to the line just recorded.
+    // The discount, the pattern and the step belonged to the line just recorded.
     m_discount->setText(noDiscount);
     clearPattern();
+    m_round->setCurrentIndex(0);
+    m_roundFrom.clear();
     m_name->setFocus();
 }

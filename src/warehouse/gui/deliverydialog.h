@@ -10,11 +10,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+namespace ProductCatalogue {
+struct Product;
+}
 
 // `Dostawa` ("Dostawa na magazyn"): receives the lines of a purchase document
 // one after another. "&Dopisz" records a line; the document, date, supplier,
 // quantity and price stay for the next one, the discount goes back to 0 and the
 // next product starts without a nutrition pattern; "&Zakończ" (or Esc) closes.
+// "Wydawaj z magazynu:" shows the issuing step of the product named (a new one
+// starts at whole units) and changes it with the line.
 class DeliveryDialog : public QDialog
 {
     Q_OBJECT
@@ -35,6 +40,7 @@ private:
     void nameChosen(const QString &name);
     void nameLeft();
     void clearPattern();
+    void showRound(const ProductCatalogue::Product &product);
 
     Database &m_database;
     Prompter &m_prompter;
@@ -44,6 +50,7 @@ private:
     QToolButton *m_calendar = nullptr;
     QComboBox *m_name = nullptr;
     QComboBox *m_unit = nullptr;
+    QComboBox *m_round = nullptr;
     QLineEdit *m_quantity = nullptr;
     QLineEdit *m_price = nullptr;
     QLineEdit *m_value = nullptr;
@@ -52,5 +59,6 @@ private:
     QLineEdit *m_factor = nullptr;
     QLabel *m_factorHint = nullptr;
     QString m_patternFrom; // the product whose pattern and factor the fields show
+    QString m_roundFrom;   // the name whose step the step field shows
     bool m_recorded = false;
 };

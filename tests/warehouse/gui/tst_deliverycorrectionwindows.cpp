@@ -65,6 +65,7 @@ private slots:
     void registerFromCard();
     void correctionThroughTab();
     void correctionAfterIssueRefused();
+    void untouchedFiguresSaveUnchanged();
     void conflictPanel();
     void noteRenamedThroughTab();
 
@@ -211,9 +212,9 @@ void TestDeliveryCorrectionWindows::correctionThroughTab()
                      QStringLiteral("Piekarnia 'Kłos'"));
             QCOMPARE(child<QLineEdit>(dialog, "documentField")->text(), QStringLiteral("WZ3"));
             QCOMPARE(child<QLineEdit>(dialog, "dateField")->text(), QStringLiteral("2024-02-20"));
-            QCOMPARE(child<QLineEdit>(dialog, "quantityField")->text(), QStringLiteral("10,00"));
-            QCOMPARE(child<QLineEdit>(dialog, "priceField")->text(), QStringLiteral("2,00"));
-            QCOMPARE(child<QLineEdit>(dialog, "valueField")->text(), QStringLiteral("20,00"));
+            QCOMPARE(child<QLineEdit>(dialog, "quantityField")->text(), QStringLiteral("10"));
+            QCOMPARE(child<QLineEdit>(dialog, "priceField")->text(), QStringLiteral("2"));
+            QCOMPARE(child<QLineEdit>(dialog, "valueField")->text(), QStringLiteral("20"));
             QVERIFY(child<QLabel>(dialog, "conflictCaption")->isHidden());
 
             // Saved with both filled, as the dialog opens: refused, focus on the price.
@@ -257,6 +258,35 @@ void TestDeliveryCorrectionWindows::correctionAfterIssueRefused()
     QCOMPARE(m_prompter.texts(),
              QStringList{QStringLiteral(
                  "Nie można poprawić ilości lub ceny po pobraniu z magazynu - Przerywam!")});
+    QCOMPARE(everything(), before);
+}
+
+// 0,125 kg at 12,34567 opens with every digit: emptying only the value saves the line and the
+// product as they were (2 decimals made it 0,13 at 12,35: stock +0,005, value +0,062).
+void TestDeliveryCorrectionWindows::untouchedFiguresSaveUnchanged()
+{
+    const int cheese = m_fixture->addProduct(QStringLiteral("Ser"), QStringLiteral("kg"), 0.125f,
+                                             1.543f, 12.34567f);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Przyjmie (IDP, IDD, Dokument, Data, Ilosc, "
+                                     "Cena, Indeks, Wartosc) VALUES (?, 4, 'FV 10', '2024-02-23', "
+                                     "?, ?, 'P', ?)"),
+                      {cheese, Numbers::toStored(0.125f), Numbers::toStored(12.34567f),
+                       Numbers::toStored(1.543f)}));
+    QVERIFY(openOn(cheese));
+    const QString before = everything();
+    const bool opened = whileModal(
+        [&] { click(QStringLiteral("editDeliveryButton")); },
+        [&](QDialog &dialog) {
+            QCOMPARE(child<QLineEdit>(dialog, "quantityField")->text(), QStringLiteral("0,125"));
+            QCOMPARE(child<QLineEdit>(dialog, "priceField")->text(), QStringLiteral("12,34567"));
+            QCOMPARE(child<QLineEdit>(dialog, "valueField")->text(), QStringLiteral("1,543"));
+            QVERIFY(child<QLabel>(dialog, "conflictCaption")->isHidden());
+            retype(child<QLineEdit>(dialog, "valueField"), QString());
+            QTest::mouseClick(child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+    QVERIFY(opened);
+    QCOMPARE(m_prompter.texts(), QStringList());
     QCOMPARE(everything(), before);
 }
 

@@ -124,6 +124,7 @@ private slots:
     void existingName_data();
     void existingName();
     void newNameStartsWithoutPattern();
+    void issuingStepFollowsTheProduct();
     void pastedDate_data();
     void pastedDate();
     void tabFollowsLines_data();
@@ -416,12 +417,15 @@ void TestDeliveryDialog::existingName()
     QCOMPARE(text(QStringLiteral("patternField")), QStringLiteral("Mleko 2%"));
     QCOMPARE(text(QStringLiteral("factorField")), QStringLiteral("10,3"));
     QCOMPARE(text(QStringLiteral("supplierField")), QStringLiteral("Mleczarnia Rolmlecz"));
+    QVERIFY(field<QComboBox>(QStringLiteral("roundField")));
+    QCOMPARE(text(QStringLiteral("roundField")), QStringLiteral("0.25 jednostki"));
 
     retype(field<QWidget>(QStringLiteral("priceField")), QStringLiteral("2,5"));
     add(*m_dialog);
     QCOMPARE(m_prompter.texts(), QStringList());
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_Magazyn")).toInt(), 2);
-    QCOMPARE(productRow(milk), QStringLiteral("'Mleko UHT' 'l' 14.0 35.0 4 10.3 7 0 2.5"));
+    // The product keeps the step it is issued in.
+    QCOMPARE(productRow(milk), QStringLiteral("'Mleko UHT' 'l' 14.0 35.0 4 10.3 7 2 2.5"));
     QCOMPARE(movementsOf(milk), QStringLiteral("7 'WZ7' '2024-03-05' 10.0 2.5 'P' 25.0\n"
                                                "7 'WZ7' '2024-03-20' 4.0 2.5 'P' 10.0"));
 }
@@ -446,6 +450,64 @@ void TestDeliveryDialog::newNameStartsWithoutPattern()
     QCOMPARE(m_prompter.texts(), QStringList());
     QCOMPARE(productRow(3), QStringLiteral("'Jajka' 'szt' 30.0 22.5 NULL NULL 7 0 0.75"));
     QCOMPARE(productRow(milk), QStringLiteral("'Mleko UHT' 'l' 10.0 25.0 4 10.3 7 2 2.5"));
+}
+
+// "Wydawaj z magazynu:" shows the step of the product named, however its name came in, and
+// the line keeps it or sets the one picked; a new name starts at whole units.
+void TestDeliveryDialog::issuingStepFollowsTheProduct()
+{
+    QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=3 WHERE ID=2")));
+    QVERIFY(showDialog());
+    auto *step = field<QComboBox>(QStringLiteral("roundField"));
+    QVERIFY(step);
+    QCOMPARE(step->count(), 8);
+    QCOMPARE(step->currentText(), QStringLiteral("pełne jednostki"));
+    const auto pick = [&](const QString &text) {
+        QTest::mouseClick(step, Qt::LeftButton);
+        QAbstractItemView *list = step->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(step->model()->index(step->findText(text), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+    };
+
+    // Milk is issued by 0,25 l; picked for this line, 0,10 l from now on.
+    fill(*m_dialog, {QString(), QStringLiteral("FV 12/2024"), QStringLiteral("2024-03-20"),
+                     QStringLiteral("Mleko UHT"), QString(), QStringLiteral("4"),
+                     QStringLiteral("2,5"), QStringLiteral("0,0")});
+    QCOMPARE(step->currentText(), QStringLiteral("0.25 jednostki"));
+    pick(QStringLiteral("0.10 jednostki"));
+    add(*m_dialog);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=?"), {milk}).toInt(),
+             4);
+    QCOMPARE(step->currentText(), QStringLiteral("pełne jednostki"));
+
+    // Potatoes typed after their unit: the step shown is still theirs, and kept.
+    retype(field<QWidget>(QStringLiteral("unitField")), QStringLiteral("kg"));
+    retype(field<QWidget>(QStringLiteral("productNameField")), QStringLiteral("Ziemniaki"));
+    retype(field<QWidget>(QStringLiteral("quantityField")), QStringLiteral("5"));
+    QCOMPARE(step->currentText(), QStringLiteral("0.20 jednostki "));
+    add(*m_dialog);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Round FROM K_Magazyn WHERE ID=2")).toInt(), 3);
+
+    // A new product starts at whole units unless a step is picked for it.
+    fill(*m_dialog, {QString(), QStringLiteral("FV 12/2024"), QStringLiteral("2024-03-20"),
+                     QStringLiteral("Masło"), QStringLiteral("kg"), QStringLiteral("2"),
+                     QStringLiteral("20"), QStringLiteral("0,0")});
+    QCOMPARE(step->currentText(), QStringLiteral("pełne jednostki"));
+    pick(QStringLiteral("0.25 jednostki"));
+    add(*m_dialog);
+    fill(*m_dialog, {QString(), QStringLiteral("FV 12/2024"), QStringLiteral("2024-03-20"),
+                     QStringLiteral("Jajka"), QStringLiteral("szt"), QStringLiteral("30"),
+                     QStringLiteral("0,75"), QStringLiteral("0,0")});
+    add(*m_dialog);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Nazwa || ' ' || Round, ', ') FROM "
+                                        "(SELECT * FROM K_Magazyn WHERE ID>2 ORDER BY ID)"))
+                 .toString(),
+             QStringLiteral("Masło 2, Jajka 0"));
 }
 
 void TestDeliveryDialog::pastedDate_data()

@@ -217,13 +217,14 @@ void TestWarehouseTab::cardOfCurrentProduct()
     QList<QStringList> card;
     for (int i = 0; i < m_tab->cardModel()->rowCount(); ++i)
         card << cellTexts(*m_tab->cardModel(), i);
-    // Newest date first, the later of one day's rows first; each row shows the state after it.
+    // The last written first, each row showing the state after it as the ledger replays it:
+    // the delivery note entered last, though dated before the issue, tops the card.
     const QList<QStringList> expected{
-        {"2,50", "", "", "70,00", "1 234,50", "", "", "-175,00", "3 086,25", "", "2024-03-05",
+        {"2,50", "", "4,50", "", "1 234,50", "", "11,25", "", "3 086,25", "", "2024-03-02", "WZ3"},
+        {"2,50", "", "", "70,00", "1 230,00", "", "", "-175,00", "3 075,00", "", "2024-03-05",
          "A15"},
-        {"2,50", "", "300,00", "", "1 304,50", "", "750,00", "", "3 261,25", "", "2024-03-05",
+        {"2,50", "", "300,00", "", "1 300,00", "", "750,00", "", "3 250,00", "", "2024-03-05",
          "FV 9/2024"},
-        {"2,50", "", "4,50", "", "1 004,50", "", "11,25", "", "2 511,25", "", "2024-03-02", "WZ3"},
         {"2,50", "", "1 000,00", "", "1 000,00", "", "2 500,00", "", "2 500,00", "", "2024-03-01",
          "FV 1/2024"},
     };
@@ -314,7 +315,7 @@ void TestWarehouseTab::search()
     const int product = m_tab->stockModel()->keyAt(m_tab->stockList()->currentRowIndex());
     QCOMPARE(m_window->warehouse()->currentProduct(), std::optional<int>(product));
     const QString newest = db().scalar(QStringLiteral("SELECT Dokument FROM K_Przyjmie WHERE IDP=? "
-                                                      "ORDER BY Data DESC, ID DESC LIMIT 1"),
+                                                      "ORDER BY ID DESC LIMIT 1"),
                                        {product})
                                .toString();
     QCOMPARE(m_tab->cardModel()->record(0).document, newest);
