@@ -40,7 +40,7 @@
 #include "warehouse/deliveryregister.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/ledgerconsistency.h"
-#include "warehouse/menuissue.h"
+#include "menus/menuissue.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"

@@ -151,6 +151,9 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
             return failure(QStringLiteral("zapisać dostawy"), database);
         line.productId = database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
         line.newProduct = true;
+        if (input.allergens.checked &&
+            !ProductAllergens::write(database, line.productId, input.allergens))
+            return failure(QStringLiteral("zapisać dostawy"), database);
     }
     // A product keeps the step it is issued in (a new one starts at whole units) unless the
     // line names another.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "warehouse/productallergens.h"
 
 #include <QString>
 
@@ -32,6 +33,9 @@ struct Input
     // The issuing step (`Round`, 0..7, SharedRoutines::roundingModeTexts()); none: an existing
     // product keeps its own, a new one starts at whole units (0).
     std::optional<int> round;
+    // A new product's allergens, written with it; a product already in the store keeps its own
+    // (the product editor changes them).
+    ProductAllergens::Declared allergens;
 };
 inline constexpr int maxRound = 7;
 

@@ -127,6 +127,7 @@ private slots:
     void failedWriteLeavesNothing();
     void lockedFileWritesNothing();
     void killedMidwayLeavesFileAsBefore();
+    void newProductTakesItsAllergens();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -1071,6 +1072,33 @@ void TestDelivery::killedMidwayLeavesFileAsBefore()
         [](Database &child) { Delivery::record(child, line(QStringLiteral("Kefir"))); },
         [&] { return KilledChild::unchangedAndConsistent(db(), before); });
     QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+}
+
+// A new product's allergens are written with it; a product already in the store keeps its own.
+void TestDelivery::newProductTakesItsAllergens()
+{
+    const auto rows = [&](int id) {
+        return db().scalar(QStringLiteral("SELECT group_concat(Alergen) FROM (SELECT Alergen FROM "
+                                          "K_MagazynAlergeny WHERE IDM=? ORDER BY Alergen)"),
+                           {id})
+            .toString();
+    };
+    Input input = line(QStringLiteral("Ser żółty"), QStringLiteral("kg"));
+    input.allergens = ProductAllergens::checkedWith(Allergens::bit(7));
+    const std::variant<Refusal, Recorded> first = Delivery::record(db(), input);
+    QVERIFY2(recorded(first), qPrintable(refusalText(first)));
+    QCOMPARE(rows(recorded(first)->productId), QStringLiteral("7"));
+
+    input.allergens = ProductAllergens::checkedWith(Allergens::bit(1));
+    const std::variant<Refusal, Recorded> again = Delivery::record(db(), input);
+    QVERIFY2(recorded(again), qPrintable(refusalText(again)));
+    QCOMPARE(rows(recorded(first)->productId), QStringLiteral("7"));
+
+    // Not checked: the new product has no rows, which is not "none".
+    Input plain = line(QStringLiteral("Sól"), QStringLiteral("kg"));
+    const std::variant<Refusal, Recorded> salt = Delivery::record(db(), plain);
+    QVERIFY2(recorded(salt), qPrintable(refusalText(salt)));
+    QCOMPARE(rows(recorded(salt)->productId), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDelivery)

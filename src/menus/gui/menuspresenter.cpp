@@ -9,7 +9,9 @@
 #include "menus/gui/mealframe.h"
 #include "menus/gui/mealtemplateswindow.h"
 #include "menus/gui/menucomposerwindow.h"
+#include "menus/gui/menuissuedialog.h"
 #include "menus/gui/menustab.h"
+#include "menus/menuissue.h"
 #include "menus/menuregister.h"
 #include "reports/dailymenureport.h"
 #include "reports/gui/previewwindow.h"
@@ -17,8 +19,6 @@
 #include "reports/pageskeleton.h"
 #include "reports/weeklymenureport.h"
 #include "settings/settingsrecord.h"
-#include "warehouse/gui/menuissuedialog.h"
-#include "warehouse/menuissue.h"
 
 #include <QAction>
 #include <QApplication>

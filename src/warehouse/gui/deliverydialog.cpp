@@ -9,8 +9,10 @@
 #include "core/prompter.h"
 #include "core/refusal.h"
 #include "core/sharedroutines.h"
+#include "settings/foodallergens.h"
 #include "warehouse/delivery.h"
 #include "warehouse/fieldbounds.h"
+#include "warehouse/gui/allergenboxes.h"
 #include "warehouse/gui/numberfields.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
@@ -156,9 +158,12 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     finish->setObjectName(QStringLiteral("finishButton"));
     finish->setAutoDefault(false);
 
+    m_allergens = new AllergenBoxes(this);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(patternFrame);
+    layout->addWidget(m_allergens);
     layout->addWidget(buttons);
 
     connect(add, &QPushButton::clicked, this, &DeliveryDialog::record);
@@ -170,6 +175,8 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DeliveryDialog::nameLeft);
     // A step the cook picks belongs to the name typed.
     connect(m_round, &QComboBox::activated, this, [this] { m_roundFrom = m_name->currentText(); });
+    connect(m_pattern, &QComboBox::currentIndexChanged, this,
+            &DeliveryDialog::offerPatternAllergens);
     unitChanged(QString());
     // The dialog still opens: a line can be typed in full even without the lists to pick from.
     if (!listsRead)
@@ -199,6 +206,35 @@ void DeliveryDialog::nameChosen(const QString &name)
     // A step already picked for this name stays.
     if (name != m_roundFrom)
         showRound(*product);
+    showAllergensOf(product);
+}
+
+void DeliveryDialog::showAllergensOf(const std::optional<ProductCatalogue::Product> &product)
+{
+    // A product in the store shows its allergens; the product editor changes them. A new one
+    // takes what the cook ticks here, starting unchecked.
+    const bool isNew = !product.has_value();
+    if (isNew == m_allergens->isEnabled())
+        return;
+    m_allergens->setEnabled(isNew);
+    m_allergens->setTitle(isNew ? QStringLiteral("Alergeny")
+                                : QStringLiteral("Alergeny (zmienia je okno Popraw)"));
+    m_allergens->setDeclared(
+        isNew
+            ? ProductAllergens::Declared{}
+            : ProductAllergens::of(m_database, product->id).value_or(ProductAllergens::Declared{}));
+    if (isNew)
+        offerPatternAllergens();
+    else
+        m_allergens->offer(std::nullopt);
+}
+
+void DeliveryDialog::offerPatternAllergens()
+{
+    if (!m_allergens->isEnabled())
+        return;
+    const std::optional<int> food = PickingLists::chosenKey(m_pattern);
+    m_allergens->offer(food ? FoodAllergens::forFood(m_database, *food) : std::nullopt);
 }
 
 void DeliveryDialog::showRound(const ProductCatalogue::Product &product)
@@ -234,6 +270,7 @@ void DeliveryDialog::nameLeft()
         m_round->setCurrentIndex(0);
         m_roundFrom.clear();
     }
+    showAllergensOf(product);
 }
 
 void DeliveryDialog::clearPattern()
@@ -259,6 +296,8 @@ void DeliveryDialog::record()
     input.patternId = PickingLists::chosenKey(m_pattern);
     input.factor = m_factor->text();
     input.round = m_round->currentIndex();
+    input.allergens =
+        m_allergens->isEnabled() ? m_allergens->declared() : ProductAllergens::Declared{};
 
     const std::variant<Refusal, Delivery::Recorded> outcome = Delivery::record(m_database, input);
     if (const auto *refusal = std::get_if<Refusal>(&outcome)) {
@@ -282,5 +321,9 @@ void DeliveryDialog::record()
     clearPattern();
     m_round->setCurrentIndex(0);
     m_roundFrom.clear();
+    m_allergens->setEnabled(true);
+    m_allergens->setTitle(QStringLiteral("Alergeny"));
+    m_allergens->setDeclared({});
+    m_allergens->offer(std::nullopt);
     m_name->setFocus();
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
+class AllergenBoxes;
 class Database;
 class HintBar;
 class Prompter;
@@ -40,6 +41,8 @@ private:
     void nameChosen(const QString &name);
     void nameLeft();
     void clearPattern();
+    void showAllergensOf(const std::optional<ProductCatalogue::Product> &product);
+    void offerPatternAllergens();
     void showRound(const ProductCatalogue::Product &product);
 
     Database &m_database;
@@ -51,6 +54,7 @@ private:
     QComboBox *m_name = nullptr;
     QComboBox *m_unit = nullptr;
     QComboBox *m_round = nullptr;
+    AllergenBoxes *m_allergens = nullptr;
     QLineEdit *m_quantity = nullptr;
     QLineEdit *m_price = nullptr;
     QLineEdit *m_value = nullptr;

@@ -1,4 +1,4 @@
-#include "warehouse/gui/menuissuedialog.h"
+#include "menus/gui/menuissuedialog.h"
 
 #include "core/gui/dialogkeys.h"
 #include "core/gui/gridview.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/recordtablemodel.h"
-#include "warehouse/menuissue.h"
+#include "menus/menuissue.h"
 
 #include <QDialog>
 

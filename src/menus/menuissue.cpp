@@ -1,4 +1,4 @@
-#include "warehouse/menuissue.h"
+#include "menus/menuissue.h"
 
 #include "core/numbers.h"
 #include "core/polishorder.h"

@@ -1,12 +1,12 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "killedchild.h"
+#include "menus/menuissue.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
-#include "warehouse/menuissue.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockissue.h"
 

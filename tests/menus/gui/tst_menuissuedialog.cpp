@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/gui/gridview.h"
 #include "core/numbers.h"
+#include "menus/gui/menuissuedialog.h"
 #include "menus/gui/menustab.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
@@ -9,7 +10,6 @@
 #include "tablesnapshot.h"
 #include "testdatabase.h"
 #include "warehouse/delivery.h"
-#include "warehouse/gui/menuissuedialog.h"
 #include "warehouse/ledgerconsistency.h"
 #include "windowfixture.h"
 

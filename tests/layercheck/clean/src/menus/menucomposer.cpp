@@ -1,0 +1,3 @@
+#include "menus/menucomposer.h"
+#include "settings/suppliers.h"
+#include "warehouse/stockissue.h"

@@ -1,0 +1,2 @@
+// The windows of one subsystem opening those of another.
+#include "warehouse/gui/menuissuedialog.h"
