@@ -11,6 +11,7 @@
 #include "settings/settingsrecord.h"
 #include "settings/suppliers.h"
 #include "warehouse/delivery.h"
+#include "warehouse/productallergens.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
 
@@ -135,6 +136,11 @@ bool Builder::deliver(Product &product, const QString &date, const QString &docu
     input.factor = habit.factor;
     // The product's own step, kept with every delivery.
     input.round = product.round;
+    // A new product's allergens, one of the fourteen or none; every twentieth is left unchecked,
+    // as in a kitchen that has not yet read every label.
+    const uint spread = qHash(product.name, 7u);
+    if (spread % 20 != 0)
+        input.allergens = ProductAllergens::checkedWith(Allergens::bit(int(spread % 15)));
     const auto outcome = Delivery::record(m_database, input);
     const auto *line = std::get_if<Delivery::Recorded>(&outcome);
     if (!line)

@@ -25,6 +25,7 @@
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
 #include "menus/menucomposer.h"
+#include "menus/menuissue.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
 #include "ordering/orderlist.h"
@@ -34,13 +35,13 @@
 #include "reports/pdfexport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
+#include "reports/weeklymenureport.h"
 #include "settings/nutritiontable.h"
 #include "settings/settingsrecord.h"
 #include "warehouse/delivery.h"
 #include "warehouse/deliveryregister.h"
 #include "warehouse/gui/deliverydialog.h"
 #include "warehouse/ledgerconsistency.h"
-#include "menus/menuissue.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
@@ -354,6 +355,16 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             err << "Raport dzienny nie powstał: " << error << '\n';
     });
     report(out, QStringLiteral("daily report"), scale, daily, 0);
+
+    // The week of the feast, each meal with its allergens.
+    const double weekly = medianMs(runs, [&] {
+        QString error;
+        const std::optional<WeeklyMenuReport> report =
+            WeeklyMenuReport::load(database, QDate(2026, 10, 31), texts, error);
+        if (!report || report->days().isEmpty() || !PdfExport::write(*report, pdf).isEmpty())
+            err << "Raport tygodniowy nie powstał: " << error << '\n';
+    });
+    report(out, QStringLiteral("weekly report"), scale, weekly, 0);
 
     const QDate fullMonth(2026, 10, 1);
     const double monthly = medianMs(runs, [&] {
