@@ -146,6 +146,9 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
         m_settingsTab->settings()->clearCardsButton()->setEnabled(false);
         m_warehousePresenter->refill();
     });
+    // The menu list's allergens follow the products' allergens.
+    connect(m_warehousePresenter, &WarehousePresenter::productsChanged, m_menusPresenter,
+            &MenusPresenter::productsChanged);
 
     // "&Zamów": the order list; the window is built afresh afterwards, as at its start.
     connect(m_warehouse->button(QStringLiteral("orderButton")), &QPushButton::clicked, this,

@@ -1,5 +1,7 @@
 #include "menus/gui/menuspresenter.h"
 
+#include "menus/menuallergens.h"
+
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/gui/gridview.h"
@@ -11,6 +13,7 @@
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menuissuedialog.h"
 #include "menus/gui/menustab.h"
+#include "menus/menuallergens.h"
 #include "menus/menuissue.h"
 #include "menus/menuregister.h"
 #include "reports/dailymenureport.h"
@@ -52,6 +55,9 @@ MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsR
       m_hints(hints)
 {
     tab->menuModel()->setMarker(closedMarker());
+    tab->menuModel()->setAllergenSource([&database](const QString &from, const QString &to) {
+        return MenuAllergens::ofPeriod(database, from, to);
+    });
     connect(tab->menuList()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
@@ -94,6 +100,11 @@ std::optional<int> MenusPresenter::currentMenu() const
     return row ? std::optional<int>(m_tab->menuModel()->record(*row).id) : std::nullopt;
 }
 
+void MenusPresenter::productsChanged()
+{
+    m_tab->menuModel()->forgetAllergens();
+}
+
 void MenusPresenter::refill()
 {
     const std::variant<Refusal, MenuRegister::MenuList> read = MenuRegister::menuList(m_database);
@@ -102,7 +113,7 @@ void MenusPresenter::refill()
     const MenuRegister::MenuList list = std::holds_alternative<MenuRegister::MenuList>(read)
                                             ? std::get<MenuRegister::MenuList>(read)
                                             : MenuRegister::MenuList();
-    m_tab->menuModel()->setRecords(list.entries);
+    m_tab->menuModel()->setMenus(list.entries);
     m_tab->plannedValue()->setText(Numbers::format(list.total, Numbers::Format::Grouped2));
     if (list.entries.isEmpty()) {
         m_tab->productsModel()->setRecords({});

@@ -23,6 +23,8 @@ public:
 
     // `OpenKarmilon` + `WypKarmilon`: reloads the list, keeps the remembered row.
     void refill();
+    // A product was edited, deleted or delivered new: the days' allergens are read again.
+    void productsChanged();
     std::optional<int> currentMenu() const;
 
     void compose();

@@ -61,7 +61,7 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     m_column->finish();
 
     m_listHeader = TabParts::gridHeader(QStringLiteral("Lista posiłków"), this);
-    m_menuModel = new MenuModel(MenuRegister::listLayout(), this);
+    m_menuModel = new MenuModel(this);
     m_menuList = new GridView(this);
     m_menuList->setObjectName(QStringLiteral("menuList"));
     m_menuList->setTableModel(m_menuModel);

@@ -2,6 +2,7 @@
 
 #include "core/mainwindowlayout.h"
 #include "core/recordtablemodel.h"
+#include "menus/gui/menulistmodel.h"
 #include "menus/menuregister.h"
 
 #include <QWidget>
@@ -60,7 +61,7 @@ public:
     QAction *monthlyReportAction() const { return m_monthlyReport; }
     QPushButton *issueButton() const { return m_issue; }
     QLabel *warehouseLabel() const { return m_warehouseLabel; }
-    using MenuModel = RecordTableModel<MenuRegister::MenuEntry>;
+    using MenuModel = MenuListModel;
     using LinesModel = RecordTableModel<MenuRegister::Line>;
     MenuModel *menuModel() const { return m_menuModel; }
     LinesModel *productsModel() const { return m_productsModel; }

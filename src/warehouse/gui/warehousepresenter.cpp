@@ -182,8 +182,10 @@ void WarehousePresenter::receiveDelivery()
     });
     dialog.exec();
     m_tab->cardModel()->setLayout(StockLedger::cardLayout());
-    if (dialog.anyLineRecorded())
+    if (dialog.anyLineRecorded()) {
         emit stockChanged();
+        emit productsChanged();
+    }
     refill();
 }
 
@@ -193,8 +195,10 @@ void WarehousePresenter::editProduct()
     if (!product)
         return;
     ProductEditorDialog dialog(m_database, m_prompter, *product, m_tab->window());
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         refill();
+        emit productsChanged();
+    }
 }
 
 void WarehousePresenter::deleteProduct()
@@ -213,6 +217,8 @@ void WarehousePresenter::deleteProduct()
     if (!ProductCatalogue::remove(m_database, *product))
         m_prompter.notify(failureMessage(QStringLiteral("usunąć produktu"), m_database),
                           MessageKind::Default, Alignment::Center);
+    else
+        emit productsChanged();
     refill();
 }
 

@@ -45,6 +45,8 @@ public:
 signals:
     // A delivery line was recorded: clearing the stock cards is no longer allowed.
     void stockChanged();
+    // A product's name or allergens may have changed, or a product came or went.
+    void productsChanged();
 
 private:
     // Fills the list and the store's value; false (and the user told) when it could not be read.

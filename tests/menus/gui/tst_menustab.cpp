@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/gui/gridview.h"
 #include "menus/gui/mealframe.h"
+#include "menus/gui/menuspresenter.h"
 #include "menus/gui/menustab.h"
 #include "modaldriver.h"
 #include "reports/gui/previewwindow.h"
@@ -9,6 +10,8 @@
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "testdatabase.h"
+#include "warehouse/gui/warehousepresenter.h"
+#include "warehouse/productallergens.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -62,6 +65,8 @@ private slots:
     void printOpensThePreview_data();
     void printOpensThePreview();
     void monthWithoutClosedMenus();
+    void allergenColumn();
+    void allergensReadByBlocks();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -72,6 +77,7 @@ private:
     void addLine(int menuId, const QString &product, const QString &letter, double quantity,
                  double price);
     QVariant menuValue(int id, const QString &column);
+    int productId(const QString &name);
 
     std::unique_ptr<TestDatabase> m_fixture;
     ScriptedPrompter m_prompter;
@@ -109,6 +115,11 @@ void TestMenusTab::clickRow(GridView *grid, int row)
     const QRect cell = grid->visualRect(grid->model()->index(row, 0));
     QVERIFY(cell.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+int TestMenusTab::productId(const QString &name)
+{
+    return db().scalar(QStringLiteral("SELECT ID FROM K_Magazyn WHERE Nazwa=?"), {name}).toInt();
 }
 
 int TestMenusTab::addMenu(const QDate &date, bool open, const QVariant &koszt)
@@ -355,8 +366,6 @@ void TestMenusTab::composeNeedsProducts()
     QCOMPARE(caught, QStringList());
 }
 
-QTEST_MAIN(TestMenusTab)
-#include "tst_menustab.moc"
 
 void TestMenusTab::printEntriesFollowTheMenu_data()
 {
@@ -462,3 +471,99 @@ void TestMenusTab::monthWithoutClosedMenus()
                         [](QDialog &) { QFAIL("no preview for a month without closed menus"); }));
     QCOMPARE(m_prompter.texts(), QStringList{MonthlySummaryReport::emptyMonthMessage});
 }
+
+// The day's allergens beside each menu: the union of its meals, lines at 0 left out, an unchecked
+// product named in the tooltip; a product's new allergens shown once the warehouse says so.
+void TestMenusTab::allergenColumn()
+{
+    const int mixed = addMenu(QDate(2026, 3, 2), true, 10.0);
+    addLine(mixed, QStringLiteral("Mleko"), QStringLiteral("A"), 2, 3);
+    addLine(mixed, QStringLiteral("Jajka"), QStringLiteral("B"), 1, 1);
+    addLine(mixed, QStringLiteral("Orzechy"), QStringLiteral("C"), 0, 9);
+    const int plain = addMenu(QDate(2026, 3, 3), true, 5.0);
+    addLine(plain, QStringLiteral("Ziemniaki"), QStringLiteral("B"), 3, 1);
+    addMenu(QDate(2026, 3, 4), true);
+    QVERIFY(ProductAllergens::write(db(), productId(QStringLiteral("Mleko")),
+                                    ProductAllergens::checkedWith(Allergens::bit(7))));
+    QVERIFY(ProductAllergens::write(db(), productId(QStringLiteral("Orzechy")),
+                                    ProductAllergens::checkedWith(Allergens::bit(8))));
+    QVERIFY(ProductAllergens::write(db(), productId(QStringLiteral("Ziemniaki")),
+                                    ProductAllergens::checkedWith(Allergens::none)));
+
+    QVERIFY(openWindow());
+    const MenusTab::MenuModel *menus = tab()->menuModel();
+    const int column = menus->columnCount() - 1;
+    QCOMPARE(menus->columnHeader(column), QStringLiteral("Alergeny"));
+    QCOMPARE(menus->cellText(0, column), QString());
+    QCOMPARE(menus->cellText(1, column), QStringLiteral("brak"));
+    QCOMPARE(menus->cellText(2, column), QStringLiteral("7 (dane niepełne)"));
+    QCOMPARE(menus->data(menus->index(2, column), Qt::ToolTipRole).toString(),
+             QStringLiteral("Alergeny: 7 (dane niepełne)\nNie sprawdzono alergenów: Jajka"));
+    QCOMPARE(menus->data(menus->index(1, column), Qt::ToolTipRole).toString(),
+             QStringLiteral("Alergeny: brak"));
+    QVERIFY(menus->data(menus->index(0, column), Qt::ToolTipRole).isNull());
+
+    QVERIFY(ProductAllergens::write(db(), productId(QStringLiteral("Jajka")),
+                                    ProductAllergens::checkedWith(Allergens::bit(3))));
+    emit m_window->warehouse()->productsChanged();
+    QCOMPARE(menus->cellText(2, column), QStringLiteral("3, 7"));
+    QCOMPARE(menus->data(menus->index(2, column), Qt::ToolTipRole).toString(),
+             QStringLiteral("Alergeny: 3, 7"));
+    QVERIFY(m_prompter.messages().isEmpty());
+}
+
+// A list of years opens without reading every menu: the allergens of a block of neighbouring days
+// are read when one of its rows is first shown, once; a block that cannot be read shows "?".
+void TestMenusTab::allergensReadByBlocks()
+{
+    QList<MenuRegister::MenuEntry> entries;
+    const QDate newest(2026, 12, 31);
+    for (int i = 0; i < 150; ++i) {
+        MenuRegister::MenuEntry entry;
+        entry.id = 1000 + i;
+        entry.date = newest.addDays(-i).toString(Qt::ISODate);
+        entries << entry;
+    }
+    QList<QPair<QString, QString>> asked;
+    bool failing = false;
+    MenuListModel model;
+    model.setAllergenSource([&](const QString &from, const QString &to) {
+        asked << qMakePair(from, to);
+        std::optional<QHash<int, MenuAllergens::Day>> days;
+        if (failing)
+            return days;
+        days.emplace();
+        for (const MenuRegister::MenuEntry &entry : entries) {
+            if (entry.date >= from && entry.date <= to) {
+                MenuAllergens::Day day;
+                day[0].used = true;
+                day[0].mask = Allergens::bit(1 + entry.id % 14);
+                days->insert(entry.id, day);
+            }
+        }
+        return days;
+    });
+    model.setMenus(entries);
+    const int column = model.columnCount() - 1;
+
+    QCOMPARE(model.cellText(0, column), QString::number(1 + 1000 % 14));
+    QCOMPARE(model.cellText(63, column), QString::number(1 + 1063 % 14));
+    QCOMPARE(asked, (QList<QPair<QString, QString>>{{entries.at(63).date, entries.at(0).date}}));
+    QCOMPARE(model.cellText(149, column), QString::number(1 + 1149 % 14));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.last(), qMakePair(entries.at(149).date, entries.at(128).date));
+    QCOMPARE(model.cellText(5, column), QString::number(1 + 1005 % 14));
+    QCOMPARE(asked.size(), 2);
+
+    failing = true;
+    model.forgetAllergens();
+    QCOMPARE(model.cellText(70, column), QStringLiteral("?"));
+    QCOMPARE(model.cellText(71, column), QStringLiteral("?"));
+    QCOMPARE(asked.size(), 3);
+    failing = false;
+    model.setMenus(entries);
+    QCOMPARE(model.cellText(70, column), QString::number(1 + 1070 % 14));
+}
+
+QTEST_MAIN(TestMenusTab)
+#include "tst_menustab.moc"

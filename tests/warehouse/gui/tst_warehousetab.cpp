@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -398,6 +399,8 @@ void TestWarehouseTab::rememberedRowAfterEdit()
     addCatalogue();
     QVERIFY(openWindow());
     clickRow(m_tab->stockList(), names.indexOf(QStringLiteral("Jogurt 150 ml")));
+    // The menus' allergens are read again after an edit.
+    QSignalSpy productsChanged(m_window->warehouse(), &WarehousePresenter::productsChanged);
 
     const bool opened = whileModal(
         [&] { click(QStringLiteral("editProductButton")); },
@@ -414,6 +417,7 @@ void TestWarehouseTab::rememberedRowAfterEdit()
         return;
 
     QCOMPARE(m_prompter.texts(), QStringList());
+    QCOMPARE(productsChanged.count(), 1);
     QCOMPARE(m_tab->stockModel()->record(7).name, QStringLiteral("Zsiadłe mleko"));
     QCOMPARE(m_tab->stockList()->currentRowIndex(), 1);
     QCOMPARE(currentName(), QStringLiteral("Lody"));
