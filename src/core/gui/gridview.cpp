@@ -4,6 +4,7 @@
 #include "core/twips.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -79,6 +80,30 @@ void GridView::fitFigureColumns()
         if (columnWidth(column) != width)
             setColumnWidth(column, width);
     }
+}
+
+void GridView::setEmptyHint(const QString &hint)
+{
+    m_emptyHint = hint;
+    viewport()->update();
+}
+
+QString GridView::shownHint() const
+{
+    return m_model && m_model->rowCount() == 0 ? m_emptyHint : QString();
+}
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    const QString hint = shownHint();
+    if (hint.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QColor(100, 100, 100)); // grey, yet readable on a white grid
+    const int margin = Twips::toPixels(90);
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hint);
 }
 
 int GridView::naturalWidth() const

@@ -22,6 +22,13 @@ public:
     // that a window can open wide enough and the bar never covers the last column.
     int naturalWidth() const;
 
+    // One line of grey text the grid shows while it has no rows, saying what to do first; empty:
+    // nothing.
+    void setEmptyHint(const QString &hint);
+    QString emptyHint() const { return m_emptyHint; }
+    // The hint as it shows now: empty while the grid has rows.
+    QString shownHint() const;
+
     // Rows that fit the viewport whole.
     int visibleRows() const;
     // Selects the row (clamped to the list) and scrolls it into view.
@@ -41,6 +48,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Widens every column of figures (right-aligned, "Lp" among them) to its widest cell, never
@@ -50,4 +58,5 @@ private:
 
     TableModel *m_model = nullptr;
     Wheel m_wheel = Wheel::Scroll;
+    QString m_emptyHint;
 };

@@ -65,6 +65,8 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
     m_menuList = new GridView(this);
     m_menuList->setObjectName(QStringLiteral("menuList"));
     m_menuList->setTableModel(m_menuModel);
+    m_menuList->setEmptyHint(QStringLiteral("Brak karmilonów. Przyjmij dostawę w zakładce Magazyn, "
+                                            "potem zaplanuj dzień przyciskiem Komponuj."));
 
     m_productsHeader = TabParts::gridHeader(QStringLiteral("Skład (receptura) posiłków"), this);
     m_productsModel = new LinesModel(MenuRegister::lineLayout(), this);

@@ -59,6 +59,8 @@ OrderWindow::OrderWindow(Database &database, Prompter &prompter, bool planning, 
     m_rowGrid = new GridView(this);
     m_rowGrid->setObjectName(QStringLiteral("orderList"));
     m_rowGrid->setTableModel(m_rowModel, 600);
+    m_rowGrid->setEmptyHint(QStringLiteral(
+        "Zamówienie jest puste. Wybierz produkt z listy po lewej i dodaj go przyciskiem >>."));
     for (GridView *grid : {m_productGrid, m_rowGrid})
         grid->setMinimumSize(390, 420);
 

@@ -1,5 +1,6 @@
 #include "settings/gui/supplierspanel.h"
 
+#include "core/gui/gridview.h"
 #include "settings/suppliers.h"
 
 #include <QLineEdit>
@@ -16,6 +17,8 @@ SuppliersPanel::SuppliersPanel(Database &database, Prompter &prompter, QWidget *
     // An e-mail address may take the whole column; 15 characters cut most of them short.
     addField(QStringLiteral("mailField"), Suppliers::nameLength, 5);
     build(m_model);
+    grid()->setEmptyHint(QStringLiteral(
+        "Brak dostawców. Wpisz dane dostawcy w pola pod listą i zapisz je przyciskiem z prawej."));
 }
 
 bool SuppliersPanel::reload()

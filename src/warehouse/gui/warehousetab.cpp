@@ -58,6 +58,8 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
     m_stockList = new GridView(this);
     m_stockList->setObjectName(QStringLiteral("stockList"));
     m_stockList->setTableModel(m_stockModel);
+    m_stockList->setEmptyHint(
+        QStringLiteral("Brak produktów. Przyjmij pierwszą dostawę przyciskiem Dostawa."));
 
     m_cardHeader =
         TabParts::gridHeader(QStringLiteral("Ruchy magazynowe produktu (kartoteka)"), this);

@@ -1,4 +1,11 @@
 #include "app/gui/mainwindow.h"
+#include "core/gui/gridview.h"
+#include "menus/gui/menustab.h"
+#include "settings/gui/settingstab.h"
+#include "settings/gui/supplierspanel.h"
+#include "settings/suppliers.h"
+#include "warehouse/gui/warehousepresenter.h"
+#include "warehouse/gui/warehousetab.h"
 #include "scriptedprompter.h"
 #include "testdatabase.h"
 #include "windowfixture.h"
@@ -36,6 +43,7 @@ private slots:
     void exit();
     void askedAgainAfterNie_data();
     void askedAgainAfterNie();
+    void emptyListsSayWhereToStart();
 
 private:
     bool openWindow();
@@ -162,6 +170,30 @@ void TestMainWindow::askedAgainAfterNie()
     QCOMPARE(m_prompter.texts(),
              QStringList(2, QStringLiteral("Czy zakończyć działanie programu?")));
     QVERIFY(!m_window->isVisible());
+}
+
+// A newcomer's empty lists say what to do first; once they hold a row the hint is gone.
+void TestMainWindow::emptyListsSayWhereToStart()
+{
+    QVERIFY(openWindow());
+    GridView *stock = m_window->warehouseTab()->stockList();
+    GridView *menus = m_window->menusTab()->menuList();
+    auto *suppliers = m_window->findChild<QWidget *>(QStringLiteral("suppliersPanel"))
+                          ->findChild<GridView *>(QStringLiteral("grid"));
+    QVERIFY(suppliers);
+    QCOMPARE(stock->shownHint(),
+             QStringLiteral("Brak produktów. Przyjmij pierwszą dostawę przyciskiem Dostawa."));
+    QVERIFY(menus->shownHint().startsWith(QStringLiteral("Brak karmilonów.")));
+    QVERIFY(suppliers->shownHint().startsWith(QStringLiteral("Brak dostawców.")));
+
+    QVERIFY(m_database->addProduct(QStringLiteral("Mąka")) > 0);
+    QVERIFY(!Suppliers::save(m_database->db(), {QStringLiteral("Hurtownia")}, std::nullopt));
+    m_window->warehouse()->refill();
+    m_window->settingsTab()->suppliers()->refill();
+    QCOMPARE(stock->shownHint(), QString());
+    QCOMPARE(suppliers->shownHint(), QString());
+    QVERIFY(!stock->emptyHint().isEmpty());
+    QVERIFY(m_prompter.messages().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -171,6 +171,10 @@ void TestOrderWindow::hints()
         QCOMPARE(widget->property(HintBar::hintProperty).toString(), hint);
     }
     QCOMPARE(child<QPushButton>(&window, "closeButton")->text(), QStringLiteral("&Zakończ"));
+    // An empty order says how it fills.
+    QCOMPARE(child<GridView>(&window, "orderList")->shownHint(),
+             QStringLiteral("Zamówienie jest puste. Wybierz produkt z listy po lewej i dodaj go "
+                            "przyciskiem >>."));
 }
 
 void TestOrderWindow::listsAndFilter()
