@@ -1,5 +1,6 @@
 #include "app/afterstart.h"
 #include "app/checkcommand.h"
+#include "app/democommand.h"
 #include "app/exportcommand.h"
 #include "app/gui/mainwindow.h"
 #include "app/startup.h"
@@ -189,5 +190,7 @@ int main(int argc, char *argv[])
 {
     if (ExportCommand::wanted(argc, argv))
         return ExportCommand::main(argc, argv);
+    if (DemoCommand::wanted(argc, argv))
+        return DemoCommand::main(argc, argv);
     return wantsConsole(argc, argv) ? runCheck(argc, argv) : runProgram(argc, argv);
 }
