@@ -75,7 +75,11 @@ int run(const QString &folder, const QDate &today, const QStringList &programFol
 
 bool wanted(int argc, char *argv[])
 {
-    return argc > 1 && qstrcmp(argv[1], "demo") == 0;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "demo") == 0)
+            return true;
+    }
+    return false;
 }
 
 int main(int argc, char *argv[])
@@ -84,12 +88,14 @@ int main(int argc, char *argv[])
     ProgramSettings::nameProgram();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList arguments = app.arguments().mid(2);
+    QStringList arguments = app.arguments().mid(1);
+    arguments.removeOne(QStringLiteral("demo"));
     QString dataDir;
-    if (arguments.size() == 2 && arguments.first() == QLatin1String("--data-dir") &&
-        !arguments.last().isEmpty()) {
+    if (arguments.size() == 1 && arguments.first().startsWith(QLatin1String("--data-dir=")))
+        dataDir = arguments.first().mid(11);
+    else if (arguments.size() == 2 && arguments.first() == QLatin1String("--data-dir"))
         dataDir = arguments.last();
-    } else if (!arguments.isEmpty()) {
+    if (!arguments.isEmpty() && dataDir.isEmpty()) {
         err << usageText << '\n';
         return BadArguments;
     }

@@ -9,6 +9,7 @@
 #include "menus/nutritioncost.h"
 #include "ordering/orderlist.h"
 #include "settings/foodallergens.h"
+#include "settings/kitchenoptions.h"
 #include "settings/nutritiontable.h"
 #include "settings/settingsrecord.h"
 #include "settings/suppliers.h"
@@ -514,6 +515,24 @@ bool Builder::run(const QDate &today, const QStringList &programFolders)
 }
 
 } // namespace
+
+namespace {
+const QString offeredKey = QStringLiteral("kuchnia_przykladowa_proponowana");
+}
+
+bool offerWanted(Database &database)
+{
+    const std::optional<QString> offered = KitchenOptions::value(database, offeredKey);
+    const QVariant used = database.scalar(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM K_Magazyn) OR EXISTS (SELECT 1 FROM "
+                       "K_Karmilony) OR EXISTS (SELECT 1 FROM K_Dostawcy)"));
+    return offered && offered->isEmpty() && used.isValid() && used.toInt() == 0;
+}
+
+bool markOffered(Database &database)
+{
+    return KitchenOptions::setValue(database, offeredKey, QStringLiteral("1"));
+}
 
 bool build(Database &database, const QDate &today, const QStringList &programFolders,
            Summary &summary, QString &error)

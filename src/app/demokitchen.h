@@ -30,4 +30,15 @@ struct Summary
 bool build(Database &database, const QDate &today, const QStringList &programFolders,
            Summary &summary, QString &error);
 
+// Asked once, at the first start on an empty database.
+inline const QString offerQuestion = QStringLiteral(
+    "Baza jest pusta. Utworzyć przykładową kuchnię do nauki w osobnym folderze?");
+// The folder beside the kitchen's own data that the offer builds in.
+inline const QString folderName = QStringLiteral("Kuchnia przykładowa");
+// Whether to ask: the database holds no product, menu or supplier and the question was never
+// asked in it. False also when it cannot be read.
+bool offerWanted(Database &database);
+// Remembers in the database that the question was asked, whatever the answer.
+bool markOffered(Database &database);
+
 } // namespace DemoKitchen

@@ -60,6 +60,10 @@ Options parseOptions(const QStringList &arguments)
         QStringLiteral("Zapisuje raport do pliku PDF bez otwierania okna: daily, weekly, "
                        "monthly, stock, card, deliveries, order (postaci polecenia niżej)."),
         QStringLiteral("[export ...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("demo"),
+        QStringLiteral("Tworzy przykładową kuchnię do nauki w folderze danych bez bazy."),
+        QStringLiteral("[demo]"));
     // The export command has options of its own, which this parser does not know: its
     // forms follow the usual help.
     if (!parser.parse(arguments)) {
@@ -177,8 +181,10 @@ int runProgram(int argc, char *argv[])
     // The month's opening value waits for the file's check: a damaged file is not written to,
     // and two questions never stand over each other.
     QObject::connect(&afterStart, &AfterStart::finished, &window, [&window, &afterStart] {
-        if (!afterStart.damaged())
+        if (!afterStart.damaged()) {
             window.checkMonthStart();
+            window.offerDemoKitchen();
+        }
     });
     QTimer::singleShot(0, &afterStart, &AfterStart::start);
     return app.exec();

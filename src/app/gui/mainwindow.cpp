@@ -1,4 +1,6 @@
 #include "app/gui/mainwindow.h"
+
+#include "app/gui/demokitchenoffer.h"
 #include "core/gui/tablebrowserwindow.h"
 #include "core/gui/updatecommand.h"
 #include "warehouse/ledgerconsistency.h"
@@ -337,6 +339,12 @@ void MainWindow::bringToFront()
 void MainWindow::checkMonthStart()
 {
     m_warehouseValue->checkMonthStart();
+}
+
+void MainWindow::offerDemoKitchen()
+{
+    DemoKitchenOffer::offer(m_database, m_prompter, m_options.dataFolder, m_options.programFolders,
+                            this);
 }
 
 bool MainWindow::confirmExit()

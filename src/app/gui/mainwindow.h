@@ -45,6 +45,8 @@ public:
     void bringToFront();
     // The monthly opening value of the warehouse, once the window shows.
     void checkMonthStart();
+    // At the first start on an empty database: the offer of a kitchen to learn on.
+    void offerDemoKitchen();
 
     QTabWidget *tabs() const { return m_tabs; }
     MenusTab *menusTab() const { return m_menus; }
