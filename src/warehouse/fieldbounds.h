@@ -29,6 +29,8 @@ inline constexpr Bound factor{1000, 3, true};
 // many deliveries have filled, with fewer decimals kept the larger the change.
 inline constexpr Bound correctionQuantity{100000, 3, true};
 inline constexpr Bound correctionValue{100000, 3, true};
+// A product's counted stock at stocktaking.
+inline constexpr Bound countedQuantity{100000, 3, false};
 
 // A product's name or unit as it is kept: cut at its column's width, and without the blanks the
 // cut leaves at its end, so that the kept name is the one a person types to find it again.

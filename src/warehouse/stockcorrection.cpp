@@ -30,6 +30,14 @@ std::optional<Refusal> unkept(const QString &typed, float change, const FieldBou
 
 } // namespace
 
+StockLedger::Movement movement(int productId, float quantityChange, float valueChange,
+                               const QString &reason, const QDate &day)
+{
+    return {productId,       0,           QVariant(), QStringLiteral("Korekta"),
+            Dates::toText(day), quantityChange, valueChange, StockLedger::correction,
+            reason,          QVariant()};
+}
+
 std::optional<Refusal> save(Database &database, int productId, const QString &quantityChange,
                             const QString &valueChange, const QString &reason, const QDate &today)
 {
@@ -56,17 +64,7 @@ std::optional<Refusal> save(Database &database, int productId, const QString &qu
             QStringLiteral("Pole PRZYCZYNA musi zawierać opis, nie same odstępy - Popraw!"),
             reasonField};
 
-    const StockLedger::Movement correction{productId,
-                                           0,
-                                           QVariant(),
-                                           QStringLiteral("Korekta"),
-                                           Dates::toText(today),
-                                           *dq,
-                                           *dv,
-                                           StockLedger::correction,
-                                           reason,
-                                           QVariant()};
-    if (!StockLedger::record(database, correction))
+    if (!StockLedger::record(database, movement(productId, *dq, *dv, reason, today)))
         return failure(QStringLiteral("zapisać korekty"), database);
     return std::nullopt;
 }

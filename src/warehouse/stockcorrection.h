@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "warehouse/stockledger.h"
 
 #include <QDate>
 #include <QString>
@@ -16,6 +17,10 @@ namespace StockCorrection {
 inline const QString quantityField = QStringLiteral("quantityChangeField");
 inline const QString valueField = QStringLiteral("valueChangeField");
 inline const QString reasonField = QStringLiteral("reasonField");
+
+// The ledger row of a correction by these changes, as both the dialog and the stocktaking write it.
+StockLedger::Movement movement(int productId, float quantityChange, float valueChange,
+                               const QString &reason, const QDate &day);
 
 std::optional<Refusal> save(Database &database, int productId, const QString &quantityChange,
                             const QString &valueChange, const QString &reason, const QDate &today);
