@@ -14,6 +14,7 @@
 #include "reports/pdfexport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
+#include "reports/stocktakingreports.h"
 #include "reports/weeklymenuhtml.h"
 #include "reports/weeklymenureport.h"
 #include "settings/suppliers.h"
@@ -40,7 +41,8 @@ const QString usageText = QStringLiteral(
     "        karmilon export deliveries --from rrrr-mm-dd --to rrrr-mm-dd [--supplier NAZWA]\n"
     "                                   [--document TEKST] --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export order [--supplier NAZWA] [--mark-ordered] --pdf PLIK [--data-dir "
-    "DIR]");
+    "DIR]\n"
+    "        karmilon export stocktaking [--with-stock] [--show-book] --pdf PLIK [--data-dir DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -223,6 +225,17 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
         }
         return std::make_unique<WeeklyMenuReport>(std::move(*report));
     }
+    case Kind::Stocktaking: {
+        std::optional<StocktakingSheetReport> report = StocktakingSheetReport::load(
+            database, {request.withStock, 0}, request.showBook, texts, error);
+        if (!report)
+            return nullptr;
+        if (report->items().isEmpty()) {
+            error = StocktakingSheetReport::emptyMessage;
+            return nullptr;
+        }
+        return std::make_unique<StocktakingSheetReport>(std::move(*report));
+    }
     case Kind::Monthly: {
         std::optional<MonthlySummaryReport> report =
             MonthlySummaryReport::load(database, request.date, texts, error);
@@ -248,6 +261,8 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("supplier"), QString(), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("document"), QString(), QStringLiteral("TEXT")});
     parser.addOption({QStringLiteral("mark-ordered"), QString()});
+    parser.addOption({QStringLiteral("with-stock"), QString()});
+    parser.addOption({QStringLiteral("show-book"), QString()});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -256,11 +271,12 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
                                    QStringLiteral("card"),    QStringLiteral("deliveries"),
-                                   QStringLiteral("order")};
+                                   QStringLiteral("order"),   QStringLiteral("stocktaking")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
         error = QStringLiteral(
-            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order.");
+            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order, "
+            "stocktaking.");
         return std::nullopt;
     }
     Request request;
@@ -277,7 +293,9 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         misplaced("product", request.kind == Kind::Card) || misplaced("from", deliveries) ||
         misplaced("to", deliveries) || misplaced("supplier", deliveries || order) ||
         misplaced("document", deliveries) || misplaced("mark-ordered", order) ||
-        misplaced("html", request.kind == Kind::Weekly)) {
+        misplaced("html", request.kind == Kind::Weekly) ||
+        misplaced("with-stock", request.kind == Kind::Stocktaking) ||
+        misplaced("show-book", request.kind == Kind::Stocktaking)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -305,6 +323,8 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         request.document = parser.value(QStringLiteral("document"));
     }
     request.skipZero = parser.isSet(QStringLiteral("skip-zero"));
+    request.withStock = parser.isSet(QStringLiteral("with-stock"));
+    request.showBook = parser.isSet(QStringLiteral("show-book"));
     request.product = parser.value(QStringLiteral("product"));
     if (request.kind == Kind::Card && request.product.isEmpty()) {
         error = QStringLiteral("Podaj produkt jako --product NAZWA.");

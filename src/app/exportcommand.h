@@ -30,7 +30,8 @@ enum class Kind
     Stock,      // the stock status, dated today
     Card,       // the stock card of one product
     Deliveries, // the delivery register's lines of a period
-    Order       // the order list, whole or of one supplier
+    Order,      // the order list, whole or of one supplier
+    Stocktaking // the counting sheet of a stocktaking, dated today
 };
 
 struct Request
@@ -38,6 +39,8 @@ struct Request
     Kind kind = Kind::Daily;
     QDate date;            // the menu reports'
     bool skipZero = false; // stock: "Pomiń stany zerowe"
+    bool withStock = false; // stocktaking: only the products holding stock
+    bool showBook = false;  // stocktaking: the book stock printed beside each product
     QString product;       // card: the product's exact name
     QDate from, to;        // deliveries: the period
     QString supplier;      // deliveries: the supplier's exact name; empty: every supplier

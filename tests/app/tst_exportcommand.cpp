@@ -137,6 +137,11 @@ void TestExportCommand::arguments_data()
     QTest::newRow("marks for a card")
         << QStringList{"export", "card", "--product", "Mąka", "--mark-ordered", "--pdf", "a.pdf"}
         << false;
+    QTest::newRow("stocktaking sheet")
+        << QStringList{"export", "stocktaking", "--with-stock", "--show-book", "--pdf", "a.pdf"}
+        << true;
+    QTest::newRow("book stock for the stock report")
+        << QStringList{"export", "stock", "--show-book", "--pdf", "a.pdf"} << false;
     QTest::newRow("unknown option")
         << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--colour"}
         << false;
@@ -221,6 +226,13 @@ void TestExportCommand::exportReport_data()
         << QStringList{"deliveries", "--from", "2024-03-01", "--to", "2024-13-01"} << 2
         << QStringList{"Podaj okres jako --from rrrr-mm-dd --to rrrr-mm-dd.",
                        "karmilon export deliveries"};
+    QTest::newRow("stocktaking sheet")
+        << QStringList{"stocktaking"} << 0
+        << QStringList{"Spis z natury na dzień:", "Ilość spisana", "Łopatka wieprzowa",
+                       "Mąka pszenna", "Komisja inwentaryzacyjna:", "1/1"};
+    QTest::newRow("stocktaking sheet with the book stock")
+        << QStringList{"stocktaking", "--with-stock", "--show-book"} << 0
+        << QStringList{"Stan", "księgowy", "Mąka pszenna", "10,00"};
     QTest::newRow("no database") << QStringList{"daily", "--date", "2024-03-05", "--data-dir",
                                                 "/nonexistent-karmilon-folder"}
                                  << 1 << QStringList{"Nie można otworzyć bazy danych"};
