@@ -1,14 +1,17 @@
 #include "warehouse/stocktaking.h"
 
+#include "core/backup.h"
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/polishorder.h"
+#include "core/prompter.h"
 #include "settings/kitchenoptions.h"
 #include "warehouse/fieldbounds.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
 
+#include <QDir>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -190,6 +193,37 @@ bool dropDraft(Database &database)
 QString reason(const QDate &date)
 {
     return QStringLiteral("Spis z natury ") + Dates::toText(date);
+}
+
+bool confirmPosting(Database &database, Prompter &prompter, const QDate &date,
+                    const Totals &totals, const QDateTime &now)
+{
+    const QString question =
+        QStringLiteral("Spis z natury z dnia %1: spisano %2 produktów, różnice u %3.\r"
+                       "Niedobory: %4 zł, nadwyżki: %5 zł.\r\r"
+                       "Każda różnica stanie się korektą magazynu z przyczyną \"%6\".\r"
+                       "Przed zapisem program wykona kopię bazy danych.\r\r"
+                       "Czy zaksięgować różnice ?")
+            .arg(Dates::toText(date))
+            .arg(totals.counted)
+            .arg(totals.differing)
+            .arg(Numbers::format(totals.shortages, Numbers::Format::Grouped2),
+                 Numbers::format(totals.surpluses, Numbers::Format::Grouped2), reason(date));
+    if (!prompter.ask(question, MessageKind::Question, Alignment::Left))
+        return false;
+    const Backup::Result copy = Backup::beforeIrreversible(database, now);
+    if (!copy.ok) {
+        prompter.notify(QStringLiteral("Nie udało się zapisać kopii bazy danych przed "
+                                       "zaksięgowaniem spisu.\rPowód: ") +
+                            copy.reason + QStringLiteral("\r\rStany magazynu pozostają bez zmian."),
+                        MessageKind::Error, Alignment::Left);
+        return false;
+    }
+    if (!copy.path.isEmpty())
+        prompter.notify(QStringLiteral("Kopia bazy danych sprzed spisu z natury:\r") +
+                            QDir::toNativeSeparators(copy.path),
+                        MessageKind::Information, Alignment::Left);
+    return true;
 }
 
 std::variant<Refusal, Posted> post(Database &database, const QDate &date,

@@ -3,6 +3,7 @@
 #include "core/refusal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <variant>
 
 class Database;
+class Prompter;
 
 // Stocktaking ("spis z natury"): the store counted, and the book stock brought to what is really
 // there. Each counted product's difference becomes a stock correction at the product's average
@@ -76,6 +78,12 @@ bool dropDraft(Database &database);
 
 // "Spis z natury yyyy-mm-dd": the reason of every correction the stocktaking writes.
 QString reason(const QDate &date);
+
+// Asked before posting: what the differences come to and that each becomes a correction; then a
+// verified copy of the database is written (named in the notice that follows, or the posting
+// does not happen when it fails). True to go on.
+bool confirmPosting(Database &database, Prompter &prompter, const QDate &date,
+                    const Totals &totals, const QDateTime &now);
 
 struct Posted
 {

@@ -4,6 +4,7 @@
 #include "reports/gui/previewwindow.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
+#include "reports/stocktakingreports.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -70,6 +71,42 @@ void showStockCard(Database &database, Prompter &prompter, int productId,
     const StockCardBatch batch(database, listed, texts);
     window.addBatchButton(QStringLiteral("Drukuj wszystkie kartoteki magazynowe "), batch);
     // Shown by exec(), so that it is modal.
+    window.exec();
+}
+
+void showStocktakingSheet(Database &database, Prompter &prompter, const QDate &date,
+                          QWidget *parent)
+{
+    const PageSkeleton::Texts texts = PageSkeleton::load(date);
+    QString error;
+    std::optional<StocktakingSheetReport> report =
+        StocktakingSheetReport::load(database, {true, 0}, false, texts, error);
+    if (!report) {
+        prompter.notify(error);
+        return;
+    }
+    if (report->items().isEmpty()) {
+        prompter.notify(StocktakingSheetReport::emptyMessage, MessageKind::Default,
+                        Alignment::Left);
+        return;
+    }
+    PreviewWindow window(*report, QStringLiteral("DrukSpis"), prompter,
+                         PreviewWindow::Paging::Paged, parent);
+    auto *showBook = new QCheckBox(QStringLiteral("Drukuj stan księgowy"), &window);
+    showBook->setObjectName(QStringLiteral("showBookBox"));
+    window.extraControls()->addWidget(showBook);
+    QObject::connect(showBook, &QCheckBox::toggled, &window, [&](bool checked) {
+        *report = StocktakingSheetReport(report->items(), checked, texts);
+        window.setReport(*report);
+    });
+    window.exec();
+}
+
+void showStocktakingDifferences(const StocktakingDifferencesReport &report, Prompter &prompter,
+                                QWidget *parent)
+{
+    PreviewWindow window(report, QStringLiteral("DrukRoznice"), prompter,
+                         PreviewWindow::Paging::Paged, parent);
     window.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "warehouse/gui/warehousepresenter.h"
+#include "warehouse/gui/stocktakingwindow.h"
 
 #include "core/database.h"
 #include "core/dates.h"
@@ -73,6 +74,8 @@ WarehousePresenter::WarehousePresenter(Database &database, Prompter &prompter,
             &WarehousePresenter::correctDeliveryLine);
     connect(tab->button(QStringLiteral("wzToVatButton")), &QPushButton::clicked, this,
             &WarehousePresenter::renameDeliveryNote);
+    connect(tab->button(QStringLiteral("stocktakingButton")), &QPushButton::clicked, this,
+            &WarehousePresenter::takeStock);
     QMenu *reports = tab->button(QStringLiteral("printStockButton"))->menu();
     connect(reports->findChild<QAction *>(QStringLiteral("stockReportAction")), &QAction::triggered,
             this, &WarehousePresenter::printStock);
@@ -220,6 +223,16 @@ void WarehousePresenter::deleteProduct()
     else
         emit productsChanged();
     refill();
+}
+
+void WarehousePresenter::takeStock()
+{
+    StocktakingWindow window(m_database, m_prompter, QDate::currentDate(), m_tab->window());
+    window.exec();
+    if (window.posted()) {
+        emit stockChanged();
+        refill();
+    }
 }
 
 void WarehousePresenter::correctStock()

@@ -34,6 +34,8 @@ public:
     void editProduct();
     void deleteProduct();
     void correctStock();
+    // "&Spis": the stocktaking window; the lists are read again after a posting.
+    void takeStock();
     // "&Rejestr", "P&opraw" and "&WZ->VAT" of the "Dostawa" group.
     void showDeliveryRegister();
     void correctDeliveryLine();

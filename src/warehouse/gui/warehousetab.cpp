@@ -45,6 +45,7 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
         ->setObjectName(QStringLiteral("cardReportAction"));
     print->setMenu(reports);
     m_column->addButton(QStringLiteral("&Zamów"), QStringLiteral("orderButton"));
+    m_column->addButton(QStringLiteral("&Spis"), QStringLiteral("stocktakingButton"));
     m_column->addGroup(QStringLiteral("Dostawa"));
     m_column->addButton(QStringLiteral("P&opraw"), QStringLiteral("editDeliveryButton"));
     m_column->addButton(QStringLiteral("&Korekta"), QStringLiteral("correctionButton"));
@@ -116,6 +117,8 @@ void WarehouseTab::addHints(HintBar &hints)
                   " Kliknij by poprawić informacje o ostatniej dostawie wskazanego produktu."));
     hints.add(button(QStringLiteral("registerButton")),
               QStringLiteral(" Kliknij by wyświetlić zawartość wybranych dostaw."));
+    hints.add(button(QStringLiteral("stocktakingButton")),
+              QStringLiteral(" Kliknij by spisać magazyn z natury i zaksięgować różnice."));
 }
 
 void WarehouseTab::alignCaptions()
