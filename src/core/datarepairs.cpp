@@ -51,7 +51,8 @@ bool roundColumns(Database &database, const QString &table, const QStringList &c
         if (!database.execPrepared(update, values))
             return false;
     }
-    return true;
+    // A read that stops midway is no pass over every row.
+    return !database.readFailed(*rows);
 }
 
 // A threshold compared with single-precision columns: 0.01 as the column holds it,

@@ -73,6 +73,8 @@ std::optional<QList<Line>> lines(Database &database, const Filter &filter)
                       Numbers::fromStored(rows->value(3)),
                       Numbers::fromStored(rows->value(4)),
                       rows->value(5).toString()};
+    if (database.readFailed(*rows))
+        return std::nullopt;
     // By product name as a Polish reader sorts it; a product's lines in the order received.
     std::stable_sort(found.begin(), found.end(), [](const Line &a, const Line &b) {
         return PolishOrder::less(a.product, b.product);
@@ -103,6 +105,8 @@ std::optional<QStringList> documents(Database &database, std::optional<int> supp
     QStringList found;
     while (rows->next())
         found << rows->value(0).toString();
+    if (database.readFailed(*rows))
+        return std::nullopt;
     return found;
 }
 

@@ -32,6 +32,9 @@ std::optional<QHash<int, Replay>> replay(Database &database, const Progress &pro
             return std::nullopt;
         }
     }
+    // A replay cut short by a failed read would compare products with half their ledger.
+    if (database.readFailed(*movements))
+        return std::nullopt;
     if (progress && !progress(done)) {
         if (stopped)
             *stopped = true;
@@ -66,6 +69,9 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
             std::fabs(row.value - row.ledgerValue) > tolerance)
             mismatches << row;
     }
+    // Products never read are never found consistent.
+    if (database.readFailed(*products))
+        return {};
     if (ok)
         *ok = true;
     return mismatches;

@@ -42,6 +42,8 @@ std::optional<QStringList> distinctSorted(Database &database, const QString &sql
         if (!rows->value(0).isNull())
             values << rows->value(0).toString();
     }
+    if (database.readFailed(*rows))
+        return std::nullopt;
     std::stable_sort(values.begin(), values.end(), PolishOrder::less);
     return values;
 }
@@ -99,6 +101,9 @@ std::optional<StockList> stockList(Database &database)
         totalGroszy += Numbers::groszy(item.value);
         list.items << item;
     }
+    // A list cut short by a failed read would show a part of the store and its value as all.
+    if (database.readFailed(*rows))
+        return std::nullopt;
     list.totalValue = Numbers::fromGroszy(totalGroszy);
     std::stable_sort(
         list.items.begin(), list.items.end(),
