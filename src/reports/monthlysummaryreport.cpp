@@ -370,7 +370,7 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
     double allChildren = 0;
     double allStaff = 0;
     QList<Placed> totalsBlock;
-    const auto money = [](double value) { return Numbers::format(value, Format::Grouped2); };
+    using Numbers::money;
     for (int meal = 0; meal < 3; ++meal) {
         allChildren += totals.children[meal];
         allStaff += totals.staff[meal];

@@ -14,10 +14,7 @@ namespace StockLedger {
 
 namespace {
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 // First and last day of the month as text, for a range compared as text.
 std::pair<QString, QString> monthRange(const QDate &day)
