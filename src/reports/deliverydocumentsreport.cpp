@@ -86,10 +86,9 @@ QList<DeliveryDocumentsReport::TitleLine> DeliveryDocumentsReport::titleLines() 
     if (!supplier && !document && wholeMonths(filter)) {
         // The same month of the same year: March of two years apart is no month's attachment.
         if (filter.from.year() == filter.to.year() && filter.from.month() == filter.to.month()) {
-            int month = filter.to.month();
             return {{QStringLiteral("Przychody magazynowe za ") +
-                         SharedRoutines::monthName(month, m_texts.today) + QLatin1Char(' ') +
-                         QString::number(filter.to.year()),
+                         SharedRoutines::monthName(filter.to.month(), m_texts.today) +
+                         QLatin1Char(' ') + QString::number(filter.to.year()),
                      16, 600}};
         }
         return {{QStringLiteral("Przychody magazynowe w okresie od: ") + from +

@@ -55,8 +55,7 @@ std::optional<float> aboveZero(std::optional<int> value)
 
 QString monthTitle(const QDate &month)
 {
-    int number = month.month();
-    return SharedRoutines::monthName(number, month) + QLatin1Char(' ') +
+    return SharedRoutines::monthName(month.month(), month) + QLatin1Char(' ') +
            QString::number(month.year());
 }
 

@@ -333,13 +333,4 @@ std::optional<double> monthCorrectionValue(Database &database, const QDate &dayO
     return monthSum(database, correction, dayOfMonth);
 }
 
-bool setIssueDates(Database &database, int menuId)
-{
-    return database.exec(
-        QStringLiteral("UPDATE K_Przyjmie SET Data=(SELECT Data FROM K_Karmilony WHERE ID=?) "
-                       "WHERE Dokument IN (SELECT Indeks || ID FROM K_Karmilon WHERE IDK=?) "
-                       "AND Data IS NOT (SELECT Data FROM K_Karmilony WHERE ID=?)"),
-        {menuId, menuId, menuId});
-}
-
 } // namespace StockLedger

@@ -65,8 +65,6 @@ private slots:
     void monthSums_data();
     void monthSums();
 
-    void issueDatesFollowMenu();
-
     void consistentLedgerHasNoMismatch();
     void mismatches_data();
     void mismatches();
@@ -627,32 +625,6 @@ void TestStockLedger::monthSums()
 
     QCOMPARE(float(StockLedger::monthDeliveryValue(db(), day).value_or(-1)), float(deliveries));
     QCOMPARE(float(StockLedger::monthCorrectionValue(db(), day).value_or(-1)), float(corrections));
-}
-
-void TestStockLedger::issueDatesFollowMenu()
-{
-    const int id = m_fixture->addProduct(QStringLiteral("Ziemniaki"));
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (ID, Data, CzyEdit) VALUES "
-                                     "(40, '2024-03-04', 0), (41, '2024-03-05', 0)")));
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (ID, IDK, IDP, Indeks) VALUES "
-                                     "(1523, 40, ?, 'A'), (7, 40, ?, 'B'), (8, 41, ?, 'C')"),
-                      {id, id, id}));
-    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("A1523")) > 0);
-    QVERIFY(addMovement(id, QStringLiteral("B"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("B7")) > 0);
-    QVERIFY(addMovement(id, QStringLiteral("C"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("C8")) > 0);
-    // Same number, other meal letter: not a line of the menu.
-    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("A7")) > 0);
-
-    QVERIFY(StockLedger::setIssueDates(db(), 40));
-    const QString dates =
-        db().scalar(QStringLiteral("SELECT group_concat(Dokument || '=' || Data, ' ') FROM "
-                                   "(SELECT Dokument, Data FROM K_Przyjmie ORDER BY ID)"))
-            .toString();
-    QCOMPARE(dates, QStringLiteral("A1523=2024-03-04 B7=2024-03-04 C8=2024-03-01 A7=2024-03-01"));
 }
 
 void TestStockLedger::consistentLedgerHasNoMismatch()
