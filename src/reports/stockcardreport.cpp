@@ -33,10 +33,7 @@ constexpr PrintedColumn printedColumns[] = {
     {8, 6150, ReportText::Align::Right, 900}, {10, 6250, ReportText::Align::Left, 940},
     {11, 7250, ReportText::Align::Left, 2700}};
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 bool isBatchReceipt(const StockLedger::CardLine &line)
 {
