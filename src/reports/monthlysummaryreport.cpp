@@ -24,7 +24,7 @@ using ReportValues::printFitted;
 using ReportValues::printPlaced;
 using ReportValues::printTogether;
 
-const QColor bandGrey(220, 220, 220);
+using PageSkeleton::bandGrey;
 const QString dottedLine(49, QLatin1Char('.'));
 const QString mealLetters[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
 
