@@ -81,13 +81,8 @@ protected:
 
 QLineEdit *readOnly(const QString &name, int width, QWidget *parent)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setAlignment(Qt::AlignRight);
+    QLineEdit *field = ReadOnlyField::lineEdit(parent, name, Qt::AlignRight);
     field->setFixedWidth(width);
-    ReadOnlyField::paint(field);
     return field;
 }
 
