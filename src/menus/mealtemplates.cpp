@@ -316,7 +316,7 @@ QString MealTemplates::zeroPortionsQuestion(const QStringList &meals)
 std::optional<Refusal> MealTemplates::save(const SaveInput &input, Prompter &prompter)
 {
     if (m_day == Day::Invalid || !Dates::fromText(m_date).isValid())
-        return Refusal{badDateRefusal, dateField};
+        return Refusal{badDateRefusal, dateField, Alignment::Left};
     if (m_day == Day::Taken)
         return Refusal{takenDayText, dateField};
     for (int m = 0; m < 3; ++m) {

@@ -20,6 +20,7 @@
 using Day = MealTemplates::Day;
 
 Q_DECLARE_METATYPE(MealTemplates::Day)
+Q_DECLARE_METATYPE(Alignment)
 
 namespace {
 
@@ -470,25 +471,26 @@ void TestMealTemplates::refusalWritesNothing_data()
     QTest::addColumn<QString>("staff");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<Alignment>("alignment");
 
     const QString badDate = QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !");
     const QString taken = QStringLiteral("Dla wskazanej daty istnieje karmilon. Wskaż inną datę.");
     const QString badCount =
         QStringLiteral("Liczba posiłków Obiad musi być liczbą całkowitą od 0 do 9999 - Popraw !");
     QTest::newRow("no date") << QString() << 0 << "10"
-                             << "1" << badDate << "dateField";
+                             << "1" << badDate << "dateField" << Alignment::Left;
     QTest::newRow("not a date") << QStringLiteral("2026-13-01") << 0 << "10"
-                                << "1" << badDate << "dateField";
+                                << "1" << badDate << "dateField" << Alignment::Left;
     QTest::newRow("menu composed by hand") << day << 2 << "10"
-                                           << "1" << taken << "dateField";
+                                           << "1" << taken << "dateField" << Alignment::Center;
     QTest::newRow("closed menu") << day << 3 << "10"
-                                 << "1" << taken << "dateField";
+                                 << "1" << taken << "dateField" << Alignment::Center;
     QTest::newRow("negative children") << day << 0 << "-5"
-                                       << "1" << badCount << "children2";
+                                       << "1" << badCount << "children2" << Alignment::Center;
     QTest::newRow("five digits of staff") << day << 0 << "10"
-                                          << "12345" << badCount << "staff2";
+                                          << "12345" << badCount << "staff2" << Alignment::Center;
     QTest::newRow("a fraction") << day << 0 << "2,5"
-                                << "1" << badCount << "children2";
+                                << "1" << badCount << "children2" << Alignment::Center;
 }
 
 void TestMealTemplates::refusalWritesNothing()
@@ -499,6 +501,7 @@ void TestMealTemplates::refusalWritesNothing()
     QFETCH(QString, staff);
     QFETCH(QString, message);
     QFETCH(QString, field);
+    QFETCH(Alignment, alignment);
 
     const std::array<int, 3> ids = standardTemplates();
     if (menu > 0)
@@ -515,6 +518,7 @@ void TestMealTemplates::refusalWritesNothing()
     QVERIFY(refusal);
     QCOMPARE(refusal->message, message);
     QCOMPARE(refusal->field, field);
+    QCOMPARE(refusal->alignment, alignment);
     QCOMPARE(databaseText(db()), before);
     QCOMPARE(db().transactionDepth(), 0);
 }

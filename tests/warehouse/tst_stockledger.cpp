@@ -68,6 +68,9 @@ private slots:
     void consistentLedgerHasNoMismatch();
     void mismatches_data();
     void mismatches();
+    void afterTableEdit_data();
+    void afterTableEdit();
+    void afterTableEditUnreadable();
     void replayFollowsWritingOrder();
 
 private:
@@ -685,6 +688,52 @@ void TestStockLedger::mismatches()
     QCOMPARE(float(m.ledgerQuantity), 6.0f);
     QCOMPARE(float(m.value), float(15 + wartoscChange));
     QCOMPARE(float(m.ledgerValue), 15.0f);
+}
+
+void TestStockLedger::afterTableEdit_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("outOfStep");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("products agree with the ledger") << "K_Magazyn" << 0 << QString();
+    QTest::newRow("a table without stock figures") << "K_Dostawcy" << 2 << QString();
+    QTest::newRow("one product apart")
+        << "K_Magazyn" << 1
+        << QStringLiteral("Stan lub wartość 1 produktu nie zgadza się teraz z kartoteką "
+                          "magazynową:\rP1");
+    QTest::newRow("a ledger row changed")
+        << "K_Przyjmie" << 2
+        << QStringLiteral("Stan lub wartość 2 produktów nie zgadza się teraz z kartoteką "
+                          "magazynową:\rP1\rP2");
+    // Only the first five are named; the count is of them all.
+    QTest::newRow("more than five apart")
+        << "K_Magazyn" << 7
+        << QStringLiteral("Stan lub wartość 7 produktów nie zgadza się teraz z kartoteką "
+                          "magazynową:\rP1\rP2\rP3\rP4\rP5");
+}
+
+void TestStockLedger::afterTableEdit()
+{
+    QFETCH(QString, table);
+    QFETCH(int, outOfStep);
+    QFETCH(QString, expected);
+
+    for (int n = 1; n <= 8; ++n) {
+        const int id = m_fixture->addProduct(QStringLiteral("P%1").arg(n));
+        QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 2, 1.5f) > 0);
+        if (n <= outOfStep)
+            QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Stan=Stan+1 WHERE ID=?"), {id}));
+    }
+    QCOMPARE(LedgerConsistency::afterTableEdit(db(), table), expected);
+}
+
+void TestStockLedger::afterTableEditUnreadable()
+{
+    // A ledger that cannot be read is said so, never taken for one that agrees.
+    QVERIFY(db().exec(QStringLiteral("DROP TABLE K_Przyjmie")));
+    QVERIFY(LedgerConsistency::afterTableEdit(db(), QStringLiteral("K_Magazyn"))
+                .startsWith(QStringLiteral("Nie udało się sprawdzić kartotek magazynowych.\r")));
 }
 
 void TestStockLedger::replayFollowsWritingOrder()
