@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/polishorder.h"
+#include "core/prompter.h"
 #include "core/sharedroutines.h"
 #include "menus/menuregister.h"
 #include "warehouse/stockissue.h"
@@ -605,6 +606,38 @@ std::optional<Refusal> MenuComposer::saveRefusal(const SaveInput &input, const L
 bool MenuComposer::closeMenu()
 {
     return m_menuId && MenuRegister::close(m_database, *m_menuId).has_value();
+}
+
+QString MenuComposer::templateQuestion(const QString &mealName)
+{
+    return QStringLiteral("Czy zapisać ") + mealName + QStringLiteral(" do bazy wzorców ?");
+}
+
+bool MenuComposer::finishIssuing(const std::array<QString, 3> &dishes,
+                                 const std::array<bool, 3> &asTemplate, Prompter &prompter)
+{
+    const auto toldFailure = [&] {
+        prompter.notify(failureMessage(QStringLiteral("zapisać zmian"), m_database),
+                        MessageKind::Default, Alignment::Center);
+    };
+    // A list that could not be read is not taken for an empty one: the cook still decides.
+    const std::variant<Refusal, LineView> view = lines();
+    const auto *read = std::get_if<LineView>(&view);
+    if ((!read || !read->lines.isEmpty()) &&
+        prompter.ask(closeQuestion, MessageKind::Error, Alignment::Center) && !closeMenu())
+        toldFailure();
+    for (int m = 0; m < 3; ++m) {
+        if (!m_names[m] || !asTemplate[m])
+            continue;
+        if (prompter.ask(templateQuestion(*m_names[m]), MessageKind::Default, Alignment::Center) &&
+            !captureDescription(m, dishes[m]))
+            toldFailure();
+    }
+    if (!commitIssuing()) {
+        toldFailure();
+        return false;
+    }
+    return true;
 }
 
 bool MenuComposer::captureDescription(int meal, const QString &dishes)
