@@ -16,6 +16,7 @@
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/menulinedialog.h"
 #include "menus/gui/stocklinedialog.h"
+#include "menus/mealtemplates.h"
 #include "menus/menuallergens.h"
 #include "settings/settingsrecord.h"
 
@@ -607,8 +608,7 @@ void MenuComposerWindow::deleteTemplate(int meal)
 {
     if (meal < 0 || meal > 2 || m_templates[meal].isEmpty())
         return;
-    if (!m_prompter.ask(QStringLiteral("Czy usunąć wskazany wzorzec posiłku ") +
-                            m_names[meal].value_or(QString()) + QStringLiteral(" ?"),
+    if (!m_prompter.ask(MealTemplates::deleteQuestion(m_names[meal].value_or(QString())),
                         MessageKind::Default, Alignment::Center))
         return;
     if (!m_composer.deleteTemplate(meal, m_templates[meal].at(m_templateAt[meal]).id)) {
