@@ -141,7 +141,7 @@ std::optional<OrderList::FilterEntry> orderEntry(Database &database, const Reque
                                                  QString &error)
 {
     if (!request.orderSupplier)
-        return OrderList::FilterEntry{QStringLiteral(" "), OrderList::Filter::all()};
+        return OrderList::fixedFilterEntries().constFirst();
     const std::optional<QList<OrderList::FilterEntry>> entries = OrderList::filterEntries(database);
     if (!entries) {
         error = failureMessage(QStringLiteral("odczytać listy dostawców"), database);

@@ -104,6 +104,16 @@ float roundTo(float value, int places)
     return static_cast<float>(whole / scale);
 }
 
+float r3(float value)
+{
+    return roundTo(value, 3);
+}
+
+float r5(float value)
+{
+    return roundTo(value, 5);
+}
+
 float roundHalfAway(float value)
 {
     return std::round(value);
@@ -117,6 +127,16 @@ QString format(double value, Format pattern)
 QString format(float value, Format pattern)
 {
     return formatWith(value, pattern);
+}
+
+QString money(float value)
+{
+    return formatWith(value, Format::Grouped2);
+}
+
+QString money(double value)
+{
+    return formatWith(value, Format::Grouped2);
 }
 
 namespace {

@@ -14,6 +14,11 @@ namespace Numbers {
 // tie, -> 2.67). Used whenever a figure is stored.
 float roundTo(float value, int places);
 
+// The two stored precisions: quantities and values to 3 decimals, unit prices, costs and
+// nutrition of a menu to 5 (roundTo with ties to even).
+float r3(float value);
+float r5(float value);
+
 // Rounds to a whole number with halves away from zero (1.5 -> 2, -2.5 -> -3).
 float roundHalfAway(float value);
 
@@ -35,6 +40,9 @@ enum class Format
 // rounds on paper (2,68), so that a figure never looks rounded the wrong way.
 QString format(double value, Format pattern);
 QString format(float value, Format pattern);
+// A quantity, price or value as every list shows it ("# ##0.00").
+QString money(float value);
+QString money(double value);
 
 // The figure in hundredths (groszy) as format() shows it with 2 decimals. A total that is printed
 // adds these up, so that it equals the sum of the printed lines to the grosz, however large.

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/prompter.h"
+
 #include <QString>
 
 class Database;
 
-// Why an operation did not run: the message for the user, word for word, and
-// the object name of the field that gets the focus (empty when none does).
+// Why an operation did not run: the message for the user, word for word, the object name of the
+// field that gets the focus (empty when none does), and how the message's lines stand.
 struct Refusal
 {
     QString message;
     QString field;
+    Alignment alignment = Alignment::Center;
 };
 
 // The message of a write that failed: "Nie udało się <what> - Przerywam !" and, on its own line,

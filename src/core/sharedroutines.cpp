@@ -96,16 +96,15 @@ int weekNumber(const QString &dateText, const QDate &today)
     return static_cast<int>(1 + weeks);
 }
 
-QString monthName(int &month, const QDate &today)
+QString monthName(int month, const QDate &today)
 {
     static const QStringList names{
         QStringLiteral("Styczeń"),     QStringLiteral("Luty"),     QStringLiteral("Marzec"),
         QStringLiteral("Kwiecień"),    QStringLiteral("Maj"),      QStringLiteral("Czerwiec"),
         QStringLiteral("Lipiec"),      QStringLiteral("Sierpień"), QStringLiteral("Wrzesień"),
         QStringLiteral("Październik"), QStringLiteral("Listopad"), QStringLiteral("Grudzień")};
-    if (month == 0)
-        month = today.month();
-    return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
+    const int number = month == 0 ? today.month() : month;
+    return number >= 1 && number <= 12 ? names.at(number - 1) : QString();
 }
 
 QString dayName(int day)

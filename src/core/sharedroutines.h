@@ -44,8 +44,8 @@ int lastDayOfMonth(const QDate &date);
 // is not a date.
 int weekNumber(const QString &dateText, const QDate &today);
 // `NazwaMiesiaca`: 1..12 give the Polish month name, other numbers "". 0 stands for the current
-// month and is replaced by its number.
-QString monthName(int &month, const QDate &today);
+// month.
+QString monthName(int month, const QDate &today);
 // `NazwaDnia`: 1 (Monday) .. 7 give the Polish weekday name, other numbers "".
 QString dayName(int day);
 

@@ -20,10 +20,7 @@ namespace {
 const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 QString number(int meal)
 {
@@ -43,11 +40,14 @@ QString MealTemplates::noTemplatesRefusal(const QString &name)
            QStringLiteral(" - Przerywam !");
 }
 
-std::optional<QList<MealTemplates::Template>> MealTemplates::readSet(int meal) const
+std::optional<QList<MealTemplates::Template>> MealTemplates::readTemplates(Database &database,
+                                                                           int meal)
 {
+    if (meal < 0 || meal > 2)
+        return QList<Template>();
     std::optional<QSqlQuery> rows =
-        m_database.select(QStringLiteral("SELECT ID, Opis, EE, EB, ET, EW FROM K_WzorP") +
-                          number(meal) + QStringLiteral(" ORDER BY ID"));
+        database.select(QStringLiteral("SELECT ID, Opis, EE, EB, ET, EW FROM K_WzorP") +
+                        number(meal) + QStringLiteral(" ORDER BY ID"));
     if (!rows)
         return std::nullopt;
     QList<Template> set;
@@ -64,12 +64,65 @@ std::optional<QList<MealTemplates::Template>> MealTemplates::readSet(int meal) c
     return set;
 }
 
+bool MealTemplates::deleteTemplate(Database &database, int meal, int templateId)
+{
+    return meal >= 0 && meal <= 2 &&
+           database.exec(QStringLiteral("DELETE FROM K_WzorP") + number(meal) +
+                             QStringLiteral(" WHERE ID=?"),
+                         {templateId});
+}
+
+bool MealTemplates::addDescription(Database &database, int meal, const QString &dishes)
+{
+    return meal >= 0 && meal <= 2 &&
+           database.exec(QStringLiteral("INSERT INTO K_WzorP") + number(meal) +
+                             QStringLiteral(" (Opis) VALUES (?)"),
+                         {dishes});
+}
+
+bool MealTemplates::capture(Database &database, int menuId, int meal, const QString &dishes,
+                            const NutritionCost::Nutrients &shown, int portions)
+{
+    if (meal < 0 || meal > 2)
+        return false;
+    Database::Transaction transaction(database);
+    if (!transaction.isActive())
+        return false;
+    if (!database.exec(QStringLiteral("INSERT INTO K_WzorP") + number(meal) +
+                           QStringLiteral(" (Opis, EE, EB, ET, EW) VALUES (?, ?, ?, ?, ?)"),
+                       {dishes, Numbers::toStored(shown[0]), Numbers::toStored(shown[1]),
+                        Numbers::toStored(shown[2]), Numbers::toStored(shown[3])}))
+        return false;
+    const QVariant templateId = database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    if (!templateId.isValid())
+        return false;
+    // A header without its products would be a template of nothing: a failed read of the
+    // lines leaves the header unwritten too.
+    std::optional<QSqlQuery> lines = database.select(
+        QStringLiteral("SELECT IDP, Ilosc FROM K_Karmilon WHERE IDK=? AND Indeks=?"),
+        {menuId, NutritionCost::letterOfMeal(meal)});
+    if (!lines)
+        return false;
+    QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO K_WzorDoP") + number(meal) +
+                                        QStringLiteral(" (IDP, IDM, Ilosc) VALUES (?, ?, ?)"));
+    while (lines->next()) {
+        const float perPortion =
+            NutritionCost::perPortionQuantity(Numbers::fromStored(lines->value(1)), portions);
+        if (!database.execPrepared(
+                insert, {templateId.toInt(), lines->value(0), Numbers::toStored(perPortion)}))
+            return false;
+    }
+    if (lines->lastError().isValid())
+        return false;
+    return transaction.commit();
+}
+
 std::optional<Refusal> MealTemplates::load()
 {
     for (int m = 0; m < 3; ++m) {
         if (!m_names[m])
             continue;
-        const std::optional<QList<Template>> set = readSet(m);
+        const std::optional<QList<Template>> set = readTemplates(m_database, m);
         if (!set)
             return failure(QStringLiteral("odczytać wzorców posiłku ") + *m_names[m], m_database);
         if (set->isEmpty())
@@ -115,8 +168,12 @@ bool MealTemplates::next(int meal)
 
 QString MealTemplates::removeQuestion(int meal) const
 {
-    return QStringLiteral("Czy usunąć wskazany wzorzec posiłku ") +
-           m_names[meal].value_or(QString()) + QStringLiteral(" ?");
+    return deleteQuestion(m_names[meal].value_or(QString()));
+}
+
+QString MealTemplates::deleteQuestion(const QString &mealName)
+{
+    return QStringLiteral("Czy usunąć wskazany wzorzec posiłku ") + mealName + QStringLiteral(" ?");
 }
 
 std::optional<Refusal> MealTemplates::removeChosen(int meal)
@@ -124,11 +181,9 @@ std::optional<Refusal> MealTemplates::removeChosen(int meal)
     const std::optional<Template> current = chosen(meal);
     if (templatesLocked() || !current)
         return std::nullopt;
-    if (!m_database.exec(QStringLiteral("DELETE FROM K_WzorP") + number(meal) +
-                             QStringLiteral(" WHERE ID=?"),
-                         {current->id}))
+    if (!deleteTemplate(m_database, meal, current->id))
         return failure(QStringLiteral("usunąć wzorca posiłku ") + *m_names[meal], m_database);
-    const std::optional<QList<Template>> set = readSet(meal);
+    const std::optional<QList<Template>> set = readTemplates(m_database, meal);
     if (!set)
         return failure(QStringLiteral("odczytać wzorców posiłku ") + *m_names[meal], m_database);
     m_sets[meal] = *set;
@@ -319,7 +374,7 @@ QString MealTemplates::zeroPortionsQuestion(const QStringList &meals)
 std::optional<Refusal> MealTemplates::save(const SaveInput &input, Prompter &prompter)
 {
     if (m_day == Day::Invalid || !Dates::fromText(m_date).isValid())
-        return Refusal{badDateRefusal, dateField};
+        return Refusal{badDateRefusal, dateField, Alignment::Left};
     if (m_day == Day::Taken)
         return Refusal{takenDayText, dateField};
     for (int m = 0; m < 3; ++m) {

@@ -50,6 +50,8 @@ public:
     bool previous(int meal);
     bool next(int meal);
     QString removeQuestion(int meal) const;
+    // "Czy usunąć wskazany wzorzec posiłku ... ?", asked before a template of the named meal goes.
+    static QString deleteQuestion(const QString &mealName);
     // Deletes the chosen template and moves to the first one. Its products stay in
     // `K_WzorDoP`m: they still count as the product's use when a product is to be deleted.
     std::optional<Refusal> removeChosen(int meal);
@@ -135,8 +137,23 @@ public:
     static QString childrenField(int meal) { return QStringLiteral("children%1").arg(meal + 1); }
     static QString staffField(int meal) { return QStringLiteral("staff%1").arg(meal + 1); }
 
+    // The stored templates of a meal (0..2), which the composers add to and delete from as well:
+    // the menus read and write `K_WzorP`m and `K_WzorDoP`m only here. (The warehouse, below the
+    // menus, only asks whether a product is named in a template before the product is deleted.)
+    // The meal's templates in the order they were written; nothing when they could not be read.
+    static std::optional<QList<Template>> readTemplates(Database &database, int meal);
+    // Deletes one template. Its products stay in `K_WzorDoP`m: they still count as the product's
+    // use when a product is to be deleted.
+    static bool deleteTemplate(Database &database, int meal, int templateId);
+    // `ZapiszWzorzec` of the issuing composer: a description alone, without figures or products.
+    static bool addDescription(Database &database, int meal, const QString &dishes);
+    // `ZapiszWzorzec` of the planning composer: the header with the figures of one portion
+    // (`shown`) and the meal's lines of the menu, each quantity per portion, as one step:
+    // nothing is kept when any of it fails.
+    static bool capture(Database &database, int menuId, int meal, const QString &dishes,
+                        const NutritionCost::Nutrients &shown, int portions);
+
 private:
-    std::optional<QList<Template>> readSet(int meal) const;
     Day readDay(const QString &date);
 
     Database &m_database;

@@ -4,7 +4,9 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/polishorder.h"
+#include "core/prompter.h"
 #include "core/sharedroutines.h"
+#include "menus/mealtemplates.h"
 #include "menus/menuregister.h"
 #include "warehouse/stockissue.h"
 
@@ -17,10 +19,7 @@ namespace {
 const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 const QStringList nutrientNames{QStringLiteral("Energia [kcal]"), QStringLiteral("Białko [g]"),
                                 QStringLiteral("Tłuszcze [g]"), QStringLiteral("Węglowodany [g]")};
@@ -610,75 +609,63 @@ bool MenuComposer::closeMenu()
     return m_menuId && MenuRegister::close(m_database, *m_menuId).has_value();
 }
 
+QString MenuComposer::templateQuestion(const QString &mealName)
+{
+    return QStringLiteral("Czy zapisać ") + mealName + QStringLiteral(" do bazy wzorców ?");
+}
+
+bool MenuComposer::finishIssuing(const std::array<QString, 3> &dishes,
+                                 const std::array<bool, 3> &asTemplate, Prompter &prompter)
+{
+    const auto toldFailure = [&] {
+        prompter.notify(failureMessage(QStringLiteral("zapisać zmian"), m_database),
+                        MessageKind::Default, Alignment::Center);
+    };
+    // A list that could not be read is not taken for an empty one: the cook still decides.
+    const std::variant<Refusal, LineView> view = lines();
+    const auto *read = std::get_if<LineView>(&view);
+    if ((!read || !read->lines.isEmpty()) &&
+        prompter.ask(closeQuestion, MessageKind::Error, Alignment::Center) && !closeMenu())
+        toldFailure();
+    for (int m = 0; m < 3; ++m) {
+        if (!m_names[m] || !asTemplate[m])
+            continue;
+        if (prompter.ask(templateQuestion(*m_names[m]), MessageKind::Default, Alignment::Center) &&
+            !captureDescription(m, dishes[m]))
+            toldFailure();
+    }
+    if (!commitIssuing()) {
+        toldFailure();
+        return false;
+    }
+    return true;
+}
+
 bool MenuComposer::captureDescription(int meal, const QString &dishes)
 {
-    if (meal < 0 || meal > 2)
-        return false;
-    return m_database.exec(QStringLiteral("INSERT INTO K_WzorP") + QString::number(meal + 1) +
-                               QStringLiteral(" (Opis) VALUES (?)"),
-                           {dishes});
+    return MealTemplates::addDescription(m_database, meal, dishes);
 }
 
 std::variant<Refusal, QList<MenuComposer::MealTemplate>> MenuComposer::templates(int meal) const
 {
+    const std::optional<QList<MealTemplates::Template>> read =
+        MealTemplates::readTemplates(m_database, meal);
+    if (!read)
+        return failure(QStringLiteral("odczytać wzorców posiłków"), m_database);
     QList<MealTemplate> found;
-    if (meal < 0 || meal > 2)
-        return found;
-    std::optional<QSqlQuery> rows =
-        m_database.select(QStringLiteral("SELECT ID, Opis FROM K_WzorP") +
-                          QString::number(meal + 1) + QStringLiteral(" ORDER BY ID"));
-    if (!rows)
-        return failure(QStringLiteral("odczytać wzorców posiłków"), m_database);
-    while (rows->next())
-        found.append({rows->value(0).toInt(), rows->value(1).toString()});
-    if (rows->lastError().isValid())
-        return failure(QStringLiteral("odczytać wzorców posiłków"), m_database);
+    for (const MealTemplates::Template &stored : *read)
+        found.append({stored.id, stored.dishes});
     return found;
 }
 
 bool MenuComposer::deleteTemplate(int meal, int templateId)
 {
     // The template's product rows stay, as they always have: only the description goes.
-    return meal >= 0 && meal <= 2 &&
-           m_database.exec(QStringLiteral("DELETE FROM K_WzorP") + QString::number(meal + 1) +
-                               QStringLiteral(" WHERE ID=?"),
-                           {templateId});
+    return MealTemplates::deleteTemplate(m_database, meal, templateId);
 }
 
 bool MenuComposer::captureTemplate(int meal, const QString &dishes,
                                    const NutritionCost::Nutrients &shown, int portions)
 {
-    if (meal < 0 || meal > 2 || !m_menuId)
-        return false;
-    const QString number = QString::number(meal + 1);
-    Database::Transaction transaction(m_database);
-    if (!transaction.isActive())
-        return false;
-    if (!m_database.exec(QStringLiteral("INSERT INTO K_WzorP") + number +
-                             QStringLiteral(" (Opis, EE, EB, ET, EW) VALUES (?, ?, ?, ?, ?)"),
-                         {dishes, Numbers::toStored(shown[0]), Numbers::toStored(shown[1]),
-                          Numbers::toStored(shown[2]), Numbers::toStored(shown[3])}))
-        return false;
-    const QVariant templateId = m_database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
-    if (!templateId.isValid())
-        return false;
-    // A header without its products would be a template of nothing: a failed read of the
-    // lines leaves the header unwritten too.
-    std::optional<QSqlQuery> lines = m_database.select(
-        QStringLiteral("SELECT IDP, Ilosc FROM K_Karmilon WHERE IDK=? AND Indeks=?"),
-        {*m_menuId, NutritionCost::letterOfMeal(meal)});
-    if (!lines)
-        return false;
-    QSqlQuery insert = m_database.prepare(QStringLiteral("INSERT INTO K_WzorDoP") + number +
-                                          QStringLiteral(" (IDP, IDM, Ilosc) VALUES (?, ?, ?)"));
-    while (lines->next()) {
-        const float perPortion =
-            NutritionCost::perPortionQuantity(Numbers::fromStored(lines->value(1)), portions);
-        if (!m_database.execPrepared(
-                insert, {templateId.toInt(), lines->value(0), Numbers::toStored(perPortion)}))
-            return false;
-    }
-    if (lines->lastError().isValid())
-        return false;
-    return transaction.commit();
+    return m_menuId && MealTemplates::capture(m_database, *m_menuId, meal, dishes, shown, portions);
 }

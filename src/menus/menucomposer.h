@@ -20,6 +20,8 @@
 // movement at a price the cook picks among the prices still in stock, removing it puts exactly
 // that back, and everything written while the window is open is one transaction, kept by
 // commitIssuing() and undone by rollbackIssuing().
+class Prompter;
+
 class MenuComposer
 {
 public:
@@ -198,6 +200,15 @@ public:
     static inline const QString closeQuestion =
         QStringLiteral("Czy karmilon jest kompletny i można go zamknąć ?\r(zamknięty karmilon nie "
                        "może być edytowany).");
+    // Whether to keep the named meal among the templates.
+    static QString templateQuestion(const QString &mealName);
+    // The rest of the issuing "&Zapisz" once save() has passed: a menu with lines is closed when
+    // the cook answers closeQuestion yes; each named meal marked in `asTemplate` is kept as a
+    // description when the cook confirms; then the window's transaction is committed. A close or
+    // a description that fails to be written is told and the step goes on. False when the commit
+    // failed (told too): nothing of the window's work is kept.
+    bool finishIssuing(const std::array<QString, 3> &dishes, const std::array<bool, 3> &asTemplate,
+                       Prompter &prompter);
     // The stored meal descriptions (`K_WzorP1`..`K_WzorP3`), in the order they were written.
     struct MealTemplate
     {

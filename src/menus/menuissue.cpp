@@ -14,20 +14,9 @@ namespace {
 const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
-
-float r3(float value)
-{
-    return Numbers::roundTo(value, 3);
-}
-
-float r5(float value)
-{
-    return Numbers::roundTo(value, 5);
-}
+using Numbers::money;
+using Numbers::r3;
+using Numbers::r5;
 
 } // namespace
 

@@ -53,6 +53,12 @@ public:
         QList<Line> lines;
         bool shortage = false;
         NutritionCost::IssueFigures figures;
+        // The cost figures the dialog shows: none while a product is short, since they would be
+        // of a menu that cannot be issued.
+        std::optional<NutritionCost::IssueFigures> shownFigures() const
+        {
+            return shortage ? std::nullopt : std::optional(figures);
+        }
     };
     std::variant<Refusal, View> view() const;
 

@@ -23,10 +23,7 @@ QString moneyOrUnknown(const std::optional<float> &value)
     return value ? Numbers::format(*value, Numbers::Format::Grouped2) : QStringLiteral("?");
 }
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 } // namespace
 

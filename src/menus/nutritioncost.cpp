@@ -10,13 +10,10 @@
 namespace NutritionCost {
 namespace {
 
+using Numbers::r5;
+
 constexpr int hundredths = 7; // rounding mode of 0.01 steps, ties to even
 constexpr int tenths = 4;     // rounding mode of 0.1 steps
-
-float r5(float value)
-{
-    return Numbers::roundTo(value, 5);
-}
 
 } // namespace
 

@@ -169,14 +169,18 @@ std::optional<float> typedQuantity(const QString &typed, std::optional<Refusal> 
 
 } // namespace
 
+QList<FilterEntry> fixedFilterEntries()
+{
+    return {{QStringLiteral(" "), Filter::all()}, {withoutSupplierText, Filter::withoutSupplier()}};
+}
+
 std::optional<QList<FilterEntry>> filterEntries(Database &database)
 {
     const std::optional<QList<PickingChoices::Choice>> suppliers =
         PickingChoices::suppliers(database);
     if (!suppliers)
         return std::nullopt;
-    QList<FilterEntry> entries{{QStringLiteral(" "), Filter::all()},
-                               {withoutSupplierText, Filter::withoutSupplier()}};
+    QList<FilterEntry> entries = fixedFilterEntries();
     for (const PickingChoices::Choice &supplier : *suppliers)
         entries.append({supplier.name, Filter::supplier(supplier.id)});
     return entries;

@@ -46,8 +46,10 @@ struct FilterEntry
     QString text;
     Filter filter;
 };
-// " " (every row), "Brak zdefiniowanego dostawcy", then every supplier that has a name, in
-// Polish name order; nothing when the suppliers could not be read.
+// The entries the list always starts with: " " (every row), "Brak zdefiniowanego dostawcy".
+QList<FilterEntry> fixedFilterEntries();
+// The fixed entries, then every supplier that has a name, in Polish name order; nothing when the
+// suppliers could not be read.
 std::optional<QList<FilterEntry>> filterEntries(Database &database);
 
 // A product of the store as the left list shows it.

@@ -25,7 +25,7 @@ using ReportValues::printTogether;
 // Between a meal figure's label and its value.
 constexpr double valueRoom = 700;
 
-const QColor bandGrey(220, 220, 220);
+using PageSkeleton::bandGrey;
 const QColor rowGrey(240, 240, 240);
 const QString dottedLine(49, QLatin1Char('.'));
 

@@ -14,18 +14,11 @@
 
 namespace {
 
-const QColor bandGrey(220, 220, 220);
+using PageSkeleton::bandGrey;
 
-// The register's columns as the page prints them: where each starts or ends, and the room it
-// has before the next rule.
-struct PrintedColumn
-{
-    int column;
-    double x;
-    ReportText::Align align;
-    double room;
-};
+using ReportValues::PrintedColumn;
 
+// The register's columns as the page prints them.
 constexpr PrintedColumn printedColumns[] = {{1, 850, ReportText::Align::Left, 5100},
                                             {2, 6050, ReportText::Align::Left, 900},
                                             {3, 7950, ReportText::Align::Right, 900},
@@ -86,10 +79,9 @@ QList<DeliveryDocumentsReport::TitleLine> DeliveryDocumentsReport::titleLines() 
     if (!supplier && !document && wholeMonths(filter)) {
         // The same month of the same year: March of two years apart is no month's attachment.
         if (filter.from.year() == filter.to.year() && filter.from.month() == filter.to.month()) {
-            int month = filter.to.month();
             return {{QStringLiteral("Przychody magazynowe za ") +
-                         SharedRoutines::monthName(month, m_texts.today) + QLatin1Char(' ') +
-                         QString::number(filter.to.year()),
+                         SharedRoutines::monthName(filter.to.month(), m_texts.today) +
+                         QLatin1Char(' ') + QString::number(filter.to.year()),
                      16, 600}};
         }
         return {{QStringLiteral("Przychody magazynowe w okresie od: ") + from +
@@ -155,15 +147,8 @@ void DeliveryDocumentsReport::drawPage(int index, Canvas &canvas) const
     const int last = std::min<int>(first + rowsPerPage, int(m_lines.size()));
     // A figure column of the page prints in one size, should one of its figures not fit; a
     // name is fitted on its own.
-    QList<double> sizes;
-    for (const PrintedColumn &column : printedColumns) {
-        QStringList texts;
-        if (column.align == Align::Right) {
-            for (int row = first; row < last; ++row)
-                texts << layout.columns.at(column.column).text(m_lines.at(row));
-        }
-        sizes << ReportValues::columnSize(canvas, texts, column.room, 10);
-    }
+    const QList<double> sizes =
+        ReportValues::columnSizes(canvas, printedColumns, layout, m_lines, first, last, 10);
     for (int row = first; row < last; ++row) {
         const DeliveryRegister::Line &line = m_lines.at(row);
         printFitted(canvas, 750, y, QString::number(row + 1), Align::Right, 700, 10);

@@ -24,7 +24,7 @@ using ReportValues::printFitted;
 using ReportValues::printPlaced;
 using ReportValues::printTogether;
 
-const QColor bandGrey(220, 220, 220);
+using PageSkeleton::bandGrey;
 const QString dottedLine(49, QLatin1Char('.'));
 const QString mealLetters[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
 
@@ -55,8 +55,7 @@ std::optional<float> aboveZero(std::optional<int> value)
 
 QString monthTitle(const QDate &month)
 {
-    int number = month.month();
-    return SharedRoutines::monthName(number, month) + QLatin1Char(' ') +
+    return SharedRoutines::monthName(month.month(), month) + QLatin1Char(' ') +
            QString::number(month.year());
 }
 
@@ -370,7 +369,7 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
     double allChildren = 0;
     double allStaff = 0;
     QList<Placed> totalsBlock;
-    const auto money = [](double value) { return Numbers::format(value, Format::Grouped2); };
+    using Numbers::money;
     for (int meal = 0; meal < 3; ++meal) {
         allChildren += totals.children[meal];
         allStaff += totals.staff[meal];

@@ -9,11 +9,7 @@
 
 #include <algorithm>
 
-namespace {
-
-const QColor bandGrey(220, 220, 220);
-
-} // namespace
+using PageSkeleton::bandGrey;
 
 OrderReport::OrderReport(OrderList::FilterEntry entry, QList<OrderList::Row> rows,
                          PageSkeleton::Texts texts)

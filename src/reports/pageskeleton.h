@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 
@@ -8,6 +9,9 @@ class Canvas;
 // What every report page begins and ends with: the title box with the institution line, the
 // edition text and the date, and the foot line.
 namespace PageSkeleton {
+
+// The grey of the heading bands above a report's grid.
+inline const QColor bandGrey(220, 220, 220);
 
 // The installation's own texts at the top of every page, and the foot line.
 struct Texts

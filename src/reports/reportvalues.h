@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/numbers.h"
 #include "reports/reporttext.h"
 
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <span>
 
 class Canvas;
 
@@ -54,6 +56,35 @@ void printTogether(Canvas &canvas, const QList<Placed> &texts, double pointSize,
 // The one size a page's column of texts prints in: the largest at which each fits `room`.
 double columnSize(Canvas &canvas, const QStringList &texts, double room, double pointSize,
                   bool bold = false);
+
+// A column of a list as a page prints it: the list layout's column it shows, where its text starts
+// (left) or ends (right), and the room it has before the next rule.
+struct PrintedColumn
+{
+    int column;
+    double x;
+    ReportText::Align align;
+    double room;
+};
+
+// The size each printed column prints in for the rows [first, last): a figure column in one size,
+// the columnSize of its texts; a text column in the full size, each text fitted on its own.
+template <typename Record>
+QList<double> columnSizes(Canvas &canvas, std::span<const PrintedColumn> columns,
+                          const ListLayout<Record> &layout, const QList<Record> &rows, int first,
+                          int last, double pointSize)
+{
+    QList<double> sizes;
+    for (const PrintedColumn &column : columns) {
+        QStringList texts;
+        if (column.align == ReportText::Align::Right) {
+            for (int row = first; row < last; ++row)
+                texts << layout.columns.at(column.column).text(rows.at(row));
+        }
+        sizes << columnSize(canvas, texts, column.room, pointSize);
+    }
+    return sizes;
+}
 
 // Prints the text in `size` on the base line of `pointSize`, the current font.
 void printSized(Canvas &canvas, double x, double y, const QString &text, ReportText::Align align,

@@ -14,17 +14,11 @@
 
 namespace {
 
-const QColor bandGrey(220, 220, 220);
+using PageSkeleton::bandGrey;
 
-// The grid columns the page prints and where: the right edge of a figure, the left edge of a
-// text, and the room each has before the next rule.
-struct PrintedColumn
-{
-    int column;
-    double x;
-    ReportText::Align align;
-    double room;
-};
+using ReportValues::PrintedColumn;
+
+// The grid columns the page prints and where.
 
 constexpr PrintedColumn printedColumns[] = {
     {0, 750, ReportText::Align::Right, 700},  {2, 1550, ReportText::Align::Right, 700},
@@ -33,10 +27,7 @@ constexpr PrintedColumn printedColumns[] = {
     {8, 6150, ReportText::Align::Right, 900}, {10, 6250, ReportText::Align::Left, 940},
     {11, 7250, ReportText::Align::Left, 2700}};
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 bool isBatchReceipt(const StockLedger::CardLine &line)
 {
@@ -166,15 +157,8 @@ void StockCardReport::drawPage(int index, Canvas &canvas) const
     const int last = std::min<int>(first + rowsPerPage, int(m_lines.size()));
     // A figure column of the page prints in one size, should one of its figures not fit; a
     // document's name is fitted on its own.
-    QList<double> sizes;
-    for (const PrintedColumn &column : printedColumns) {
-        QStringList texts;
-        if (column.align == Align::Right) {
-            for (int row = first; row < last; ++row)
-                texts << m_layout.columns.at(column.column).text(m_lines.at(row));
-        }
-        sizes << ReportValues::columnSize(canvas, texts, column.room, 10);
-    }
+    const QList<double> sizes =
+        ReportValues::columnSizes(canvas, printedColumns, m_layout, m_lines, first, last, 10);
     for (int row = first; row < last; ++row) {
         const StockLedger::CardLine &line = m_lines.at(row);
         for (qsizetype c = 0; c < std::ssize(printedColumns); ++c) {

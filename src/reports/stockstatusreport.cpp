@@ -9,11 +9,7 @@
 
 #include <algorithm>
 
-namespace {
-
-const QColor bandGrey(220, 220, 220);
-
-} // namespace
+using PageSkeleton::bandGrey;
 
 StockStatusReport::StockStatusReport(QList<ProductCatalogue::StockItem> items, int skipped,
                                      PageSkeleton::Texts texts)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QColor bandGrey(220, 220, 220);
+using PageSkeleton::bandGrey;
 
 struct MealColumn
 {

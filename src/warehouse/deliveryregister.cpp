@@ -26,7 +26,6 @@ ListLayout<Line> layout()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    auto money = [](auto figure) { return Numbers::format(figure, Numbers::Format::Grouped2); };
     // The figures' columns are wider than the register was first drawn with, so that the largest
     // figure a delivery takes (under 16 000) shows whole.
     ListLayout<Line> layout;
@@ -35,10 +34,11 @@ ListLayout<Line> layout()
         {QStringLiteral("Nazwa produktu"), 3500, left, [](const Line &l) { return l.product; }},
         {QStringLiteral("J.m."), 800, left, [](const Line &l) { return l.unit; }},
         {QStringLiteral("Ilość"), 1000, right,
-         [money](const Line &l) { return money(l.quantity); }},
-        {QStringLiteral("Cena"), 1000, right, [money](const Line &l) { return money(l.price); }},
+         [](const Line &l) { return Numbers::money(l.quantity); }},
+        {QStringLiteral("Cena"), 1000, right,
+         [](const Line &l) { return Numbers::money(l.price); }},
         {QStringLiteral("Wartość"), 1100, right,
-         [money](const Line &l) { return money(l.value()); }},
+         [](const Line &l) { return Numbers::money(l.value()); }},
     };
     layout.key = [](const Line &l) { return l.id; };
     return layout;

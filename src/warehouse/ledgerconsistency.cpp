@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/numbers.h"
+#include "core/sharedroutines.h"
 
 #include <cmath>
 
@@ -75,6 +76,27 @@ QList<Mismatch> findMismatches(Database &database, bool *ok)
     if (ok)
         *ok = true;
     return mismatches;
+}
+
+QString afterTableEdit(Database &database, const QString &table)
+{
+    if (table != QLatin1String("K_Magazyn") && table != QLatin1String("K_Przyjmie"))
+        return QString();
+    bool ok = false;
+    const QList<Mismatch> mismatches = findMismatches(database, &ok);
+    if (!ok)
+        return QStringLiteral("Nie udało się sprawdzić kartotek magazynowych.\r") +
+               database.lastError();
+    if (mismatches.isEmpty())
+        return QString();
+    QStringList names;
+    for (const Mismatch &mismatch : mismatches.mid(0, 5))
+        names << mismatch.name;
+    return QStringLiteral("Stan lub wartość ") +
+           SharedRoutines::counted(mismatches.size(), QStringLiteral("produktu"),
+                                   QStringLiteral("produktów"), QStringLiteral("produktów")) +
+           QStringLiteral(" nie zgadza się teraz z kartoteką magazynową:\r") +
+           names.join(QStringLiteral("\r"));
 }
 
 } // namespace LedgerConsistency

@@ -50,4 +50,10 @@ std::optional<QHash<int, Replay>> replay(Database &database, const Progress &pro
 // `ok` is false when the tables could not be read.
 QList<Mismatch> findMismatches(Database &database, bool *ok = nullptr);
 
+// What the user is told after a row of `table` was changed by hand (the table browser, which
+// bypasses every rule): when the change touched the products or the ledger and left them apart,
+// how many products part and the first five names; when they could not be read, so. Empty when
+// there is nothing to tell.
+QString afterTableEdit(Database &database, const QString &table);
+
 } // namespace LedgerConsistency

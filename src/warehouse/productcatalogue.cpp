@@ -11,10 +11,7 @@
 namespace ProductCatalogue {
 namespace {
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 std::optional<int> productScalar(Database &database, const QString &sql, const QVariantList &params)
 {

@@ -11,10 +11,7 @@
 namespace StockIssue {
 namespace {
 
-float r3(float value)
-{
-    return Numbers::roundTo(value, 3);
-}
+using Numbers::r3;
 
 // What the ledger says the product holds: its movements through the one replay.
 std::optional<StockLedger::Totals> replayed(Database &database, int productId)

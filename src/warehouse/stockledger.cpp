@@ -14,10 +14,7 @@ namespace StockLedger {
 
 namespace {
 
-QString money(float value)
-{
-    return Numbers::format(value, Numbers::Format::Grouped2);
-}
+using Numbers::money;
 
 // First and last day of the month as text, for a range compared as text.
 std::pair<QString, QString> monthRange(const QDate &day)
@@ -334,15 +331,6 @@ std::optional<double> monthDeliveryValue(Database &database, const QDate &dayOfM
 std::optional<double> monthCorrectionValue(Database &database, const QDate &dayOfMonth)
 {
     return monthSum(database, correction, dayOfMonth);
-}
-
-bool setIssueDates(Database &database, int menuId)
-{
-    return database.exec(
-        QStringLiteral("UPDATE K_Przyjmie SET Data=(SELECT Data FROM K_Karmilony WHERE ID=?) "
-                       "WHERE Dokument IN (SELECT Indeks || ID FROM K_Karmilon WHERE IDK=?) "
-                       "AND Data IS NOT (SELECT Data FROM K_Karmilony WHERE ID=?)"),
-        {menuId, menuId, menuId});
 }
 
 } // namespace StockLedger

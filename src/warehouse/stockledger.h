@@ -130,7 +130,4 @@ QString remarksOf(Database &database, int movementId);
 std::optional<double> monthDeliveryValue(Database &database, const QDate &dayOfMonth);
 std::optional<double> monthCorrectionValue(Database &database, const QDate &dayOfMonth);
 
-// `UstawDatyWydan`: the issue rows of a menu's lines take the menu's date.
-bool setIssueDates(Database &database, int menuId);
-
 } // namespace StockLedger

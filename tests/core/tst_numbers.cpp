@@ -9,6 +9,10 @@ class TestNumbers : public QObject
 private slots:
     void roundTo_data();
     void roundTo();
+    void storedPrecisions_data();
+    void storedPrecisions();
+    void money_data();
+    void money();
     void format_data();
     void format();
     void formatDoubleTie();
@@ -49,6 +53,51 @@ void TestNumbers::roundTo()
     QFETCH(int, places);
     QFETCH(float, expected);
     QCOMPARE(Numbers::roundTo(value, places), expected);
+}
+
+void TestNumbers::storedPrecisions_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<float>("threePlaces");
+    QTest::addColumn<float>("fivePlaces");
+
+    QTest::newRow("exact tie at 3 places goes to even") << 1.0625f << 1.062f << 1.0625f;
+    QTest::newRow("a third") << (10.0f / 3.0f) << 3.333f << 3.33333f;
+    QTest::newRow("quantity times price") << (3.0f * 3.33333f) << 10.0f << 9.99999f;
+    QTest::newRow("negative") << -(2.0f / 3.0f) << -0.667f << -0.66667f;
+    QTest::newRow("zero") << 0.0f << 0.0f << 0.0f;
+}
+
+void TestNumbers::storedPrecisions()
+{
+    QFETCH(float, value);
+    QFETCH(float, threePlaces);
+    QFETCH(float, fivePlaces);
+    QCOMPARE(Numbers::r3(value), threePlaces);
+    QCOMPARE(Numbers::r5(value), fivePlaces);
+}
+
+// A figure of a list looks the same whether the logic holds it as a stored float or as a
+// double sum.
+void TestNumbers::money_data()
+{
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<double>("summed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("grouped") << 1234.5f << 1234.5 << QStringLiteral("1 234,50");
+    QTest::newRow("stored image of a tie") << 2.675f << 2.675 << QStringLiteral("2,68");
+    QTest::newRow("negative half away") << -0.125f << -0.125 << QStringLiteral("-0,13");
+    QTest::newRow("zero") << 0.0f << 0.0 << QStringLiteral("0,00");
+}
+
+void TestNumbers::money()
+{
+    QFETCH(float, stored);
+    QFETCH(double, summed);
+    QFETCH(QString, expected);
+    QCOMPARE(Numbers::money(stored), expected);
+    QCOMPARE(Numbers::money(summed), expected);
 }
 
 void TestNumbers::format_data()

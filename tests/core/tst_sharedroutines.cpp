@@ -176,15 +176,13 @@ void TestSharedRoutines::weekNumber()
 void TestSharedRoutines::monthAndDayNames()
 {
     const QDate today(2026, 10, 3);
-    int month = 3;
-    QCOMPARE(SharedRoutines::monthName(month, today), QStringLiteral("Marzec"));
-    month = 10;
-    QCOMPARE(SharedRoutines::monthName(month, today), QStringLiteral("Październik"));
-    month = 13;
-    QCOMPARE(SharedRoutines::monthName(month, today), QString());
-    month = 0;
-    QCOMPARE(SharedRoutines::monthName(month, today), QStringLiteral("Październik"));
-    QCOMPARE(month, 10);
+    QCOMPARE(SharedRoutines::monthName(3, today), QStringLiteral("Marzec"));
+    QCOMPARE(SharedRoutines::monthName(10, today), QStringLiteral("Październik"));
+    QCOMPARE(SharedRoutines::monthName(13, today), QString());
+    // 0 names today's month and leaves the caller's number as it was.
+    const int current = 0;
+    QCOMPARE(SharedRoutines::monthName(current, today), QStringLiteral("Październik"));
+    QCOMPARE(SharedRoutines::monthName(current, QDate(2026, 3, 1)), QStringLiteral("Marzec"));
     QCOMPARE(SharedRoutines::dayName(1), QStringLiteral("Poniedziałek"));
     QCOMPARE(SharedRoutines::dayName(3), QStringLiteral("Środa"));
     QCOMPARE(SharedRoutines::dayName(7), QStringLiteral("Niedziela"));

@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 #include "killedchild.h"
 #include "menus/menucomposer.h"
+#include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
 #include "testdatabase.h"
@@ -32,7 +33,22 @@ MenuComposer::MealNames meals()
     return {QStringLiteral("Śniadanie"), QStringLiteral("Obiad"), QStringLiteral("Podwieczorek")};
 }
 
+// Three dishes, ten children at lunch.
+MenuComposer::SaveInput lunchForTen()
+{
+    MenuComposer::SaveInput input;
+    input.dishes = {QStringLiteral("Kakao"), QStringLiteral("Zupa"), QStringLiteral("Jabłko")};
+    input.children = {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("0")};
+    input.staff = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    return input;
+}
+
+using Answers = QList<bool>;
+using Marks = std::array<bool, 3>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Marks)
 
 // The composer in issuing mode: a line leaves the store with its issue movement at a price still
 // held, removing it gives back exactly what it took, and the window's one transaction.
@@ -57,6 +73,9 @@ private slots:
     void cancelLeavesTheFileAsBefore();
     void saveWithoutMealsNeedsPortions();
     void savedMenuClosesWithTheNextNumber();
+    void finishIssuing_data();
+    void finishIssuing();
+    void failedCommitKeepsNothing();
     void mealDescriptions();
     void warehouseListsOnlyStock();
     void killedMidwayLeavesFileAsBefore();
@@ -428,10 +447,7 @@ void TestIssuingComposer::savedMenuClosesWithTheNextNumber()
     QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET NumerRaportu=8")));
     auto issuing = composer();
     QCOMPARE(issuing->addIssuedLine({milk, 2, 1, 2.5f}), std::nullopt);
-    MenuComposer::SaveInput input;
-    input.dishes = {QStringLiteral("Kakao"), QStringLiteral("Zupa"), QStringLiteral("Jabłko")};
-    input.children = {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("0")};
-    input.staff = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    const MenuComposer::SaveInput input = lunchForTen();
     QCOMPARE(issuing->save(input), std::nullopt);
     QVERIFY(issuing->closeMenu());
     QCOMPARE(value(QStringLiteral("SELECT KO || '/' || SO || '/' || CzyEdit || '/' || Numer FROM "
@@ -439,6 +455,82 @@ void TestIssuingComposer::savedMenuClosesWithTheNextNumber()
                  .toString(),
              QStringLiteral("5.0/0.5/0/9"));
     QCOMPARE(value(QStringLiteral("SELECT NumerRaportu FROM K_Ustawienia")).toInt(), 9);
+}
+
+void TestIssuingComposer::finishIssuing_data()
+{
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<Marks>("marked");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<int>("czyEdit");
+    QTest::addColumn<QString>("descriptions"); // K_WzorP1..3, "|" between the tables
+
+    const QString close = MenuComposer::closeQuestion;
+    const QString breakfast = QStringLiteral("Czy zapisać Śniadanie do bazy wzorców ?");
+    const QString lunch = QStringLiteral("Czy zapisać Obiad do bazy wzorców ?");
+    const QString snack = QStringLiteral("Czy zapisać Podwieczorek do bazy wzorców ?");
+    QTest::newRow("closed, nothing marked")
+        << true << Marks{} << Answers{true} << QStringList{close} << 0 << "||";
+    QTest::newRow("left open") << true << Marks{} << Answers{false} << QStringList{close} << -1
+                               << "||";
+    // A menu without lines is not offered to be closed.
+    QTest::newRow("no lines, a meal kept") << false << Marks{false, true, false} << Answers{true}
+                                           << QStringList{lunch} << -1 << "|Zupa|";
+    QTest::newRow("one description declined")
+        << true << Marks{true, true, true} << Answers{true, true, false, true}
+        << QStringList{close, breakfast, lunch, snack} << 0 << "Kakao||Jabłko";
+}
+
+void TestIssuingComposer::finishIssuing()
+{
+    QFETCH(bool, withLine);
+    QFETCH(Marks, marked);
+    QFETCH(Answers, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(int, czyEdit);
+    QFETCH(QString, descriptions);
+
+    const int milk = deliver(QStringLiteral("Mleko"), 10, 2.5f);
+    auto issuing = composer();
+    QVERIFY(issuing->beginIssuing());
+    if (withLine)
+        QCOMPARE(issuing->addIssuedLine({milk, 2, 1, 2.5f}), std::nullopt);
+    const MenuComposer::SaveInput input = lunchForTen();
+    QCOMPARE(issuing->save(input), std::nullopt);
+    ScriptedPrompter prompter;
+    for (const bool answer : answers)
+        prompter.answer(answer);
+
+    QVERIFY(issuing->finishIssuing(input.dishes, marked, prompter));
+    QCOMPARE(prompter.texts(), questions);
+    QCOMPARE(prompter.unansweredQuestions(), 0);
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(value(QStringLiteral("SELECT CzyEdit FROM K_Karmilony")).toInt(), czyEdit);
+    QStringList kept;
+    for (int m = 1; m <= 3; ++m)
+        kept << value(QStringLiteral("SELECT group_concat(Opis, ',') FROM K_WzorP%1").arg(m))
+                    .toString();
+    QCOMPARE(kept.join(QLatin1Char('|')), descriptions);
+    // What the window wrote outlives it.
+    issuing.reset();
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM K_Karmilony")).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM K_Przyjmie WHERE Ilosc < 0")).toInt(),
+             withLine ? 1 : 0);
+    checkLedger();
+}
+
+void TestIssuingComposer::failedCommitKeepsNothing()
+{
+    // Without the window's transaction there is nothing to commit: the cook is told so and the
+    // step reports the failure.
+    auto issuing = composer();
+    ScriptedPrompter prompter;
+    QVERIFY(!issuing->finishIssuing({}, Marks{}, prompter));
+    QCOMPARE(prompter.messages().size(), 1);
+    QVERIFY(!prompter.messages().first().question);
+    QVERIFY(
+        prompter.messages().first().text.startsWith(QStringLiteral("Nie udało się zapisać zmian")));
 }
 
 void TestIssuingComposer::mealDescriptions()

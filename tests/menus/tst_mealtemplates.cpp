@@ -20,6 +20,7 @@
 using Day = MealTemplates::Day;
 
 Q_DECLARE_METATYPE(MealTemplates::Day)
+Q_DECLARE_METATYPE(Alignment)
 
 namespace {
 
@@ -76,6 +77,8 @@ private slots:
     void loadRefusesAMealWithoutTemplates();
     void navigationStaysAtTheEnds();
     void removeKeepsTheProductsAndGoesToTheFirst();
+    void capturedTemplateIsOffered();
+    void killedCaptureLeavesFileAsBefore();
 
     void setDate_data();
     void setDate();
@@ -291,6 +294,68 @@ void TestMealTemplates::removeKeepsTheProductsAndGoesToTheFirst()
     QCOMPARE(databaseText(db()), before);
 }
 
+// What a composer keeps as a template is what this window offers, and a composer's deletion is
+// one this window no longer sees.
+void TestMealTemplates::capturedTemplateIsOffered()
+{
+    const int soup = addProduct(QStringLiteral("Włoszczyzna"), 5.0, 4);
+    const int menu = addMenu(day, true, QVariant());
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Indeks, Ilosc) VALUES "
+                                     "(?, ?, 'B', 2.5), (?, ?, 'A', 9)"),
+                      {menu, soup, menu, soup}));
+    QVERIFY(MealTemplates::capture(db(), menu, 1, QStringLiteral("Zupa"), {120, 3, 4, 15}, 10));
+    QVERIFY(MealTemplates::addDescription(db(), 1, QStringLiteral("Rosół")));
+    // A meal outside the three writes nothing.
+    QVERIFY(!MealTemplates::capture(db(), menu, 3, QStringLiteral("Nic"), {}, 1));
+    QVERIFY(!MealTemplates::addDescription(db(), -1, QStringLiteral("Nic")));
+
+    MealTemplates templates(db(), names({QString(), obiad}));
+    QCOMPARE(templates.load(), std::nullopt);
+    QCOMPARE(templates.templates(1).size(), 2);
+    const MealTemplates::Template captured = templates.templates(1).first();
+    QCOMPARE(captured.dishes, QStringLiteral("Zupa"));
+    QCOMPARE(captured.nutrition, (NutritionCost::Nutrients{120, 3, 4, 15}));
+    QCOMPARE(templates.templates(1).at(1).dishes, QStringLiteral("Rosół"));
+    templates.setDate(QStringLiteral("2026-03-06"));
+    const auto proposal = templates.propose({0, 4, 0});
+    QVERIFY(std::holds_alternative<MealTemplates::Proposal>(proposal));
+    const QList<MealTemplates::ProposedLine> &lines =
+        std::get<MealTemplates::Proposal>(proposal).lines;
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().quantity, 1.0f); // 0.25 a portion, as captured from 2,5 for 10
+
+    QCOMPARE(templates.removeQuestion(1),
+             QStringLiteral("Czy usunąć wskazany wzorzec posiłku Obiad ?"));
+    QCOMPARE(MealTemplates::deleteQuestion(obiad), templates.removeQuestion(1));
+    QVERIFY(MealTemplates::deleteTemplate(db(), 1, captured.id));
+    const std::optional<QList<MealTemplates::Template>> left =
+        MealTemplates::readTemplates(db(), 1);
+    QVERIFY(left);
+    QCOMPARE(left->size(), 1);
+    QCOMPARE(left->first().dishes, QStringLiteral("Rosół"));
+    // The products stay behind.
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM K_WzorDoP2")).toInt(), 1);
+}
+
+// The header and its products are one step: a power cut anywhere leaves neither.
+void TestMealTemplates::killedCaptureLeavesFileAsBefore()
+{
+    const int soup = addProduct(QStringLiteral("Włoszczyzna"), 5.0, 4);
+    const int carrot = addProduct(QStringLiteral("Marchew"), 2.0, 4);
+    const int menu = addMenu(day, true, QVariant());
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Indeks, Ilosc) VALUES "
+                                     "(?, ?, 'B', 2.5), (?, ?, 'B', 1)"),
+                      {menu, soup, menu, carrot}));
+    const QString before = databaseText(db());
+    const QString complaint = KilledChild::killBeforeEveryStatement(
+        m_fixture->path(),
+        [menu](Database &child) {
+            MealTemplates::capture(child, menu, 1, QStringLiteral("Zupa"), {120, 3, 4, 15}, 10);
+        },
+        [&] { return KilledChild::unchangedAndConsistent(db(), before); });
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+}
+
 void TestMealTemplates::setDate_data()
 {
     QTest::addColumn<QString>("date");
@@ -470,25 +535,26 @@ void TestMealTemplates::refusalWritesNothing_data()
     QTest::addColumn<QString>("staff");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<Alignment>("alignment");
 
     const QString badDate = QStringLiteral("Niepoprawna DATA wydania posiłku - Popraw !");
     const QString taken = QStringLiteral("Dla wskazanej daty istnieje karmilon. Wskaż inną datę.");
     const QString badCount =
         QStringLiteral("Liczba posiłków Obiad musi być liczbą całkowitą od 0 do 9999 - Popraw !");
     QTest::newRow("no date") << QString() << 0 << "10"
-                             << "1" << badDate << "dateField";
+                             << "1" << badDate << "dateField" << Alignment::Left;
     QTest::newRow("not a date") << QStringLiteral("2026-13-01") << 0 << "10"
-                                << "1" << badDate << "dateField";
+                                << "1" << badDate << "dateField" << Alignment::Left;
     QTest::newRow("menu composed by hand") << day << 2 << "10"
-                                           << "1" << taken << "dateField";
+                                           << "1" << taken << "dateField" << Alignment::Center;
     QTest::newRow("closed menu") << day << 3 << "10"
-                                 << "1" << taken << "dateField";
+                                 << "1" << taken << "dateField" << Alignment::Center;
     QTest::newRow("negative children") << day << 0 << "-5"
-                                       << "1" << badCount << "children2";
+                                       << "1" << badCount << "children2" << Alignment::Center;
     QTest::newRow("five digits of staff") << day << 0 << "10"
-                                          << "12345" << badCount << "staff2";
+                                          << "12345" << badCount << "staff2" << Alignment::Center;
     QTest::newRow("a fraction") << day << 0 << "2,5"
-                                << "1" << badCount << "children2";
+                                << "1" << badCount << "children2" << Alignment::Center;
 }
 
 void TestMealTemplates::refusalWritesNothing()
@@ -499,6 +565,7 @@ void TestMealTemplates::refusalWritesNothing()
     QFETCH(QString, staff);
     QFETCH(QString, message);
     QFETCH(QString, field);
+    QFETCH(Alignment, alignment);
 
     const std::array<int, 3> ids = standardTemplates();
     if (menu > 0)
@@ -515,6 +582,7 @@ void TestMealTemplates::refusalWritesNothing()
     QVERIFY(refusal);
     QCOMPARE(refusal->message, message);
     QCOMPARE(refusal->field, field);
+    QCOMPARE(refusal->alignment, alignment);
     QCOMPARE(databaseText(db()), before);
     QCOMPARE(db().transactionDepth(), 0);
 }

@@ -317,6 +317,8 @@ void TestMenuIssue::shortageShowsWhatIsMissingAndCancelRestores()
     QVERIFY(std::holds_alternative<MenuIssue::View>(read));
     const MenuIssue::View &view = std::get<MenuIssue::View>(read);
     QVERIFY(view.shortage);
+    // No cost is shown for a menu that cannot be issued.
+    QCOMPARE(view.shownFigures().has_value(), false);
     QCOMPARE(view.lines.size(), 2);
     // Cukier before Mleko; the short line shows the whole need, "?" for its price and value.
     const ListLayout<MenuIssue::Line> layout = MenuIssue::layout();
@@ -457,6 +459,8 @@ void TestMenuIssue::confirmationWritesFiguresAndNumbersTheMenu()
     QCOMPARE(view.figures.portionCost, (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
     QCOMPARE(view.figures.total, 17.0f);
     QCOMPARE(view.figures.portion, 1.0f);
+    QVERIFY(view.shownFigures().has_value());
+    QCOMPARE(view.shownFigures()->total, 17.0f);
     QCOMPARE(issue.confirm(), std::nullopt);
     QVERIFY(!issue.isOpen());
     std::optional<QSqlQuery> row =

@@ -65,11 +65,12 @@ private slots:
     void monthSums_data();
     void monthSums();
 
-    void issueDatesFollowMenu();
-
     void consistentLedgerHasNoMismatch();
     void mismatches_data();
     void mismatches();
+    void afterTableEdit_data();
+    void afterTableEdit();
+    void afterTableEditUnreadable();
     void replayFollowsWritingOrder();
 
 private:
@@ -629,32 +630,6 @@ void TestStockLedger::monthSums()
     QCOMPARE(float(StockLedger::monthCorrectionValue(db(), day).value_or(-1)), float(corrections));
 }
 
-void TestStockLedger::issueDatesFollowMenu()
-{
-    const int id = m_fixture->addProduct(QStringLiteral("Ziemniaki"));
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (ID, Data, CzyEdit) VALUES "
-                                     "(40, '2024-03-04', 0), (41, '2024-03-05', 0)")));
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (ID, IDK, IDP, Indeks) VALUES "
-                                     "(1523, 40, ?, 'A'), (7, 40, ?, 'B'), (8, 41, ?, 'C')"),
-                      {id, id, id}));
-    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("A1523")) > 0);
-    QVERIFY(addMovement(id, QStringLiteral("B"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("B7")) > 0);
-    QVERIFY(addMovement(id, QStringLiteral("C"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("C8")) > 0);
-    // Same number, other meal letter: not a line of the menu.
-    QVERIFY(addMovement(id, QStringLiteral("A"), QStringLiteral("2024-03-01"), -1, 1,
-                        QStringLiteral("A7")) > 0);
-
-    QVERIFY(StockLedger::setIssueDates(db(), 40));
-    const QString dates =
-        db().scalar(QStringLiteral("SELECT group_concat(Dokument || '=' || Data, ' ') FROM "
-                                   "(SELECT Dokument, Data FROM K_Przyjmie ORDER BY ID)"))
-            .toString();
-    QCOMPARE(dates, QStringLiteral("A1523=2024-03-04 B7=2024-03-04 C8=2024-03-01 A7=2024-03-01"));
-}
-
 void TestStockLedger::consistentLedgerHasNoMismatch()
 {
     const int first = m_fixture->addProduct(QStringLiteral("Mleko"));
@@ -713,6 +688,52 @@ void TestStockLedger::mismatches()
     QCOMPARE(float(m.ledgerQuantity), 6.0f);
     QCOMPARE(float(m.value), float(15 + wartoscChange));
     QCOMPARE(float(m.ledgerValue), 15.0f);
+}
+
+void TestStockLedger::afterTableEdit_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("outOfStep");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("products agree with the ledger") << "K_Magazyn" << 0 << QString();
+    QTest::newRow("a table without stock figures") << "K_Dostawcy" << 2 << QString();
+    QTest::newRow("one product apart")
+        << "K_Magazyn" << 1
+        << QStringLiteral("Stan lub wartość 1 produktu nie zgadza się teraz z kartoteką "
+                          "magazynową:\rP1");
+    QTest::newRow("a ledger row changed")
+        << "K_Przyjmie" << 2
+        << QStringLiteral("Stan lub wartość 2 produktów nie zgadza się teraz z kartoteką "
+                          "magazynową:\rP1\rP2");
+    // Only the first five are named; the count is of them all.
+    QTest::newRow("more than five apart")
+        << "K_Magazyn" << 7
+        << QStringLiteral("Stan lub wartość 7 produktów nie zgadza się teraz z kartoteką "
+                          "magazynową:\rP1\rP2\rP3\rP4\rP5");
+}
+
+void TestStockLedger::afterTableEdit()
+{
+    QFETCH(QString, table);
+    QFETCH(int, outOfStep);
+    QFETCH(QString, expected);
+
+    for (int n = 1; n <= 8; ++n) {
+        const int id = m_fixture->addProduct(QStringLiteral("P%1").arg(n));
+        QVERIFY(addMovement(id, QStringLiteral("P"), QStringLiteral("2024-03-01"), 2, 1.5f) > 0);
+        if (n <= outOfStep)
+            QVERIFY(db().exec(QStringLiteral("UPDATE K_Magazyn SET Stan=Stan+1 WHERE ID=?"), {id}));
+    }
+    QCOMPARE(LedgerConsistency::afterTableEdit(db(), table), expected);
+}
+
+void TestStockLedger::afterTableEditUnreadable()
+{
+    // A ledger that cannot be read is said so, never taken for one that agrees.
+    QVERIFY(db().exec(QStringLiteral("DROP TABLE K_Przyjmie")));
+    QVERIFY(LedgerConsistency::afterTableEdit(db(), QStringLiteral("K_Magazyn"))
+                .startsWith(QStringLiteral("Nie udało się sprawdzić kartotek magazynowych.\r")));
 }
 
 void TestStockLedger::replayFollowsWritingOrder()

@@ -15,7 +15,6 @@
 #include "core/gui/windowstack.h"
 #include "core/mainwindowlayout.h"
 #include "core/prompter.h"
-#include "core/sharedroutines.h"
 #include "core/twips.h"
 #include "menus/gui/menuspresenter.h"
 #include "menus/gui/menustab.h"
@@ -203,25 +202,8 @@ void MainWindow::offerUpdate(QPoint at)
 void MainWindow::openTableBrowser()
 {
     // The browser bypasses every rule: say at once when a change left stock and ledger apart.
-    const auto afterEdit = [this](const QString &table, int) -> QString {
-        if (table != QLatin1String("K_Magazyn") && table != QLatin1String("K_Przyjmie"))
-            return QString();
-        bool ok = false;
-        const QList<LedgerConsistency::Mismatch> mismatches =
-            LedgerConsistency::findMismatches(m_database, &ok);
-        if (!ok)
-            return QStringLiteral("Nie udało się sprawdzić kartotek magazynowych.\r") +
-                   m_database.lastError();
-        if (mismatches.isEmpty())
-            return QString();
-        QStringList names;
-        for (const LedgerConsistency::Mismatch &mismatch : mismatches.mid(0, 5))
-            names << mismatch.name;
-        return QStringLiteral("Stan lub wartość ") +
-               SharedRoutines::counted(mismatches.size(), QStringLiteral("produktu"),
-                                       QStringLiteral("produktów"), QStringLiteral("produktów")) +
-               QStringLiteral(" nie zgadza się teraz z kartoteką magazynową:\r") +
-               names.join(QStringLiteral("\r"));
+    const auto afterEdit = [this](const QString &table, int) {
+        return LedgerConsistency::afterTableEdit(m_database, table);
     };
     TableBrowserWindow browser(m_database, m_prompter, afterEdit, this);
     browser.setWindowState(Qt::WindowMaximized);

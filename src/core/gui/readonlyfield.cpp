@@ -1,5 +1,6 @@
 #include "core/gui/readonlyfield.h"
 
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -11,6 +12,18 @@ void paint(QWidget *field)
     palette.setColor(QPalette::Base, colour);
     palette.setColor(QPalette::Window, colour);
     field->setPalette(palette);
+}
+
+QLineEdit *lineEdit(QWidget *parent, const QString &name, Qt::Alignment alignment, Shade shade)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAlignment(alignment);
+    if (shade == Shade::Yellow)
+        paint(field);
+    return field;
 }
 
 } // namespace ReadOnlyField

@@ -8,7 +8,7 @@ void showRefusal(const Refusal &refusal, QWidget *form, Prompter &prompter)
 {
     // A step the user declined at a question refuses without a message: only the focus moves.
     if (!refusal.message.isEmpty())
-        prompter.notify(refusal.message, MessageKind::Default, Alignment::Center);
+        prompter.notify(refusal.message, MessageKind::Default, refusal.alignment);
     if (refusal.field.isEmpty() || !form)
         return;
     if (auto *field = form->findChild<QWidget *>(refusal.field))

@@ -1,5 +1,6 @@
 #include "menus/gui/mealframe.h"
 
+#include "core/gui/readonlyfield.h"
 #include "core/twips.h"
 
 #include <QLabel>
@@ -10,12 +11,7 @@ namespace {
 
 QLineEdit *readOnlyNumber(QWidget *parent, const QString &name)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setAlignment(Qt::AlignRight);
-    field->setFocusPolicy(Qt::NoFocus);
-    return field;
+    return ReadOnlyField::lineEdit(parent, name, Qt::AlignRight, ReadOnlyField::Shade::Plain);
 }
 
 } // namespace

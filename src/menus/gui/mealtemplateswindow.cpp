@@ -432,12 +432,7 @@ void MealTemplatesWindow::save()
         input.staff[m] = m_staff[m]->text();
     }
     if (const std::optional<Refusal> refusal = m_templates.save(input, m_prompter)) {
-        if (refusal->message == MealTemplates::badDateRefusal) {
-            m_prompter.notify(refusal->message, MessageKind::Default, Alignment::Left);
-            m_date->setFocus(Qt::OtherFocusReason);
-        } else {
-            showRefusal(*refusal, this, m_prompter);
-        }
+        showRefusal(*refusal, this, m_prompter);
         return;
     }
     accept();

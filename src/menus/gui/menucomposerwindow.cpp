@@ -16,6 +16,7 @@
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/menulinedialog.h"
 #include "menus/gui/stocklinedialog.h"
+#include "menus/mealtemplates.h"
 #include "menus/menuallergens.h"
 #include "settings/settingsrecord.h"
 
@@ -607,8 +608,7 @@ void MenuComposerWindow::deleteTemplate(int meal)
 {
     if (meal < 0 || meal > 2 || m_templates[meal].isEmpty())
         return;
-    if (!m_prompter.ask(QStringLiteral("Czy usunąć wskazany wzorzec posiłku ") +
-                            m_names[meal].value_or(QString()) + QStringLiteral(" ?"),
+    if (!m_prompter.ask(MealTemplates::deleteQuestion(m_names[meal].value_or(QString())),
                         MessageKind::Default, Alignment::Center))
         return;
     if (!m_composer.deleteTemplate(meal, m_templates[meal].at(m_templateAt[meal]).id)) {
@@ -643,25 +643,13 @@ void MenuComposerWindow::save()
         return;
     }
     if (issuing()) {
-        if (m_linesModel->rowCount() > 0 &&
-            m_prompter.ask(MenuComposer::closeQuestion, MessageKind::Error, Alignment::Center) &&
-            !m_composer.closeMenu())
-            reportFailedWrite();
-        for (int m = 0; m < 3; ++m) {
-            if (!m_names[m] || !m_asTemplate[m]->isChecked())
-                continue;
-            if (m_prompter.ask(QStringLiteral("Czy zapisać ") + *m_names[m] +
-                                   QStringLiteral(" do bazy wzorców ?"),
-                               MessageKind::Default, Alignment::Center) &&
-                !m_composer.captureDescription(m, input.dishes[m]))
-                reportFailedWrite();
-        }
-        if (!m_composer.commitIssuing()) {
-            reportFailedWrite();
+        std::array<bool, 3> marked{};
+        for (int m = 0; m < 3; ++m)
+            marked[m] = m_asTemplate[m]->isChecked();
+        if (m_composer.finishIssuing(input.dishes, marked, m_prompter))
+            accept();
+        else
             reject();
-            return;
-        }
-        accept();
         return;
     }
     const NutritionCost::Portions counted = portions();
@@ -669,9 +657,8 @@ void MenuComposerWindow::save()
         if (!m_names[m] || !m_asTemplate[m]->isVisible() || !m_asTemplate[m]->isChecked() ||
             m_working.cost[m] <= 0)
             continue;
-        if (m_prompter.ask(QStringLiteral("Czy zapisać ") + *m_names[m] +
-                               QStringLiteral(" do bazy wzorców ?"),
-                           MessageKind::Default, Alignment::Center))
+        if (m_prompter.ask(MenuComposer::templateQuestion(*m_names[m]), MessageKind::Default,
+                           Alignment::Center))
             if (!m_composer.captureTemplate(m, input.dishes[m], m_shown.meal[m], counted[m]))
                 reportFailedWrite();
     }

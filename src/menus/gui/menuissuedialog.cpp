@@ -81,13 +81,8 @@ protected:
 
 QLineEdit *readOnly(const QString &name, int width, QWidget *parent)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setAlignment(Qt::AlignRight);
+    QLineEdit *field = ReadOnlyField::lineEdit(parent, name, Qt::AlignRight);
     field->setFixedWidth(width);
-    ReadOnlyField::paint(field);
     return field;
 }
 
@@ -242,15 +237,15 @@ void MenuIssueDialog::refresh()
     const MenuIssue::View &view = std::get<MenuIssue::View>(read);
     m_model->setRecords(view.lines);
     m_lines->selectRow(row);
-    // While a product is short the figures would be of a menu that cannot be issued.
+    const std::optional<NutritionCost::IssueFigures> figures = view.shownFigures();
     for (int m = 0; m < 3; ++m)
         m_mealCosts[m]->setText(
-            view.shortage ? QString()
-                          : Numbers::format(view.figures.portionCost[m], Numbers::Format::Plain2));
-    m_portion->setText(
-        view.shortage ? QString() : Numbers::format(view.figures.portion, Numbers::Format::Plain2));
-    m_total->setText(
-        view.shortage ? QString() : Numbers::format(view.figures.total, Numbers::Format::Grouped2));
+            figures ? Numbers::format(figures->portionCost[m], Numbers::Format::Plain2)
+                    : QString());
+    m_portion->setText(figures ? Numbers::format(figures->portion, Numbers::Format::Plain2)
+                               : QString());
+    m_total->setText(figures ? Numbers::format(figures->total, Numbers::Format::Grouped2)
+                             : QString());
     m_confirm->setEnabled(!view.shortage);
 }
 

@@ -36,15 +36,10 @@ MenuLineDialog::MenuLineDialog(Prompter &prompter,
             m_meal->addItem(*mealNames[meal], meal);
     }
     m_meal->setCurrentIndex(m_meal->count() == 1 ? 0 : -1);
-    auto *priceField =
-        new QLineEdit(Numbers::format(price, purpose == Purpose::Add ? Numbers::Format::Grouped5
-                                                                     : Numbers::Format::Grouped2),
-                      this);
-    priceField->setObjectName(QStringLiteral("lastPriceField"));
-    priceField->setReadOnly(true);
-    priceField->setAlignment(Qt::AlignRight);
-    priceField->setFocusPolicy(Qt::NoFocus);
-    ReadOnlyField::paint(priceField);
+    QLineEdit *priceField =
+        ReadOnlyField::lineEdit(this, QStringLiteral("lastPriceField"), Qt::AlignRight);
+    priceField->setText(Numbers::format(
+        price, purpose == Purpose::Add ? Numbers::Format::Grouped5 : Numbers::Format::Grouped2));
 
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addWidget(m_quantity);

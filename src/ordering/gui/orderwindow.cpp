@@ -130,9 +130,7 @@ OrderWindow::OrderWindow(Database &database, Prompter &prompter, bool planning, 
 
     // No entry is chosen on opening: the whole list shows.
     const std::optional<QList<OrderList::FilterEntry>> entries = OrderList::filterEntries(database);
-    m_entries = entries.value_or(QList<OrderList::FilterEntry>{
-        {QStringLiteral(" "), OrderList::Filter::all()},
-        {OrderList::withoutSupplierText, OrderList::Filter::withoutSupplier()}});
+    m_entries = entries.value_or(OrderList::fixedFilterEntries());
     for (const OrderList::FilterEntry &entry : m_entries)
         m_supplier->addItem(entry.text);
     m_supplier->setCurrentIndex(-1);

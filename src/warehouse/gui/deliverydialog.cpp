@@ -1,8 +1,6 @@
 #include "warehouse/gui/deliverydialog.h"
 
 #include "core/dates.h"
-#include "core/gui/datefield.h"
-#include "core/gui/datepicker.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
@@ -13,7 +11,7 @@
 #include "warehouse/delivery.h"
 #include "warehouse/fieldbounds.h"
 #include "warehouse/gui/allergenboxes.h"
-#include "warehouse/gui/numberfields.h"
+#include "warehouse/gui/dialogrows.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
 
@@ -33,14 +31,8 @@
 
 namespace {
 
-QLineEdit *numberField(const QString &name, const FieldBounds::Bound &bound, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setAlignment(Qt::AlignRight);
-    field->setFixedWidth(std::max(110, NumberFields::widthFor(field, bound)));
-    return field;
-}
+using DialogRows::numberField;
+using DialogRows::row;
 
 const QString noDiscount = QStringLiteral("0,0");
 
@@ -66,15 +58,6 @@ QComboBox *editableList(const QString &name, const QStringList &items, int maxLe
     return combo;
 }
 
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *layout = new QHBoxLayout;
-    for (QWidget *widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch(1);
-    return layout;
-}
-
 } // namespace
 
 DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDate &today,
@@ -91,11 +74,10 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_document = new QLineEdit(this);
     m_document->setObjectName(Delivery::documentField);
     m_document->setMaxLength(20);
-    m_date = new QLineEdit(Dates::toText(today), this);
-    m_date->setObjectName(Delivery::dateField);
-    DateField::limit(m_date);
-    m_date->setFixedWidth(100);
-    m_calendar = DateField::calendarButton(this);
+    const DialogRows::DateRow date =
+        DialogRows::dateRow(this, Delivery::dateField, Dates::toText(today), 100);
+    m_date = date.field;
+    m_calendar = date.calendar;
     const std::optional<QStringList> names = ProductCatalogue::productNames(database);
     const std::optional<QStringList> units = ProductCatalogue::units(database);
     listsRead = listsRead && names && units;
@@ -108,9 +90,9 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_round = new QComboBox(this);
     m_round->setObjectName(QStringLiteral("roundField"));
     m_round->addItems(SharedRoutines::roundingModeTexts());
-    m_quantity = numberField(Delivery::quantityField, FieldBounds::deliveryQuantity, this);
-    m_price = numberField(Delivery::priceField, FieldBounds::deliveryPrice, this);
-    m_value = numberField(Delivery::valueField, FieldBounds::deliveryValue, this);
+    m_quantity = numberField(this, Delivery::quantityField, FieldBounds::deliveryQuantity);
+    m_price = numberField(this, Delivery::priceField, FieldBounds::deliveryPrice);
+    m_value = numberField(this, Delivery::valueField, FieldBounds::deliveryValue);
     m_discount = new QLineEdit(noDiscount, this);
     m_discount->setObjectName(Delivery::discountField);
     m_discount->setAlignment(Qt::AlignRight);
@@ -119,7 +101,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
     m_pattern->setObjectName(QStringLiteral("patternField"));
     sizeByCharacters(m_pattern, 36);
     listsRead = PickingLists::fillPatterns(m_pattern, database) && listsRead;
-    m_factor = numberField(Delivery::factorField, FieldBounds::factor, this);
+    m_factor = numberField(this, Delivery::factorField, FieldBounds::factor);
     m_factorHint = new QLabel(this);
     m_factorHint->setObjectName(QStringLiteral("factorHint"));
     if (hints)
@@ -168,8 +150,6 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
 
     connect(add, &QPushButton::clicked, this, &DeliveryDialog::record);
     connect(finish, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_calendar, &QToolButton::clicked, this,
-            [this] { DatePicker::pickInto(m_date, m_calendar); });
     connect(m_unit, &QComboBox::currentTextChanged, this, &DeliveryDialog::unitChanged);
     connect(m_name, &QComboBox::textActivated, this, &DeliveryDialog::nameChosen);
     connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DeliveryDialog::nameLeft);

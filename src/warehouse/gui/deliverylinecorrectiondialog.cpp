@@ -1,11 +1,9 @@
 #include "warehouse/gui/deliverylinecorrectiondialog.h"
 
-#include "core/gui/datefield.h"
-#include "core/gui/datepicker.h"
 #include "core/gui/refusalview.h"
 #include "core/prompter.h"
 #include "warehouse/fieldbounds.h"
-#include "warehouse/gui/numberfields.h"
+#include "warehouse/gui/dialogrows.h"
 #include "warehouse/gui/pickinglists.h"
 
 #include <QApplication>
@@ -23,24 +21,7 @@
 
 namespace {
 
-QLineEdit *numberField(const QString &name, const QString &text, const FieldBounds::Bound &bound,
-                       QWidget *parent)
-{
-    auto *field = new QLineEdit(text, parent);
-    field->setObjectName(name);
-    field->setAlignment(Qt::AlignRight);
-    field->setFixedWidth(std::max(110, NumberFields::widthFor(field, bound)));
-    return field;
-}
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *layout = new QHBoxLayout;
-    for (QWidget *widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch(1);
-    return layout;
-}
+using DialogRows::row;
 
 void paintBackground(QWidget *widget, const QColor &colour)
 {
@@ -70,18 +51,17 @@ DeliveryLineCorrectionDialog::DeliveryLineCorrectionDialog(
     m_document = new QLineEdit(line.document, this);
     m_document->setObjectName(DeliveryCorrection::documentField);
     m_document->setMaxLength(20);
-    m_date = new QLineEdit(line.date, this);
-    m_date->setObjectName(DeliveryCorrection::dateField);
-    DateField::limit(m_date);
-    m_date->setFixedWidth(100);
-    m_calendar = DateField::calendarButton(this);
+    const DialogRows::DateRow date =
+        DialogRows::dateRow(this, DeliveryCorrection::dateField, line.date, 100);
+    m_date = date.field;
+    m_calendar = date.calendar;
     const DeliveryCorrection::Presets presets = DeliveryCorrection::presets(line);
-    m_quantity = numberField(DeliveryCorrection::quantityField, presets.quantity,
-                             FieldBounds::deliveryQuantity, this);
-    m_price = numberField(DeliveryCorrection::priceField, presets.price, FieldBounds::deliveryPrice,
-                          this);
-    m_value = numberField(DeliveryCorrection::valueField, presets.value, FieldBounds::deliveryValue,
-                          this);
+    m_quantity = DialogRows::numberField(this, DeliveryCorrection::quantityField,
+                                         FieldBounds::deliveryQuantity, presets.quantity);
+    m_price = DialogRows::numberField(this, DeliveryCorrection::priceField,
+                                      FieldBounds::deliveryPrice, presets.price);
+    m_value = DialogRows::numberField(this, DeliveryCorrection::valueField,
+                                      FieldBounds::deliveryValue, presets.value);
 
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("consistencyPanel"));
@@ -111,24 +91,15 @@ DeliveryLineCorrectionDialog::DeliveryLineCorrectionDialog(
              new QLabel(QStringLiteral("trzeba podać Cenę jednostkową lub Wartość"), this)}));
     form->addRow(QStringLiteral("Wartość:"), row({m_value}));
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *saveButton =
-        buttons->addButton(QStringLiteral("&Zapisz"), QDialogButtonBox::AcceptRole);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(saveButton, &QPushButton::clicked, this, &DeliveryLineCorrectionDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_calendar, &QToolButton::clicked, this,
-            [this] { DatePicker::pickInto(m_date, m_calendar); });
+    const DialogRows::SaveCancel buttons = DialogRows::saveCancel(this);
+    connect(buttons.save, &QPushButton::clicked, this, &DeliveryLineCorrectionDialog::save);
     connect(m_price, &QLineEdit::textChanged, this, &DeliveryLineCorrectionDialog::showConsistency);
     connect(m_value, &QLineEdit::textChanged, this, &DeliveryLineCorrectionDialog::showConsistency);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_panel);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     showConsistency();
     if (!read)
         m_prompter.notify(failureMessage(QStringLiteral("odczytać listy dostawców"), database));

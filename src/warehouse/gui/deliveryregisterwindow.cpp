@@ -25,11 +25,8 @@ namespace {
 
 QLineEdit *readOnly(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *field = new QLineEdit(text, parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    ReadOnlyField::paint(field);
+    QLineEdit *field = ReadOnlyField::lineEdit(parent, name);
+    field->setText(text);
     return field;
 }
 

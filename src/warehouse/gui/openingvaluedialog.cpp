@@ -1,9 +1,8 @@
 #include "warehouse/gui/openingvaluedialog.h"
 
-#include "core/gui/datefield.h"
-#include "core/gui/datepicker.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
+#include "warehouse/gui/dialogrows.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -26,36 +25,22 @@ OpeningValueDialog::OpeningValueDialog(Database &database, Prompter &prompter,
     m_value->setObjectName(WarehouseValue::valueField);
     m_value->setAlignment(Qt::AlignRight);
     m_value->setFixedWidth(120);
-    m_date = new QLineEdit(opening.date, this);
-    m_date->setObjectName(WarehouseValue::dateField);
-    DateField::limit(m_date);
-    m_date->setFixedWidth(120);
-    m_calendar = DateField::calendarButton(this);
+    const DialogRows::DateRow date =
+        DialogRows::dateRow(this, WarehouseValue::dateField, opening.date, 120);
+    m_date = date.field;
+    m_calendar = date.calendar;
     m_calendar->setFocusPolicy(Qt::NoFocus);
-    auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(m_date);
-    dateRow->addWidget(m_calendar);
-    dateRow->addStretch(1);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Aktualna wartość:"), m_value);
-    form->addRow(QStringLiteral("Data operacji:"), dateRow);
+    form->addRow(QStringLiteral("Data operacji:"), DialogRows::row({m_date, m_calendar}));
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *saveButton =
-        buttons->addButton(QStringLiteral("&Zapisz"), QDialogButtonBox::AcceptRole);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(saveButton, &QPushButton::clicked, this, &OpeningValueDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_calendar, &QToolButton::clicked, this,
-            [this] { DatePicker::pickInto(m_date, m_calendar); });
+    const DialogRows::SaveCancel buttons = DialogRows::saveCancel(this);
+    connect(buttons.save, &QPushButton::clicked, this, &OpeningValueDialog::save);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     m_value->setFocus();
     m_value->selectAll();
 }

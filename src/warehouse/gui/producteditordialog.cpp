@@ -8,6 +8,7 @@
 #include "settings/foodallergens.h"
 #include "warehouse/fieldbounds.h"
 #include "warehouse/gui/allergenboxes.h"
+#include "warehouse/gui/dialogrows.h"
 #include "warehouse/gui/numberfields.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
@@ -78,15 +79,9 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     lower->addRow(QStringLiteral("Dostawca:"), m_supplier);
     lower->addRow(QStringLiteral("Wydawaj z magazynu:"), m_round);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *saveButton =
-        buttons->addButton(QStringLiteral("&Zapisz"), QDialogButtonBox::AcceptRole);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
+    const DialogRows::SaveCancel buttons = DialogRows::saveCancel(this);
+    QPushButton *saveButton = buttons.save;
     connect(saveButton, &QPushButton::clicked, this, &ProductEditorDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_allergens = new AllergenBoxes(this);
 
@@ -95,7 +90,7 @@ ProductEditorDialog::ProductEditorDialog(Database &database, Prompter &prompter,
     layout->addWidget(patternFrame);
     layout->addLayout(lower);
     layout->addWidget(m_allergens);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     resize(560, sizeHint().height());
 
     // Preset from the product.

@@ -4,6 +4,7 @@
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/pictures.h"
+#include "core/gui/readonlyfield.h"
 #include "core/gui/tabparts.h"
 #include "core/numbers.h"
 #include "core/tabletext.h"
@@ -87,11 +88,8 @@ WarehouseTab::WarehouseTab(QWidget *parent) : QWidget(parent)
     m_search = new QLineEdit(m_bar);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setFixedHeight(Twips::toPixels(315));
-    m_value = new QLineEdit(m_bar);
-    m_value->setObjectName(QStringLiteral("stockValue"));
-    m_value->setReadOnly(true);
-    m_value->setAlignment(Qt::AlignRight);
-    m_value->setFocusPolicy(Qt::NoFocus);
+    m_value = ReadOnlyField::lineEdit(m_bar, QStringLiteral("stockValue"), Qt::AlignRight,
+                                      ReadOnlyField::Shade::Plain);
     m_value->setText(Numbers::format(0.0, Numbers::Format::Grouped2));
 }
 

@@ -17,11 +17,8 @@ WzVatDialog::WzVatDialog(Database &database, Prompter &prompter, const QString &
     setObjectName(QStringLiteral("WzVat"));
     setWindowTitle(QStringLiteral("Zmień WZ na VAT"));
 
-    auto *old = new QLineEdit(note, this);
-    old->setObjectName(QStringLiteral("noteField"));
-    old->setReadOnly(true);
-    old->setFocusPolicy(Qt::NoFocus);
-    ReadOnlyField::paint(old);
+    QLineEdit *old = ReadOnlyField::lineEdit(this, QStringLiteral("noteField"));
+    old->setText(note);
     m_invoice = new QLineEdit(this);
     m_invoice->setObjectName(DeliveryCorrection::newDocumentField);
     m_invoice->setMaxLength(20);
