@@ -11,8 +11,6 @@
 
 namespace {
 
-const QColor bandGrey(220, 220, 220);
-
 int pagesFor(qsizetype rows, int perPage)
 {
     return std::max(1, int((rows + perPage - 1) / perPage));
@@ -22,7 +20,7 @@ int pagesFor(qsizetype rows, int perPage)
 // where a "\n" stands.
 void headerBand(Canvas &canvas, const QList<double> &edges, const QStringList &captions)
 {
-    canvas.filledRectangle(0, 700, 10000, 1100, bandGrey);
+    canvas.filledRectangle(0, 700, 10000, 1100, PageSkeleton::bandGrey);
     canvas.rectangle(0, 700, 10000, 1100);
     canvas.setFont(9, false);
     for (int c = 0; c < captions.size(); ++c) {
