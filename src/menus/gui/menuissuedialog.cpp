@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "menus/gui/coststrip.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -157,21 +158,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     left->addStretch(1);
 
     // Right: the cost strip, the lines and their value.
-    auto *strip = new QHBoxLayout;
-    for (int m = 0; m < 3; ++m) {
-        m_mealCosts[m] = readOnly(QStringLiteral("mealCost%1").arg(m + 1), 60, this);
-        if (!mealNames[m]) {
-            m_mealCosts[m]->hide();
-            continue;
-        }
-        strip->addWidget(new QLabel(*mealNames[m] + QLatin1Char(':'), this));
-        strip->addWidget(m_mealCosts[m]);
-        strip->addSpacing(6);
-    }
-    m_portion = readOnly(QStringLiteral("portionCost"), 60, this);
-    strip->addWidget(new QLabel(QStringLiteral("Porcja:"), this));
-    strip->addWidget(m_portion);
-    strip->addStretch(1);
+    m_costStrip = new CostStrip(mealNames, CostStrip::Look::Issue, this);
 
     m_model = new IssueLinesModel(MenuIssue::layout(), this);
     m_lines = new GridView(this);
@@ -202,7 +189,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     buttons->addWidget(cancel);
 
     auto *rightColumn = new QVBoxLayout;
-    rightColumn->addLayout(strip);
+    rightColumn->addWidget(m_costStrip);
     rightColumn->addWidget(m_lines, 1);
     rightColumn->addLayout(totalRow);
     rightColumn->addLayout(buttons);
@@ -243,12 +230,15 @@ void MenuIssueDialog::refresh()
     m_model->setRecords(view.lines);
     m_lines->selectRow(row);
     // While a product is short the figures would be of a menu that cannot be issued.
-    for (int m = 0; m < 3; ++m)
-        m_mealCosts[m]->setText(
-            view.shortage ? QString()
-                          : Numbers::format(view.figures.portionCost[m], Numbers::Format::Plain2));
-    m_portion->setText(
-        view.shortage ? QString() : Numbers::format(view.figures.portion, Numbers::Format::Plain2));
+    if (view.shortage) {
+        m_costStrip->clear();
+    } else {
+        std::array<QString, 3> mealCosts;
+        for (int m = 0; m < 3; ++m)
+            mealCosts[m] = Numbers::format(view.figures.portionCost[m], Numbers::Format::Plain2);
+        m_costStrip->showCosts(mealCosts,
+                               Numbers::format(view.figures.portion, Numbers::Format::Plain2));
+    }
     m_total->setText(
         view.shortage ? QString() : Numbers::format(view.figures.total, Numbers::Format::Grouped2));
     m_confirm->setEnabled(!view.shortage);
