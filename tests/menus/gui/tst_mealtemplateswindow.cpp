@@ -179,10 +179,8 @@ void TestMealTemplatesWindow::wzorceBuildsTheSelectedDay()
     standardTemplates();
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, 0)"),
                       {QStringLiteral("2026-03-10")}));
-    auto window = makeMainWindow(*m_fixture, m_prompter);
-    QVERIFY(showActive(window.get()));
-    window->tabs()->setCurrentIndex(0);
-    QApplication::processEvents();
+    auto window = openMainWindow(*m_fixture, m_prompter, 0);
+    QVERIFY(window);
 
     QString seen;
     bool saved = false;
