@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpacerItem>
 
 CostStrip::CostStrip(const MealNames &names, Look look, QWidget *parent) : QWidget(parent)
 {
@@ -45,8 +46,10 @@ CostStrip::CostStrip(const MealNames &names, Look look, QWidget *parent) : QWidg
         m_costs[m]->setVisible(named);
         strip->addWidget(m_labels[m]);
         strip->addWidget(m_costs[m]);
-        if (look == Look::Issue && named)
-            strip->addSpacing(6);
+        if (look == Look::Issue && named) {
+            m_gaps[m] = new QSpacerItem(6, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            strip->addSpacerItem(m_gaps[m]);
+        }
     }
     m_day = field(small ? QStringLiteral("dayCost") : QStringLiteral("portionCost"));
     strip->addWidget(label(small ? QStringLiteral("Razem:") : QStringLiteral("Porcja:"), false));
@@ -59,7 +62,11 @@ void CostStrip::hideMealCosts()
     for (int m = 0; m < 3; ++m) {
         m_labels[m]->hide();
         m_costs[m]->hide();
+        // A hidden field takes its place away; the gap after it has to be taken too.
+        if (m_gaps[m])
+            m_gaps[m]->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     }
+    layout()->invalidate();
 }
 
 void CostStrip::showCosts(const std::array<QString, 3> &meals, const QString &day)

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QLineEdit;
+class QSpacerItem;
 
 // The cost of one portion of each named meal and of the whole day, in a row above a menu's
 // lines: in the composer, the templates window and the issue dialog. A meal without a name shows
@@ -39,5 +40,6 @@ public:
 private:
     std::array<QLabel *, 3> m_labels{};
     std::array<QLineEdit *, 3> m_costs{};
+    std::array<QSpacerItem *, 3> m_gaps{};
     QLineEdit *m_day = nullptr;
 };
