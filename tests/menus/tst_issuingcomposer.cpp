@@ -1,12 +1,11 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "killedchild.h"
+#include "kitchenfixture.h"
 #include "menus/menucomposer.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
-#include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockledger.h"
@@ -87,14 +86,13 @@ private:
     QVariant value(const QString &sql, const QVariantList &params = {});
     void checkLedger();
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
 };
 
 void TestIssuingComposer::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2026, 3, 5));
+    QVERIFY(m_fixture->ready());
 }
 
 void TestIssuingComposer::cleanup()
@@ -104,20 +102,9 @@ void TestIssuingComposer::cleanup()
 
 int TestIssuingComposer::deliver(const QString &name, float quantity, float price)
 {
-    Delivery::Input input;
-    input.document = QStringLiteral("FV 7");
-    input.date = QStringLiteral("2026-03-01");
-    input.name = name;
-    input.unit = QStringLiteral("kg");
-    input.quantity = Numbers::plainText(quantity);
-    input.price = Numbers::plainText(price);
-    const auto recorded = Delivery::record(db(), input);
-    const auto *line = std::get_if<Delivery::Recorded>(&recorded);
+    const int product = m_fixture->deliver(name, quantity, price, QStringLiteral("FV 7"));
     // Issued to the hundredth.
-    if (!line ||
-        !db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=7 WHERE ID=?"), {line->productId}))
-        return -1;
-    return line->productId;
+    return product > 0 && m_fixture->setRound(product, 7) ? product : -1;
 }
 
 std::unique_ptr<MenuComposer> TestIssuingComposer::composer(bool perMeal)

@@ -1,11 +1,9 @@
 #include "core/database.h"
 #include "core/numbers.h"
 #include "killedchild.h"
+#include "kitchenfixture.h"
 #include "menus/menuissue.h"
-#include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
-#include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/stockcorrection.h"
 #include "warehouse/stockissue.h"
@@ -96,14 +94,13 @@ private:
     StockLedger::Totals totals(int productId);
     void checkLedger();
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
 };
 
 void TestMenuIssue::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2026, 3, 5));
+    QVERIFY(m_fixture->ready());
 }
 
 void TestMenuIssue::cleanup()
@@ -115,17 +112,8 @@ int TestMenuIssue::deliver(const QString &name, const Receipts &receipts)
 {
     int id = 0;
     for (const Receipt &receipt : receipts) {
-        Delivery::Input input;
-        input.document = QStringLiteral("FV 1");
-        input.date = QStringLiteral("2026-03-01");
-        input.name = name;
-        input.unit = QStringLiteral("kg");
-        input.quantity = Numbers::plainText(receipt.quantity);
-        input.price = Numbers::plainText(receipt.price);
-        const auto recorded = Delivery::record(db(), input);
-        if (const auto *line = std::get_if<Delivery::Recorded>(&recorded))
-            id = line->productId;
-        else
+        id = m_fixture->deliver(name, receipt.quantity, receipt.price, QStringLiteral("FV 1"));
+        if (id < 0)
             return -1;
     }
     return id;

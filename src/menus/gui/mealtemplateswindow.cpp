@@ -1,5 +1,4 @@
 #include "menus/gui/mealtemplateswindow.h"
-#include "menus/gui/mealallergenlabel.h"
 
 #include "core/database.h"
 #include "core/gui/datefield.h"
@@ -13,7 +12,10 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "menus/gui/coststrip.h"
+#include "menus/gui/linegrid.h"
 #include "menus/gui/mealallergenlabel.h"
+#include "menus/gui/mealnutritiontable.h"
 #include "settings/settingsrecord.h"
 
 #include <QEvent>
@@ -28,17 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setAlignment(Qt::AlignRight);
-    ReadOnlyField::paint(field);
-    return field;
-}
 
 QToolButton *smallPicture(const QString &name, QWidget *parent)
 {
@@ -107,71 +98,16 @@ MealTemplatesWindow::MealTemplatesWindow(Database &database, Prompter &prompter,
     left->addStretch(1);
 
     // Right: the costs, the proposed lines and their total.
-    m_costStrip = new QWidget(this);
-    QFont stripFont = m_costStrip->font();
-    stripFont.setPointSize(10);
-    m_costStrip->setFont(stripFont);
-    // Each field 30 twips after its label, each next label 90 twips after the field before;
-    // a meal without a name leaves no gap.
-    auto *strip = new QHBoxLayout(m_costStrip);
-    strip->setContentsMargins(Twips::toPixels(90), 0, 0, 0);
-    strip->setSpacing(Twips::toPixels(30));
-    const auto stripLabel = [this](const QString &text, bool first) {
-        auto *label = new QLabel(text, m_costStrip);
-        label->setIndent(first ? 0 : Twips::toPixels(90));
-        return label;
-    };
-    bool first = true;
-    for (int m = 0; m < 3; ++m) {
-        m_costLabels[m] = stripLabel(m_names[m].value_or(QString()) + QLatin1Char(':'),
-                                     first && m_names[m].has_value());
-        first = first && !m_names[m];
-        m_costs[m] = readOnlyNumber(QStringLiteral("mealCost%1").arg(m + 1), m_costStrip);
-        m_costs[m]->setFixedSize(60, Twips::toPixels(300));
-        strip->addWidget(m_costLabels[m]);
-        strip->addWidget(m_costs[m]);
-    }
-    m_dayCost = readOnlyNumber(QStringLiteral("dayCost"), m_costStrip);
-    m_dayCost->setFixedSize(60, Twips::toPixels(300));
-    strip->addWidget(stripLabel(QStringLiteral("Razem:"), false));
-    strip->addWidget(m_dayCost);
-    strip->addStretch(1);
-
-    m_header = new QLabel(QStringLiteral("Karmilon"), this);
-    QFont bold = m_header->font();
-    bold.setBold(true);
-    m_header->setFont(bold);
+    m_costStrip = new CostStrip(m_names, CostStrip::Look::Templates, this);
     m_linesModel = new LinesModel(MealTemplates::lineLayout(), this);
-    m_lines = new GridView(this);
-    m_lines->setObjectName(QStringLiteral("proposedLines"));
-    m_lines->setTableModel(m_linesModel);
-    m_totalLabel = new QLabel(QStringLiteral("Całkowity, szacunkowy koszt produktów:"), this);
-    m_total = readOnlyNumber(QStringLiteral("totalCost"), this);
-    m_total->setFixedWidth(100);
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addStretch(1);
-    totalRow->addWidget(m_totalLabel);
-    totalRow->addWidget(m_total);
+    m_lineGrid = new LineGrid(QStringLiteral("proposedLines"), m_linesModel,
+                              QStringLiteral("Całkowity, szacunkowy koszt produktów:"), this);
     auto *right = new QVBoxLayout;
     right->addWidget(m_costStrip);
-    right->addWidget(m_header, 0, Qt::AlignHCenter);
-    right->addWidget(m_lines, 1);
-    right->addLayout(totalRow);
+    right->addWidget(m_lineGrid, 1);
 
     // Bottom left: nutrition of one portion.
-    m_nutritionModel = new NutritionModel(MenuComposer::nutritionLayout(), this);
-    m_nutrition = new GridView(this);
-    m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
-    m_nutrition->setTableModel(m_nutritionModel, 330);
-    m_nutrition->setSelectionMode(QAbstractItemView::NoSelection);
-    m_nutrition->setFocusPolicy(Qt::NoFocus);
-    m_nutrition->setFixedHeight(Twips::toPixels(330 + 4 * 270) + 8);
-    m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 800) + 8);
-    m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Meals without a name take no column; with only the first meal, only "Razem" stays.
-    for (int m = 0; m < 3; ++m)
-        m_nutrition->setColumnHidden(1 + m, !m_names[m] || (!m_names[1] && !m_names[2]));
+    m_nutrition = new MealNutritionTable(m_names, {.takesFocus = false}, this);
 
     m_save = new QPushButton(QStringLiteral("&Zapisz"), this);
     m_save->setObjectName(QStringLiteral("saveButton"));
@@ -330,13 +266,10 @@ void MealTemplatesWindow::chooseDate(const QString &date)
 
 void MealTemplatesWindow::showPanels(bool visible)
 {
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < 3; ++m)
         m_frames[m]->setVisible(visible && m_names[m].has_value());
-        m_costLabels[m]->setVisible(m_names[m].has_value());
-        m_costs[m]->setVisible(m_names[m].has_value());
-    }
-    for (QWidget *panel : std::initializer_list<QWidget *>{
-             m_costStrip, m_lines, m_nutrition, m_cancel, m_save, m_header, m_totalLabel, m_total})
+    for (QWidget *panel :
+         std::initializer_list<QWidget *>{m_costStrip, m_lineGrid, m_nutrition, m_cancel, m_save})
         panel->setVisible(visible);
     m_takenLabel->setVisible(!visible);
 }
@@ -398,17 +331,19 @@ void MealTemplatesWindow::refresh()
     const MealTemplates::Proposal proposal = std::holds_alternative<MealTemplates::Proposal>(read)
                                                  ? std::get<MealTemplates::Proposal>(read)
                                                  : MealTemplates::Proposal();
+    std::array<QString, 3> mealCosts;
     for (int m = 0; m < 3; ++m) {
         m_frames[m]->setTitle(m_templates.caption(m));
-        m_costs[m]->setText(
-            Numbers::format(proposal.figures.portionCost[m], Numbers::Format::Plain2));
+        mealCosts[m] = Numbers::format(proposal.figures.portionCost[m], Numbers::Format::Plain2);
     }
-    m_dayCost->setText(Numbers::format(proposal.figures.portionSum, Numbers::Format::Plain2));
-    m_total->setText(Numbers::format(proposal.figures.total, Numbers::Format::Grouped2));
+    m_costStrip->showCosts(mealCosts,
+                           Numbers::format(proposal.figures.portionSum, Numbers::Format::Plain2));
+    m_lineGrid->total()->setText(
+        Numbers::format(proposal.figures.total, Numbers::Format::Grouped2));
     m_linesModel->setRecords(proposal.lines);
     if (!proposal.lines.isEmpty())
-        m_lines->selectRow(0);
-    m_nutritionModel->setRecords(m_templates.nutritionRows(proposal));
+        m_lineGrid->grid()->selectRow(0);
+    m_nutrition->setRows(m_templates.nutritionRows(proposal));
     showAllergens(proposal);
 }
 
@@ -445,15 +380,17 @@ void MealTemplatesWindow::addHints(HintBar &hints)
     hints.add(m_calendar, QStringLiteral(" Kliknij by otworzyć kalendarz."));
     for (int m = 0; m < 3; ++m) {
         const QString name = m_names[m].value_or(QString());
-        hints.add(m_costs[m], QStringLiteral(" Średni koszt posiłku ") + name + QLatin1Char('.'));
+        hints.add(m_costStrip->mealCost(m),
+                  QStringLiteral(" Średni koszt posiłku ") + name + QLatin1Char('.'));
         hints.add(m_dishes[m], QStringLiteral(" Wprowadź opis posiłku ") + name + QLatin1Char('.'));
         hints.add(m_previous[m], QStringLiteral(" Przesuń na poprzedni posiłek."));
         hints.add(m_next[m], QStringLiteral(" Przesuń na następny posiłek."));
         hints.add(m_remove[m],
                   QStringLiteral(" Usuń ") + name + QStringLiteral(" z listy wzorców."));
     }
-    hints.add(m_dayCost, QStringLiteral(" Średni koszt dziennego żywienia."));
-    hints.add(m_lines, QStringLiteral(" Lista produktów użytych do skomponowania posiłków."));
-    hints.add(m_total, QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
-    hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
+    hints.add(m_costStrip->dayCost(), QStringLiteral(" Średni koszt dziennego żywienia."));
+    hints.add(m_lineGrid->grid(),
+              QStringLiteral(" Lista produktów użytych do skomponowania posiłków."));
+    hints.add(m_lineGrid->total(), QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
+    hints.add(m_nutrition->grid(), QStringLiteral(" Wartości odżywcze planowanego posiłku."));
 }

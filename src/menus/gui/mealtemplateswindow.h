@@ -8,10 +8,12 @@
 
 #include <array>
 
+class CostStrip;
 class Database;
-class GridView;
 class HintBar;
+class LineGrid;
 class MealAllergenLabel;
+class MealNutritionTable;
 class Prompter;
 class QGroupBox;
 class QLabel;
@@ -52,7 +54,6 @@ private:
     void addHints(HintBar &hints);
 
     using LinesModel = RecordTableModel<MealTemplates::ProposedLine>;
-    using NutritionModel = RecordTableModel<MenuComposer::NutrientRow>;
 
     Database &m_database;
     Prompter &m_prompter;
@@ -71,17 +72,10 @@ private:
     std::array<QPlainTextEdit *, 3> m_dishes{};
     std::array<QLineEdit *, 3> m_children{};
     std::array<QLineEdit *, 3> m_staff{};
-    QWidget *m_costStrip = nullptr;
-    std::array<QLabel *, 3> m_costLabels{};
-    std::array<QLineEdit *, 3> m_costs{};
-    QLineEdit *m_dayCost = nullptr;
-    QLabel *m_header = nullptr;
+    CostStrip *m_costStrip = nullptr;
     LinesModel *m_linesModel = nullptr;
-    GridView *m_lines = nullptr;
-    QLabel *m_totalLabel = nullptr;
-    QLineEdit *m_total = nullptr;
-    NutritionModel *m_nutritionModel = nullptr;
-    GridView *m_nutrition = nullptr;
+    LineGrid *m_lineGrid = nullptr;
+    MealNutritionTable *m_nutrition = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
     QLabel *m_takenLabel = nullptr;

@@ -13,7 +13,10 @@
 #include "core/prompter.h"
 #include "core/recordtablemodel.h"
 #include "core/twips.h"
+#include "menus/gui/coststrip.h"
+#include "menus/gui/linegrid.h"
 #include "menus/gui/mealallergenlabel.h"
+#include "menus/gui/mealnutritiontable.h"
 #include "menus/gui/menulinedialog.h"
 #include "menus/gui/stocklinedialog.h"
 #include "menus/mealtemplates.h"
@@ -35,21 +38,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-QLineEdit *readOnlyNumber(const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setAlignment(Qt::AlignRight);
-    ReadOnlyField::paint(field);
-    return field;
-}
-
-} // namespace
 
 MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
                                        const SettingsRecord &settings, const QString &date,
@@ -101,67 +89,25 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
 
     // Right: costs, lines and the total.
     m_rightPane = new QWidget(this);
-    m_costStrip = new QWidget(m_rightPane);
-    auto *strip = new QHBoxLayout(m_costStrip);
-    strip->setContentsMargins(0, 0, 0, 0);
-    for (int m = 0; m < 3; ++m) {
-        m_costLabels[m] = new QLabel(m_costStrip);
-        m_costLabels[m]->setObjectName(QStringLiteral("mealCostLabel%1").arg(m + 1));
-        m_costs[m] = readOnlyNumber(QStringLiteral("mealCost%1").arg(m + 1), m_costStrip);
-        m_costs[m]->setFixedWidth(60);
-        strip->addWidget(m_costLabels[m]);
-        strip->addWidget(m_costs[m]);
-    }
-    m_portion = readOnlyNumber(QStringLiteral("portionCost"), m_costStrip);
-    m_portion->setFixedWidth(60);
-    strip->addWidget(new QLabel(QStringLiteral("Porcja:"), m_costStrip));
-    strip->addWidget(m_portion);
-    strip->addStretch(1);
-
+    m_costStrip = new CostStrip(m_names, CostStrip::Look::Composer, m_rightPane);
+    // Issuing without meals has one day: only "Porcja:" stays.
+    if (issuing() && !m_perMeal)
+        m_costStrip->hideMealCosts();
     m_linesModel = new LinesModel(MenuComposer::lineLayout(mode), this);
-    m_lines = new GridView(m_rightPane);
-    m_lines->setObjectName(QStringLiteral("menuLines"));
-    m_lines->setTableModel(m_linesModel);
-    m_total = readOnlyNumber(QStringLiteral("totalCost"), m_rightPane);
-    m_total->setFixedWidth(100);
-    auto *header = new QLabel(QStringLiteral("Karmilon"), m_rightPane);
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addStretch(1);
-    totalRow->addWidget(new QLabel(issuing()
-                                       ? QStringLiteral("Całkowity koszt produktów:")
-                                       : QStringLiteral("Całkowity, szacunkowy koszt produktów:"),
-                                   m_rightPane));
-    totalRow->addWidget(m_total);
+    m_lineGrid = new LineGrid(QStringLiteral("menuLines"), m_linesModel,
+                              issuing() ? QStringLiteral("Całkowity koszt produktów:")
+                                        : QStringLiteral("Całkowity, szacunkowy koszt produktów:"),
+                              m_rightPane);
+    m_lines = m_lineGrid->grid();
     auto *right = new QVBoxLayout(m_rightPane);
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(m_costStrip);
-    right->addWidget(header, 0, Qt::AlignHCenter);
-    right->addWidget(m_lines, 1);
-    right->addLayout(totalRow);
+    right->addWidget(m_lineGrid, 1);
 
-    // Bottom left: nutrition.
-    m_nutritionModel = new NutritionModel(MenuComposer::nutritionLayout(), this);
-    m_nutrition = new GridView(this);
-    m_nutrition->setObjectName(QStringLiteral("nutritionTable"));
-    m_nutrition->setTableModel(m_nutritionModel, 330);
-    m_nutrition->setSelectionMode(QAbstractItemView::NoSelection);
-    m_nutrition->setFixedHeight(Twips::toPixels(330 + 4 * 270) + 8);
-    // Wider than 650 twips, so that a day's energy in thousands fits its column.
-    m_nutrition->setFixedWidth(Twips::toPixels(1900 + 4 * 800) + 8);
-    m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Meals without a name take no column; with only the first meal, only "Razem" stays. Issuing
-    // without meals has only the day's figures.
-    for (int m = 0; m < 3; ++m)
-        m_nutrition->setColumnHidden(1 + m, !m_names[m] || (!m_names[1] && !m_names[2]) ||
-                                                (issuing() && !m_perMeal));
-    if (issuing()) {
-        m_nutrition->setColumnWidth(0, Twips::toPixels(2700));
-        m_nutrition->setFixedWidth(Twips::toPixels(2700 + 4 * 800) + 8);
-    }
+    // Bottom left: nutrition. Issuing without meals has only the day's figures.
+    m_nutrition = new MealNutritionTable(
+        m_names, {.dayOnly = issuing() && !m_perMeal, .wideNames = issuing(), .takesFocus = true},
+        this);
 
     m_closedLabel = new QLabel(MenuComposer::closedDayText, this);
     m_closedLabel->setObjectName(QStringLiteral("closedDayLabel"));
@@ -365,14 +311,8 @@ void MenuComposerWindow::chooseDate(const QString &date)
 
 void MenuComposerWindow::showEditing(bool visible)
 {
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < 3; ++m)
         m_frames[m]->setVisible(visible && m_names[m].has_value());
-        // Issuing without meals has one day: only "Porcja:" stays.
-        const bool costShown = m_names[m].has_value() && (!issuing() || m_perMeal);
-        m_costLabels[m]->setVisible(costShown);
-        m_costs[m]->setVisible(costShown);
-        m_costLabels[m]->setText(m_names[m].value_or(QString()) + QLatin1Char(':'));
-    }
     m_costStrip->setVisible(visible);
     m_nutrition->setVisible(visible);
     m_rightPane->setVisible(visible);
@@ -423,11 +363,9 @@ void MenuComposerWindow::perPortion()
     // of zero.
     if (!m_composer.menuId()) {
         m_shown = {};
-        for (QLineEdit *field : m_costs)
-            field->clear();
-        m_portion->clear();
-        m_total->clear();
-        m_nutritionModel->setRecords(MenuComposer::nutritionLabels());
+        m_costStrip->clear();
+        m_lineGrid->total()->clear();
+        m_nutrition->setRows(MenuComposer::nutritionLabels());
         return;
     }
     if (issuing()) {
@@ -438,11 +376,12 @@ void MenuComposerWindow::perPortion()
     } else {
         m_shown = NutritionCost::perPortion(m_working, portions());
     }
-    for (int m = 0; m < 3; ++m)
-        m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
-    m_portion->setText(NutritionCost::dayCostText(m_shown.day));
-    m_total->setText(NutritionCost::totalText(m_shown.total));
-    m_nutritionModel->setRecords(MenuComposer::nutritionRows(m_shown));
+    m_costStrip->showCosts({NutritionCost::mealCostText(m_shown.mealCost[0]),
+                            NutritionCost::mealCostText(m_shown.mealCost[1]),
+                            NutritionCost::mealCostText(m_shown.mealCost[2])},
+                           NutritionCost::dayCostText(m_shown.day));
+    m_lineGrid->total()->setText(NutritionCost::totalText(m_shown.total));
+    m_nutrition->setRows(MenuComposer::nutritionRows(m_shown));
 }
 
 void MenuComposerWindow::addSelectedProduct()
@@ -679,7 +618,7 @@ void MenuComposerWindow::addHints(HintBar &hints)
                                   QStringLiteral(" dla personelu."));
         hints.add(m_asTemplate[m], QStringLiteral(" Zaznacz pole by zapisać ") + name +
                                        QStringLiteral(" do bazy wzorców posiłków."));
-        hints.add(m_costs[m], QStringLiteral(" Średni koszt posiłku ") + name);
+        hints.add(m_costStrip->mealCost(m), QStringLiteral(" Średni koszt posiłku ") + name);
     }
     hints.add(m_warehouse,
               QStringLiteral(
@@ -688,15 +627,15 @@ void MenuComposerWindow::addHints(HintBar &hints)
               QStringLiteral(" Kliknij by dodać wskazany produkt do planowanego posiłku."));
     hints.add(findChild<QPushButton *>(QStringLiteral("removeLineButton")),
               QStringLiteral(" Kliknij by usunąć wskazany produkt z listy."));
-    hints.add(m_portion, QStringLiteral(" Średni koszt dziennego żywienia."));
+    hints.add(m_costStrip->dayCost(), QStringLiteral(" Średni koszt dziennego żywienia."));
     // An issued line cannot be changed, so the issuing window offers no double click.
     hints.add(m_lines, issuing()
                            ? QStringLiteral(" Lista produktów użytych do skomponowania posiłków. "
                                             "Aby zmienić ilość, usuń produkt i dodaj go ponownie.")
                            : QStringLiteral(" Lista produktów użytych do skomponowania posiłków. "
                                             "Kliknij dwa razy by poprawić ilość."));
-    hints.add(m_total, QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
-    hints.add(m_nutrition, QStringLiteral(" Wartości odżywcze planowanego posiłku."));
+    hints.add(m_lineGrid->total(), QStringLiteral(" Całkowity koszt zaplanowanych posiłków."));
+    hints.add(m_nutrition->grid(), QStringLiteral(" Wartości odżywcze planowanego posiłku."));
 }
 
 void MenuComposerWindow::reportFailedWrite()

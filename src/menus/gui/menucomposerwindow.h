@@ -8,9 +8,12 @@
 
 #include <array>
 
+class CostStrip;
 class GridView;
 class HintBar;
+class LineGrid;
 class MealAllergenLabel;
+class MealNutritionTable;
 class Prompter;
 class QCheckBox;
 class QGroupBox;
@@ -71,7 +74,6 @@ private:
 
     using WarehouseModel = RecordTableModel<MenuComposer::StockItem>;
     using LinesModel = RecordTableModel<MenuComposer::PlannedLine>;
-    using NutritionModel = RecordTableModel<MenuComposer::NutrientRow>;
 
     Database &m_database;
     Prompter &m_prompter;
@@ -94,16 +96,12 @@ private:
     WarehouseModel *m_warehouseModel = nullptr;
     GridView *m_warehouse = nullptr;
     QLineEdit *m_search = nullptr;
-    QWidget *m_costStrip = nullptr;
-    std::array<QLabel *, 3> m_costLabels{};
-    std::array<QLineEdit *, 3> m_costs{};
-    QLineEdit *m_portion = nullptr;
     QWidget *m_rightPane = nullptr;
+    CostStrip *m_costStrip = nullptr;
     LinesModel *m_linesModel = nullptr;
+    LineGrid *m_lineGrid = nullptr;
     GridView *m_lines = nullptr;
-    QLineEdit *m_total = nullptr;
-    NutritionModel *m_nutritionModel = nullptr;
-    GridView *m_nutrition = nullptr;
+    MealNutritionTable *m_nutrition = nullptr;
     std::array<QList<MenuComposer::MealTemplate>, 3> m_templates;
     std::array<int, 3> m_templateAt{};
 };

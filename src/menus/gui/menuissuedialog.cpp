@@ -4,10 +4,12 @@
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/readonlyfield.h"
+#include "menus/gui/figurefield.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "menus/gui/coststrip.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -79,13 +81,6 @@ protected:
     }
 };
 
-QLineEdit *readOnly(const QString &name, int width, QWidget *parent)
-{
-    QLineEdit *field = ReadOnlyField::lineEdit(parent, name, Qt::AlignRight);
-    field->setFixedWidth(width);
-    return field;
-}
-
 } // namespace
 
 MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
@@ -100,7 +95,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
 
     auto *dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(QStringLiteral("Karmilon na dzień:"), this));
-    QLineEdit *date = readOnly(QStringLiteral("dateField"), 100, this);
+    QLineEdit *date = FigureField::create(QStringLiteral("dateField"), 100, this);
     date->setAlignment(Qt::AlignLeft);
     date->setText(menu.date);
     dateRow->addWidget(date);
@@ -120,12 +115,12 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
         dishes->setFixedHeight(40);
         auto *counts = new QHBoxLayout;
         counts->addWidget(new QLabel(QStringLiteral("Liczba posiłków dla dzieci:"), frame));
-        QLineEdit *children = readOnly(QStringLiteral("children%1").arg(m + 1), 50, frame);
+        QLineEdit *children = FigureField::create(QStringLiteral("children%1").arg(m + 1), 50, frame);
         children->setText(QString::number(menu.children[m]));
         counts->addWidget(children);
         counts->addSpacing(12);
         counts->addWidget(new QLabel(QStringLiteral("personelu:"), frame));
-        QLineEdit *staff = readOnly(QStringLiteral("staff%1").arg(m + 1), 50, frame);
+        QLineEdit *staff = FigureField::create(QStringLiteral("staff%1").arg(m + 1), 50, frame);
         staff->setText(QString::number(menu.staff[m]));
         counts->addWidget(staff);
         counts->addStretch(1);
@@ -141,7 +136,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     for (int k = 0; k < 4; ++k) {
         const QString caption = nutritionCaptions.at(k);
         const qsizetype gap = caption.indexOf(QLatin1Char(' '));
-        QLineEdit *value = readOnly(QStringLiteral("nutritionValue%1").arg(k), 90, nutrition);
+        QLineEdit *value = FigureField::create(QStringLiteral("nutritionValue%1").arg(k), 90, nutrition);
         value->setText(Numbers::format(menu.nutrition[k], Numbers::Format::Grouped1));
         nutritionGrid->addWidget(new QLabel(caption.left(gap), nutrition), k, 0);
         nutritionGrid->addWidget(value, k, 1);
@@ -152,21 +147,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     left->addStretch(1);
 
     // Right: the cost strip, the lines and their value.
-    auto *strip = new QHBoxLayout;
-    for (int m = 0; m < 3; ++m) {
-        m_mealCosts[m] = readOnly(QStringLiteral("mealCost%1").arg(m + 1), 60, this);
-        if (!mealNames[m]) {
-            m_mealCosts[m]->hide();
-            continue;
-        }
-        strip->addWidget(new QLabel(*mealNames[m] + QLatin1Char(':'), this));
-        strip->addWidget(m_mealCosts[m]);
-        strip->addSpacing(6);
-    }
-    m_portion = readOnly(QStringLiteral("portionCost"), 60, this);
-    strip->addWidget(new QLabel(QStringLiteral("Porcja:"), this));
-    strip->addWidget(m_portion);
-    strip->addStretch(1);
+    m_costStrip = new CostStrip(mealNames, CostStrip::Look::Issue, this);
 
     m_model = new IssueLinesModel(MenuIssue::layout(), this);
     m_lines = new GridView(this);
@@ -181,7 +162,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     m_prices->setObjectName(QStringLiteral("priceList"));
     m_prices->hide();
 
-    m_total = readOnly(QStringLiteral("totalValue"), 100, this);
+    m_total = FigureField::create(QStringLiteral("totalValue"), 100, this);
     auto *totalRow = new QHBoxLayout;
     totalRow->addStretch(1);
     totalRow->addWidget(new QLabel(QStringLiteral("Wartość:"), this));
@@ -197,7 +178,7 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     buttons->addWidget(cancel);
 
     auto *rightColumn = new QVBoxLayout;
-    rightColumn->addLayout(strip);
+    rightColumn->addWidget(m_costStrip);
     rightColumn->addWidget(m_lines, 1);
     rightColumn->addLayout(totalRow);
     rightColumn->addLayout(buttons);
@@ -237,13 +218,16 @@ void MenuIssueDialog::refresh()
     const MenuIssue::View &view = std::get<MenuIssue::View>(read);
     m_model->setRecords(view.lines);
     m_lines->selectRow(row);
+    // While a product is short the figures would be of a menu that cannot be issued.
     const std::optional<NutritionCost::IssueFigures> figures = view.shownFigures();
-    for (int m = 0; m < 3; ++m)
-        m_mealCosts[m]->setText(
-            figures ? Numbers::format(figures->portionCost[m], Numbers::Format::Plain2)
-                    : QString());
-    m_portion->setText(figures ? Numbers::format(figures->portion, Numbers::Format::Plain2)
-                               : QString());
+    if (!figures) {
+        m_costStrip->clear();
+    } else {
+        std::array<QString, 3> mealCosts;
+        for (int m = 0; m < 3; ++m)
+            mealCosts[m] = Numbers::format(figures->portionCost[m], Numbers::Format::Plain2);
+        m_costStrip->showCosts(mealCosts, Numbers::format(figures->portion, Numbers::Format::Plain2));
+    }
     m_total->setText(figures ? Numbers::format(figures->total, Numbers::Format::Grouped2)
                              : QString());
     m_confirm->setEnabled(!view.shortage);

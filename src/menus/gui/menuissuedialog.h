@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+class CostStrip;
 class GridView;
 class HintBar;
 class Prompter;
@@ -43,8 +44,7 @@ private:
     QListWidget *m_prices = nullptr;
     QList<float> m_offered;
     int m_pricedRow = -1;
-    std::array<QLineEdit *, 3> m_mealCosts{};
-    QLineEdit *m_portion = nullptr;
+    CostStrip *m_costStrip = nullptr;
     QLineEdit *m_total = nullptr;
     QPushButton *m_confirm = nullptr;
 };

@@ -1,16 +1,13 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/numbers.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
-#include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
-#include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
 #include "windowfixture.h"
 
@@ -67,17 +64,16 @@ private:
     void addLine(MenuComposerWindow &composer, int row, const QString &quantity, int priceRow,
                  QString *refusedWith = nullptr);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TestIssuingComposerWindow::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate::currentDate()));
-    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=0")));
+    m_fixture = std::make_unique<KitchenFixture>(QDate::currentDate());
+    QVERIFY(m_fixture->ready());
+    QVERIFY(m_fixture->setPlanning(false));
     m_prompter.clear();
 }
 
@@ -89,30 +85,16 @@ void TestIssuingComposerWindow::cleanup()
 
 int TestIssuingComposerWindow::deliver(const QString &name, float quantity, float price)
 {
-    Delivery::Input input;
-    input.document = QStringLiteral("FV 3");
-    input.date = QStringLiteral("2026-03-01");
-    input.name = name;
-    input.unit = QStringLiteral("kg");
-    input.quantity = Numbers::plainText(quantity);
-    input.price = Numbers::plainText(price);
-    const auto recorded = Delivery::record(db(), input);
-    const auto *line = std::get_if<Delivery::Recorded>(&recorded);
-    if (!line || !db().exec(QStringLiteral("UPDATE K_Magazyn SET Round=7")))
-        return -1;
-    return line->productId;
+    const int product = m_fixture->deliver(name, quantity, price);
+    return product > 0 && m_fixture->setRound(product, 7) ? product : -1;
 }
 
 bool TestIssuingComposerWindow::openWindow(bool perMeal)
 {
-    if (!db().exec(QStringLiteral("UPDATE K_Ustawienia SET PdoP=?"), {perMeal ? 1 : 0}))
+    if (!m_fixture->setPerMeal(perMeal))
         return false;
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    if (!showActive(m_window.get()))
-        return false;
-    m_window->tabs()->setCurrentIndex(0);
-    QApplication::processEvents();
-    return true;
+    m_window = openMainWindow(*m_fixture, m_prompter, 0);
+    return m_window != nullptr;
 }
 
 void TestIssuingComposerWindow::compose(const std::function<void(MenuComposerWindow &)> &steps)

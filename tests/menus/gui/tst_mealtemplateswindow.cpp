@@ -4,13 +4,13 @@
 #include "core/gui/hintbar.h"
 #include "core/numbers.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "menus/gui/mealtemplateswindow.h"
 #include "menus/gui/menustab.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
 #include "warehouse/productallergens.h"
 #include "windowfixture.h"
 
@@ -77,17 +77,16 @@ private:
     }
     static QString gridText(GridView *grid);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     std::unique_ptr<SettingsRecord> m_settings;
     ScriptedPrompter m_prompter;
 };
 
 void TestMealTemplatesWindow::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
-    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=1")));
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2026, 3, 5));
+    QVERIFY(m_fixture->ready());
+    QVERIFY(m_fixture->setPlanning(true));
     m_settings = std::make_unique<SettingsRecord>(db());
     QVERIFY(m_settings->load());
     m_prompter.clear();
@@ -180,10 +179,8 @@ void TestMealTemplatesWindow::wzorceBuildsTheSelectedDay()
     standardTemplates();
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit) VALUES (?, 0)"),
                       {QStringLiteral("2026-03-10")}));
-    auto window = makeMainWindow(*m_fixture, m_prompter);
-    QVERIFY(showActive(window.get()));
-    window->tabs()->setCurrentIndex(0);
-    QApplication::processEvents();
+    auto window = openMainWindow(*m_fixture, m_prompter, 0);
+    QVERIFY(window);
 
     QString seen;
     bool saved = false;

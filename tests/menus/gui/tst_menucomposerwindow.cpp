@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/gui/gridview.h"
+#include "kitchenfixture.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menulinedialog.h"
 #include "modaldriver.h"
@@ -7,7 +8,6 @@
 #include "settings/kitchenoptions.h"
 #include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
 #include "warehouse/productallergens.h"
 #include "windowfixture.h"
 
@@ -126,17 +126,16 @@ private:
     QString tableText(const QString &table);
     QString said() const { return m_prompter.texts().join(QLatin1Char('\n')); }
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     std::unique_ptr<SettingsRecord> m_settings;
     ScriptedPrompter m_prompter;
 };
 
 void TestMenuComposerWindow::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2026, 3, 5)));
-    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=1")));
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2026, 3, 5));
+    QVERIFY(m_fixture->ready());
+    QVERIFY(m_fixture->setPlanning(true));
     m_settings = std::make_unique<SettingsRecord>(db());
     QVERIFY(m_settings->load());
     m_prompter.clear();

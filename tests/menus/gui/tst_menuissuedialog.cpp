@@ -2,14 +2,12 @@
 #include "core/database.h"
 #include "core/gui/gridview.h"
 #include "core/numbers.h"
+#include "kitchenfixture.h"
 #include "menus/gui/menuissuedialog.h"
 #include "menus/gui/menustab.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
-#include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
-#include "warehouse/delivery.h"
 #include "warehouse/ledgerconsistency.h"
 #include "windowfixture.h"
 
@@ -53,7 +51,6 @@ private slots:
 
 private:
     Database &db() { return m_fixture->db(); }
-    int deliver(const QString &name, float quantity, float price);
     int plan(int productId, float quantity);
     bool openWindow();
     // Runs `steps` in the issue dialog opened by "&Wydaj"; a modal window opened after it (the
@@ -61,7 +58,7 @@ private:
     void issue(const std::function<void(MenuIssueDialog &)> &steps);
     QString cells(const MenuIssueDialog &dialog, int row);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_afterwards;
@@ -69,10 +66,9 @@ private:
 
 void TestMenuIssueDialog::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate::currentDate()));
-    QVERIFY(db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=1")));
+    m_fixture = std::make_unique<KitchenFixture>(QDate::currentDate());
+    QVERIFY(m_fixture->ready());
+    QVERIFY(m_fixture->setPlanning(true));
     m_prompter.clear();
     m_afterwards.clear();
 }
@@ -81,20 +77,6 @@ void TestMenuIssueDialog::cleanup()
 {
     m_window.reset();
     m_fixture.reset();
-}
-
-int TestMenuIssueDialog::deliver(const QString &name, float quantity, float price)
-{
-    Delivery::Input input;
-    input.document = QStringLiteral("FV 3");
-    input.date = QStringLiteral("2026-03-01");
-    input.name = name;
-    input.unit = QStringLiteral("kg");
-    input.quantity = Numbers::plainText(quantity);
-    input.price = Numbers::plainText(price);
-    const auto recorded = Delivery::record(db(), input);
-    const auto *line = std::get_if<Delivery::Recorded>(&recorded);
-    return line ? line->productId : -1;
 }
 
 int TestMenuIssueDialog::plan(int productId, float quantity)
@@ -113,12 +95,8 @@ int TestMenuIssueDialog::plan(int productId, float quantity)
 
 bool TestMenuIssueDialog::openWindow()
 {
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    if (!showActive(m_window.get()))
-        return false;
-    m_window->tabs()->setCurrentIndex(0);
-    QApplication::processEvents();
-    return m_window->menusTab()->issueButton()->isEnabled();
+    m_window = openMainWindow(*m_fixture, m_prompter, 0);
+    return m_window && m_window->menusTab()->issueButton()->isEnabled();
 }
 
 void TestMenuIssueDialog::issue(const std::function<void(MenuIssueDialog &)> &steps)
@@ -156,8 +134,8 @@ QString TestMenuIssueDialog::cells(const MenuIssueDialog &dialog, int row)
 
 void TestMenuIssueDialog::confirmedIssueClosesTheMenuAndPrints()
 {
-    const int milk = deliver(QStringLiteral("Mleko"), 4, 2.0f);
-    QCOMPARE(deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
+    const int milk = m_fixture->deliver(QStringLiteral("Mleko"), 4, 2.0f);
+    QCOMPARE(m_fixture->deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
     const int menuId = plan(milk, 6);
     QVERIFY(openWindow());
     auto *clearCards = m_window->findChild<QPushButton *>(QStringLiteral("clearCardsButton"));
@@ -198,7 +176,7 @@ void TestMenuIssueDialog::confirmedIssueClosesTheMenuAndPrints()
 
 void TestMenuIssueDialog::shortageCanOnlyBeCancelled()
 {
-    const int milk = deliver(QStringLiteral("Mleko"), 3, 2.0f);
+    const int milk = m_fixture->deliver(QStringLiteral("Mleko"), 3, 2.0f);
     plan(milk, 5);
     QVERIFY(openWindow());
     const QString before = databaseText(db());
@@ -225,8 +203,8 @@ void TestMenuIssueDialog::shortageCanOnlyBeCancelled()
 
 void TestMenuIssueDialog::priceListOverThePriceCell()
 {
-    const int milk = deliver(QStringLiteral("Mleko"), 10, 2.0f);
-    QCOMPARE(deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
+    const int milk = m_fixture->deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    QCOMPARE(m_fixture->deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
     plan(milk, 2);
     QVERIFY(openWindow());
     issue([&](MenuIssueDialog &dialog) {
@@ -263,8 +241,8 @@ void TestMenuIssueDialog::priceListOverThePriceCell()
 // and Return in the price list chooses the price only.
 void TestMenuIssueDialog::returnNeverConfirms()
 {
-    const int milk = deliver(QStringLiteral("Mleko"), 10, 2.0f);
-    QCOMPARE(deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
+    const int milk = m_fixture->deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    QCOMPARE(m_fixture->deliver(QStringLiteral("Mleko"), 10, 2.5f), milk);
     const int menuId = plan(milk, 2);
     QVERIFY(openWindow());
     const QString before = databaseText(db());

@@ -1,6 +1,7 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
+#include "kitchenfixture.h"
 #include "menus/gui/mealframe.h"
 #include "menus/gui/menuspresenter.h"
 #include "menus/gui/menustab.h"
@@ -8,8 +9,6 @@
 #include "reports/gui/previewwindow.h"
 #include "reports/monthlysummaryreport.h"
 #include "scriptedprompter.h"
-#include "settings/settingsrecord.h"
-#include "testdatabase.h"
 #include "warehouse/gui/warehousepresenter.h"
 #include "warehouse/productallergens.h"
 #include "windowfixture.h"
@@ -72,23 +71,21 @@ private:
     Database &db() { return m_fixture->db(); }
     bool openWindow(bool planning = false);
     MenusTab *tab() const { return m_window->menusTab(); }
-    void clickRow(GridView *grid, int row);
     int addMenu(const QDate &date, bool open, const QVariant &koszt = QVariant());
     void addLine(int menuId, const QString &product, const QString &letter, double quantity,
                  double price);
     QVariant menuValue(int id, const QString &column);
     int productId(const QString &name);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TestMenusTab::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate::currentDate()));
+    m_fixture = std::make_unique<KitchenFixture>(QDate::currentDate());
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
 }
 
@@ -100,21 +97,10 @@ void TestMenusTab::cleanup()
 
 bool TestMenusTab::openWindow(bool planning)
 {
-    if (!db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=?"), {planning ? 1 : 0}))
+    if (!m_fixture->setPlanning(planning))
         return false;
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    if (!showActive(m_window.get()))
-        return false;
-    m_window->tabs()->setCurrentIndex(0);
-    QApplication::processEvents();
-    return tab()->isVisible();
-}
-
-void TestMenusTab::clickRow(GridView *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QVERIFY(cell.isValid());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    m_window = openMainWindow(*m_fixture, m_prompter, 0);
+    return m_window && tab()->isVisible();
 }
 
 int TestMenusTab::productId(const QString &name)
@@ -179,7 +165,7 @@ void TestMenusTab::listAndDetails()
     QCOMPARE(tab()->productsModel()->rowCount(), 0);
     QVERIFY(!tab()->products()->isVisible());
 
-    clickRow(tab()->menuList(), 2);
+    QVERIFY(clickRow(tab()->menuList(), 2, Click::Once, 0));
     QCOMPARE(tab()->menuList()->currentRowIndex(), 2);
     QCOMPARE(tab()->nutritionValue(0)->text(), QStringLiteral("1 234,6"));
     QCOMPARE(tab()->nutritionValue(1)->text(), QStringLiteral("45,0"));
@@ -200,7 +186,7 @@ void TestMenusTab::listAndDetails()
     QCOMPARE(tab()->productsModel()->cellText(1, 5), QStringLiteral("100,00"));
     QVERIFY(tab()->products()->isVisible());
 
-    clickRow(tab()->menuList(), 0);
+    QVERIFY(clickRow(tab()->menuList(), 0, Click::Once, 0));
     QVERIFY(!tab()->products()->isVisible());
     QVERIFY(m_prompter.messages().isEmpty());
 }
@@ -210,7 +196,7 @@ void TestMenusTab::dishTextWrittenAtOnce()
     const int other = addMenu(QDate(2026, 3, 5), true);
     const int menu = addMenu(QDate(2026, 3, 2), true);
     QVERIFY(openWindow());
-    clickRow(tab()->menuList(), 1);
+    QVERIFY(clickRow(tab()->menuList(), 1, Click::Once, 0));
     QCOMPARE(tab()->menuList()->currentRowIndex(), 1);
 
     QPlainTextEdit *dishes = tab()->mealFrame(2)->dishes();
@@ -366,7 +352,6 @@ void TestMenusTab::composeNeedsProducts()
     QCOMPARE(caught, QStringList());
 }
 
-
 void TestMenusTab::printEntriesFollowTheMenu_data()
 {
     QTest::addColumn<QVariant>("koszt"); // invalid: no menu at all
@@ -429,7 +414,7 @@ void TestMenusTab::printOpensThePreview()
         addLine(february, QStringLiteral("Produkt %1").arg(line), QStringLiteral("B"), 1, 1);
     QVERIFY(addMenu(QDate(2026, 3, 4), true, 20.0));
     QVERIFY(openWindow());
-    clickRow(tab()->menuList(), 1);
+    QVERIFY(clickRow(tab()->menuList(), 1, Click::Once, 0));
     QCOMPARE(tab()->menuModel()->keyAt(1), february);
 
     auto *entry = tab()->findChild<QAction *>(action);

@@ -6,11 +6,10 @@
 #include "core/numbers.h"
 #include "core/recordtablemodel.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
-#include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
 #include "warehouse/gui/deliverylinecorrectiondialog.h"
 #include "warehouse/gui/deliveryregisterwindow.h"
 #include "warehouse/gui/warehousetab.h"
@@ -41,12 +40,6 @@ void retype(QWidget *field, const QString &text)
     type(field, text);
 }
 
-void clickRow(GridView *grid, int row)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(row, 1)).center());
-}
-
 template <typename T> T *child(QWidget &parent, const QString &name)
 {
     return parent.findChild<T *>(name);
@@ -75,17 +68,16 @@ private:
     WarehouseTab *openOn(int product);
     void click(const QString &button);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TestDeliveryCorrectionWindows::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2024, 3, 20));
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
     QCOMPARE(m_fixture->addProduct(QStringLiteral("Chleb"), QStringLiteral("szt"), 4, 12, 3),
              bread);
     QCOMPARE(m_fixture->addProduct(QStringLiteral("Mleko UHT"), QStringLiteral("l"), 10, 20, 2),
@@ -117,8 +109,8 @@ QString TestDeliveryCorrectionWindows::everything()
 
 WarehouseTab *TestDeliveryCorrectionWindows::openOn(int product)
 {
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    if (!showActive(m_window.get()))
+    m_window = openMainWindow(*m_fixture, m_prompter);
+    if (!m_window)
         return nullptr;
     WarehouseTab *tab = m_window->warehouseTab();
     const int row = tab->stockModel()->rowOfKey(product);

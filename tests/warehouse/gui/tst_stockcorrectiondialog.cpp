@@ -3,9 +3,9 @@
 #include "core/gui/gridview.h"
 #include "core/recordtablemodel.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
-#include "testdatabase.h"
 #include "warehouse/gui/stockcorrectiondialog.h"
 #include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
@@ -37,15 +37,6 @@ void retype(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
     type(field, text);
-}
-
-void clickRow(GridView *grid, int row, bool twice = false)
-{
-    const QPoint centre = grid->visualRect(grid->model()->index(row, 1)).center();
-    if (twice)
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
-    else
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
 }
 
 // A grid row as it is shown.
@@ -84,7 +75,7 @@ private:
         return m_dialog->findChild<T *>(name);
     }
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<StockCorrectionDialog> m_dialog;
     std::unique_ptr<MainWindow> m_window;
@@ -92,10 +83,9 @@ private:
 
 void TestStockCorrectionDialog::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2024, 3, 20));
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
     // Keys 1 and 2: the ledger rows below refer to them.
     QCOMPARE(m_fixture->addProduct(QStringLiteral("Chleb"), QStringLiteral("szt"), 4, 12, 3), 1);
     QCOMPARE(m_fixture->addProduct(QStringLiteral("Mleko UHT"), QStringLiteral("l"), 10, 25, 2.5f),
@@ -145,8 +135,8 @@ bool TestStockCorrectionDialog::showDialog()
 
 bool TestStockCorrectionDialog::openWindow()
 {
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    return showActive(m_window.get());
+    m_window = openMainWindow(*m_fixture, m_prompter);
+    return m_window != nullptr;
 }
 
 void TestStockCorrectionDialog::defaults()
@@ -288,7 +278,7 @@ void TestStockCorrectionDialog::correctionThroughTab()
     clickRow(tab->stockCard(), 0);
     QCOMPARE(note->text(), reason);
     QVERIFY(!note->isVisible());
-    clickRow(tab->stockCard(), 0, true);
+    clickRow(tab->stockCard(), 0, Click::Twice);
     QVERIFY(note->isVisible());
     clickRow(tab->stockCard(), 1);
     QCOMPARE(note->text(), QString());

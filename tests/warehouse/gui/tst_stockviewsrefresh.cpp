@@ -1,17 +1,14 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
-#include "core/numbers.h"
 #include "core/recordtablemodel.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menuissuedialog.h"
 #include "menus/gui/menustab.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
-#include "settings/settingsrecord.h"
-#include "testdatabase.h"
-#include "warehouse/delivery.h"
 #include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
 
@@ -49,22 +46,20 @@ private slots:
 
 private:
     Database &db() { return m_fixture->db(); }
-    int deliver(const QString &name, float quantity, float price);
     bool openWindow(bool planning);
     // What the warehouse tab shows of the product: its list row's stock and value, the total
     // value under the list and the number of rows of its card.
     QString shown(const QString &name);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TestStockViewsRefresh::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(SettingsRecord::initialise(db(), QDate::currentDate()));
+    m_fixture = std::make_unique<KitchenFixture>(QDate::currentDate());
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
 }
 
@@ -74,31 +69,12 @@ void TestStockViewsRefresh::cleanup()
     m_fixture.reset();
 }
 
-int TestStockViewsRefresh::deliver(const QString &name, float quantity, float price)
-{
-    Delivery::Input input;
-    input.document = QStringLiteral("FV 3");
-    input.date = QStringLiteral("2026-03-01");
-    input.name = name;
-    input.unit = QStringLiteral("kg");
-    input.quantity = Numbers::plainText(quantity);
-    input.price = Numbers::plainText(price);
-    const auto recorded = Delivery::record(db(), input);
-    const auto *line = std::get_if<Delivery::Recorded>(&recorded);
-    return line ? line->productId : -1;
-}
-
 bool TestStockViewsRefresh::openWindow(bool planning)
 {
-    if (!db().exec(QStringLiteral("UPDATE K_Ustawienia SET CzyPlanowanie=?, PdoP=0"),
-                   {planning ? 1 : 0}))
+    if (!m_fixture->setPlanning(planning) || !m_fixture->setPerMeal(false))
         return false;
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    if (!showActive(m_window.get()))
-        return false;
-    m_window->tabs()->setCurrentIndex(1);
-    QApplication::processEvents();
-    return true;
+    m_window = openMainWindow(*m_fixture, m_prompter, 1);
+    return m_window != nullptr;
 }
 
 QString TestStockViewsRefresh::shown(const QString &name)
@@ -121,8 +97,8 @@ QString TestStockViewsRefresh::shown(const QString &name)
 // the card shows the two issue rows, before the day's report opens.
 void TestStockViewsRefresh::confirmedIssueShowsOnTheWarehouseTab()
 {
-    const int flour = deliver(QStringLiteral("Mąka"), 4, 2.0f);
-    QCOMPARE(deliver(QStringLiteral("Mąka"), 10, 2.5f), flour);
+    const int flour = m_fixture->deliver(QStringLiteral("Mąka"), 4, 2.0f);
+    QCOMPARE(m_fixture->deliver(QStringLiteral("Mąka"), 10, 2.5f), flour);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit, Sniadanie, IleS, "
                                      "IleSP, Koszt, SKoszt) VALUES ('2026-03-09', -1, 'Naleśniki', "
                                      "8, 2, 9, 0.9)")));
@@ -167,7 +143,7 @@ void TestStockViewsRefresh::confirmedIssueShowsOnTheWarehouseTab()
 // An issuing-mode menu saved: the stock it took is gone from the warehouse tab at once.
 void TestStockViewsRefresh::issuingCompositionShowsOnTheWarehouseTab()
 {
-    deliver(QStringLiteral("Mleko"), 10, 2.0f);
+    m_fixture->deliver(QStringLiteral("Mleko"), 10, 2.0f);
     QVERIFY(openWindow(false));
     QCOMPARE(shown(QStringLiteral("Mleko")), QStringLiteral("10,00/20,00 20,00 Mleko:1"));
     m_window->tabs()->setCurrentIndex(0);

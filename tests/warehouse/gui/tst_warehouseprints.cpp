@@ -1,13 +1,12 @@
 #include "app/gui/mainwindow.h"
 #include "core/database.h"
 #include "core/gui/gridview.h"
+#include "kitchenfixture.h"
 #include "modaldriver.h"
 #include "reports/gui/previewwindow.h"
 #include "reports/reportbatch.h"
 #include "scriptedprompter.h"
-#include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
 #include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
 
@@ -42,7 +41,7 @@ private:
     bool runEntry(const char *action, const std::function<void(QDialog &)> &steps);
     void selectProduct(const QString &name);
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
     WarehouseTab *m_tab = nullptr;
@@ -50,10 +49,9 @@ private:
 
 void TestWarehousePrints::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2024, 3, 20));
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
 }
 
 void TestWarehousePrints::cleanup()
@@ -65,9 +63,9 @@ void TestWarehousePrints::cleanup()
 
 bool TestWarehousePrints::openWindow()
 {
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    m_tab = m_window->warehouseTab();
-    return showActive(m_window.get());
+    m_window = openMainWindow(*m_fixture, m_prompter);
+    m_tab = m_window ? m_window->warehouseTab() : nullptr;
+    return m_window != nullptr;
 }
 
 void TestWarehousePrints::addProducts(int count)

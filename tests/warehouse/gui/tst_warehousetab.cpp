@@ -3,9 +3,9 @@
 #include "core/gui/gridview.h"
 #include "core/recordtablemodel.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
-#include "testdatabase.h"
 #include "warehouse/gui/warehousepresenter.h"
 #include "warehouse/gui/warehousetab.h"
 #include "windowfixture.h"
@@ -33,12 +33,6 @@ const QStringList names{
     QStringLiteral("Chleb"),         QStringLiteral("Jogurt 150 ml"), QStringLiteral("Lody"),
     QStringLiteral("Łosoś wędzony"), QStringLiteral("Mleko 2%"),      QStringLiteral("Sól"),
     QStringLiteral("Śmietana 18%"),  QStringLiteral("Ziemniaki"),     QStringLiteral("Żelatyna")};
-
-void clickRow(GridView *grid, int row)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(row, 1)).center());
-}
 
 // A grid row as it is shown.
 template <typename Record> QStringList cellTexts(const RecordTableModel<Record> &model, int row)
@@ -81,7 +75,7 @@ private:
     QString currentName() const;
     QString snapshot();
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
     WarehouseTab *m_tab = nullptr;
@@ -89,10 +83,9 @@ private:
 
 void TestWarehouseTab::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2024, 3, 20));
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 3, 20)));
 }
 
 void TestWarehouseTab::cleanup()
@@ -134,9 +127,9 @@ void TestWarehouseTab::addCatalogue()
 
 bool TestWarehouseTab::openWindow()
 {
-    m_window = makeMainWindow(*m_fixture, m_prompter);
-    m_tab = m_window->warehouseTab();
-    return showActive(m_window.get());
+    m_window = openMainWindow(*m_fixture, m_prompter);
+    m_tab = m_window ? m_window->warehouseTab() : nullptr;
+    return m_window != nullptr;
 }
 
 void TestWarehouseTab::click(const QString &button)

@@ -6,13 +6,12 @@
 #include "core/numbers.h"
 #include "core/recordtablemodel.h"
 #include "fieldinput.h"
+#include "kitchenfixture.h"
 #include "modaldriver.h"
 #include "scriptedprompter.h"
 #include "settings/gui/settingspanel.h"
 #include "settings/gui/settingstab.h"
-#include "settings/settingsrecord.h"
 #include "tablesnapshot.h"
-#include "testdatabase.h"
 #include "warehouse/gui/warehousepresenter.h"
 #include "warehouse/gui/warehousetab.h"
 #include "warehouse/gui/warehousevalueactions.h"
@@ -88,7 +87,7 @@ private:
     QPushButton *button(const QString &name);
     float stored(const QString &sql, const QVariantList &params = {});
 
-    std::unique_ptr<TestDatabase> m_fixture;
+    std::unique_ptr<KitchenFixture> m_fixture;
     TabWatchingPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
     const QDateTime m_now{QDate(2024, 3, 12), QTime(10, 15)};
@@ -96,12 +95,11 @@ private:
 
 void TestWarehouseValueWindows::init()
 {
-    m_fixture = std::make_unique<TestDatabase>();
-    QVERIFY(m_fixture->isValid());
+    m_fixture = std::make_unique<KitchenFixture>(QDate(2024, 2, 20));
+    QVERIFY(m_fixture->ready());
     m_prompter.clear();
     m_prompter.tabAtNotice.clear();
     Backup::setEnabled(true);
-    QVERIFY(SettingsRecord::initialise(db(), QDate(2024, 2, 20)));
     // Totals left apart from the ledger.
     QCOMPARE(m_fixture->addProduct(QStringLiteral("Mąka"), QStringLiteral("kg"), 7, 11), flour);
     QCOMPARE(m_fixture->addProduct(QStringLiteral("Sól"), QStringLiteral("kg"), 0, 0), salt);
