@@ -4,12 +4,12 @@
 #include "core/gui/gridview.h"
 #include "core/gui/hintbar.h"
 #include "core/gui/readonlyfield.h"
-#include "menus/gui/figurefield.h"
 #include "core/gui/refusalview.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
 #include "menus/gui/coststrip.h"
+#include "menus/gui/figurefield.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -115,7 +115,8 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
         dishes->setFixedHeight(40);
         auto *counts = new QHBoxLayout;
         counts->addWidget(new QLabel(QStringLiteral("Liczba posiłków dla dzieci:"), frame));
-        QLineEdit *children = FigureField::create(QStringLiteral("children%1").arg(m + 1), 50, frame);
+        QLineEdit *children =
+            FigureField::create(QStringLiteral("children%1").arg(m + 1), 50, frame);
         children->setText(QString::number(menu.children[m]));
         counts->addWidget(children);
         counts->addSpacing(12);
@@ -136,7 +137,8 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
     for (int k = 0; k < 4; ++k) {
         const QString caption = nutritionCaptions.at(k);
         const qsizetype gap = caption.indexOf(QLatin1Char(' '));
-        QLineEdit *value = FigureField::create(QStringLiteral("nutritionValue%1").arg(k), 90, nutrition);
+        QLineEdit *value =
+            FigureField::create(QStringLiteral("nutritionValue%1").arg(k), 90, nutrition);
         value->setText(Numbers::format(menu.nutrition[k], Numbers::Format::Grouped1));
         nutritionGrid->addWidget(new QLabel(caption.left(gap), nutrition), k, 0);
         nutritionGrid->addWidget(value, k, 1);
@@ -226,7 +228,8 @@ void MenuIssueDialog::refresh()
         std::array<QString, 3> mealCosts;
         for (int m = 0; m < 3; ++m)
             mealCosts[m] = Numbers::format(figures->portionCost[m], Numbers::Format::Plain2);
-        m_costStrip->showCosts(mealCosts, Numbers::format(figures->portion, Numbers::Format::Plain2));
+        m_costStrip->showCosts(mealCosts,
+                               Numbers::format(figures->portion, Numbers::Format::Plain2));
     }
     m_total->setText(figures ? Numbers::format(figures->total, Numbers::Format::Grouped2)
                              : QString());
