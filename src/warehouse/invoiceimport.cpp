@@ -111,6 +111,55 @@ QStringList Prepared::unmatched() const
     return texts;
 }
 
+ListLayout<Line> lineLayout()
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto matched = [](const Line &line, QString text) {
+        return line.target.isSet() ? text : QString();
+    };
+    ListLayout<Line> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, right, {}},
+        {QStringLiteral("Pozycja faktury"), 3200, left,
+         [](const Line &l) { return l.invoiceLine.name; }},
+        {QStringLiteral("Ilość"), 900, right,
+         [](const Line &l) {
+             return InvoiceValues::fixedText(l.invoiceLine.quantity.value_or(0));
+         }},
+        {QStringLiteral("J.m."), 700, left, [](const Line &l) { return l.invoiceLine.unit; }},
+        {QStringLiteral("Produkt w magazynie"), 2800, left,
+         [](const Line &l) {
+             if (!l.target.isSet())
+                 return QStringLiteral("? (wskaż produkt)");
+             return l.target.productId ? l.target.name : l.target.name + QStringLiteral(" (nowy)");
+         }},
+        {QStringLiteral("Przelicznik"), 1000, right,
+         [matched](const Line &l) {
+             return matched(l, InvoiceValues::fixedText(l.target.factor));
+         }},
+        {QStringLiteral("Ilość w mag."), 1100, right,
+         [matched](const Line &l) {
+             return matched(l, Numbers::format(l.quantity(), Numbers::Format::Grouped2) +
+                                   QLatin1Char(' ') + l.target.unit);
+         }},
+        {QStringLiteral("Cena brutto"), 1100, right,
+         [matched](const Line &l) {
+             return matched(l, Numbers::format(l.price(), Numbers::Format::Grouped2));
+         }},
+        {QStringLiteral("Wartość brutto"), 1200, right,
+         [](const Line &l) {
+             return Numbers::format(Numbers::fromGroszy(l.value.groszy), Numbers::Format::Grouped2);
+         }},
+        {QStringLiteral("Uwagi"), 3000, left, [](const Line &l) { return l.value.remark; }},
+    };
+    layout.key = [](const Line &l) { return l.invoiceLine.number; };
+    layout.background = [](const Line &l) {
+        return l.target.isSet() ? QColor() : QColor(255, 200, 200);
+    };
+    return layout;
+}
+
 long long Prepared::totalGroszy() const
 {
     long long sum = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/refusal.h"
 #include "warehouse/einvoice.h"
 #include "warehouse/invoicevalues.h"
@@ -61,6 +62,10 @@ struct Prepared
     // The sum of the lines, in groszy: the invoice's `P_15`.
     long long totalGroszy() const;
 };
+
+// The prepared lines as the window lists them: Lp, the invoice's line, quantity and unit, the
+// product, factor, quantity in the product's unit, price, value and remark; an unmatched line red.
+ListLayout<Line> lineLayout();
 
 // Reads what the database knows of the seller and every line; nothing is written.
 std::variant<Refusal, Prepared> prepare(Database &database, const EInvoice::Invoice &invoice);
