@@ -318,7 +318,11 @@ void TestInvoiceImport::choicesAreRemembered()
                                       "Kasza jaglana|kg|1|FV 12/03/2026|2026-03-01|4.000|6.00000|"
                                       "24.000|"));
 
-    QVERIFY(!Suppliers::save(db(), Suppliers::Entry{"Łąka Sp. z o.o.", {}, {}, {}, {}}, supplier));
+    // Renamed on the settings tab, its NIP shown and kept.
+    QCOMPARE(Suppliers::entryOf(db(), supplier)->nip, InvoiceTexts::sellerNip);
+    QVERIFY(!Suppliers::save(
+        db(), Suppliers::Entry{"Łąka Sp. z o.o.", {}, {}, {}, {}, InvoiceTexts::sellerNip},
+        supplier));
     InvoiceTexts::Header header;
     header.number = QStringLiteral("FV 13/03/2026");
     const Prepared second = prepared(
