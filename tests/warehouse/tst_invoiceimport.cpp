@@ -98,6 +98,7 @@ private slots:
     void ledgerRowsOfAnInvoice_data();
     void ledgerRowsOfAnInvoice();
     void choicesAreRemembered();
+    void twoHundredLines();
     void unmatchedIsRefused();
     void takenBeforeOnlyWhenConfirmed();
     void refusedLineWritesNothing();
@@ -341,6 +342,39 @@ void TestInvoiceImport::choicesAreRemembered()
         QVERIFY2(InvoiceImport::chooseProduct(third, 0, Target{rice, "Ryż", "kg"}, factor), factor);
     QVERIFY(!InvoiceImport::chooseProduct(third, 0, Target{rice, "Ryż", "kg"}, "0,5"));
     QCOMPARE(third.lines.at(0).quantityText(), QStringLiteral("0,5"));
+}
+
+// A long invoice of net lines at 8 %, each rounded on its own: every line a row, and the rows add
+// up to the total of the invoice to the grosz.
+void TestInvoiceImport::twoHundredLines()
+{
+    QVERIFY(addSupplier(InvoiceTexts::sellerName) > 0);
+    QString lines;
+    long long total = 0;
+    for (int i = 1; i <= 200; ++i) {
+        const QString name = QStringLiteral("Towar nr %1 – żółty").arg(i);
+        QVERIFY(m_fixture->addProduct(name, QStringLiteral("kg")) > 0);
+        const long long net = 1001 + 7 * i; // groszy
+        total += (net * 108 + 50) / 100;
+        lines += line(i, {{"P_7", name},
+                          {"P_8A", "kg"},
+                          {"P_8B", QString::number(i % 7 + 1)},
+                          {"P_11", QStringLiteral("%1.%2").arg(net / 100).arg(net % 100, 2, 10,
+                                                                              QLatin1Char('0'))},
+                          {"P_12", "8"}});
+    }
+    const Prepared invoice = prepared(InvoiceTexts::invoice(
+        lines, QStringLiteral("%1.%2").arg(total / 100).arg(total % 100, 2, 10, QLatin1Char('0'))));
+    QVERIFY(invoice.unmatched().isEmpty());
+    const auto result = InvoiceImport::takeIn(db(), invoice, false);
+    QVERIFY2(std::holds_alternative<InvoiceImport::Taken>(result), qPrintable(refusalText(result)));
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM K_Przyjmie WHERE Indeks='P'").toInt(), 200);
+    QCOMPARE(db().scalar("SELECT CAST(round(SUM(Wartosc) * 100) AS INTEGER) FROM K_Przyjmie")
+                 .toLongLong(),
+             total);
+    bool read = false;
+    QVERIFY(LedgerConsistency::findMismatches(db(), &read).isEmpty());
+    QVERIFY(read);
 }
 
 void TestInvoiceImport::unmatchedIsRefused()
