@@ -40,7 +40,9 @@
 #include "settings/settingsrecord.h"
 #include "warehouse/delivery.h"
 #include "warehouse/deliveryregister.h"
+#include "warehouse/einvoice.h"
 #include "warehouse/gui/deliverydialog.h"
+#include "warehouse/invoiceimport.h"
 #include "warehouse/ledgerconsistency.h"
 #include "warehouse/productcatalogue.h"
 #include "warehouse/stockcorrection.h"
@@ -236,6 +238,73 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
                               QStringLiteral("Ubytek"), today);
     });
     report(out, QStringLiteral("stock correction"), scale, correction, 0);
+
+    // An e-invoice of 200 lines, every one a product of the store by its exact name and unit,
+    // from the first supplier: read from its file, matched and taken in as one delivery. The
+    // first run finds the seller by name and remembers it and the lines; the median is of the
+    // remembered kind, as a kitchen's weekly invoice is.
+    QString invoiceLines;
+    long long invoiceGroszy = 0;
+    {
+        std::optional<QSqlQuery> products = database.select(
+            QStringLiteral("SELECT Nazwa, Jednostka FROM K_Magazyn ORDER BY ID LIMIT 200"));
+        int number = 0;
+        while (products && products->next()) {
+            ++number;
+            const long long groszy = 500 + 37 * number;
+            invoiceGroszy += groszy;
+            invoiceLines += QStringLiteral("<FaWiersz><NrWierszaFa>%1</NrWierszaFa><P_7>%2</P_7>"
+                                           "<P_8A>%3</P_8A><P_8B>2.5</P_8B><P_11A>%4.%5</P_11A>"
+                                           "<P_12>5</P_12></FaWiersz>\n")
+                                .arg(number)
+                                .arg(products->value(0).toString().toHtmlEscaped(),
+                                     products->value(1).toString().toHtmlEscaped())
+                                .arg(groszy / 100)
+                                .arg(groszy % 100, 2, 10, QLatin1Char('0'));
+        }
+    }
+    const QString seller =
+        database.scalar(QStringLiteral("SELECT Nazwa FROM K_Dostawcy WHERE ID=1")).toString();
+    int invoiceNumber = 0;
+    const QString invoicePath = QDir(folder).filePath(QStringLiteral("faktura-bench.xml"));
+    // Written before each run, untimed: another number every time.
+    const auto writeInvoice = [&] {
+        QFile file(invoicePath);
+        file.open(QIODevice::WriteOnly);
+        file.write(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Faktura xmlns=\"%1\">"
+                           "<Naglowek><KodFormularza>FA</KodFormularza></Naglowek><Podmiot1>"
+                           "<DaneIdentyfikacyjne><NIP>5260001246</NIP><Nazwa>%2</Nazwa>"
+                           "</DaneIdentyfikacyjne></Podmiot1><Fa><KodWaluty>PLN</KodWaluty>"
+                           "<P_1>2026-12-11</P_1><P_2>FA/BENCH/%3</P_2><P_15>%4.%5</P_15>"
+                           "<RodzajFaktury>VAT</RodzajFaktury>\n%6</Fa></Faktura>\n")
+                .arg(EInvoice::fa3Namespace, seller.toHtmlEscaped())
+                .arg(++invoiceNumber)
+                .arg(invoiceGroszy / 100)
+                .arg(invoiceGroszy % 100, 2, 10, QLatin1Char('0'))
+                .arg(invoiceLines)
+                .toUtf8());
+    };
+    writeInvoice();
+    int notTaken = 0;
+    const double importInvoice = medianMs(
+        runs,
+        [&] {
+            const std::variant<QString, EInvoice::Invoice> read = EInvoice::readFile(invoicePath);
+            const auto *invoice = std::get_if<EInvoice::Invoice>(&read);
+            std::variant<Refusal, InvoiceImport::Prepared> prepared =
+                invoice ? InvoiceImport::prepare(database, *invoice)
+                        : std::variant<Refusal, InvoiceImport::Prepared>(Refusal{});
+            const auto *lines = std::get_if<InvoiceImport::Prepared>(&prepared);
+            if (!lines || !lines->unmatched().isEmpty() ||
+                !std::holds_alternative<InvoiceImport::Taken>(
+                    InvoiceImport::takeIn(database, *lines, false)))
+                ++notTaken;
+        },
+        writeInvoice);
+    if (notTaken)
+        err << "Faktura nie została wprowadzona (" << notTaken << " razy)\n";
+    report(out, QStringLiteral("import invoice"), scale, importInvoice, 0);
 
     // "&Wydaj" on the newest planned menu: every line priced, split and issued, the list and its
     // figures read; then cancelled, so that every run issues the same menu.

@@ -1,7 +1,6 @@
 #include "app/checkcommand.h"
 
-#include "app/consoleprompter.h"
-#include "app/startup.h"
+#include "app/headlessopen.h"
 #include "core/backup.h"
 #include "core/database.h"
 #include "core/databasefile.h"
@@ -106,65 +105,20 @@ bool reportOrphans(Database &database, QTextStream &out)
     return ok;
 }
 
-// Lets SQLite roll back what a killed program left half-written: the first read on a
-// read-write connection finds the hot journal and restores the file from it. A file
-// too damaged to open is left to the check that follows.
-void rollBackInterrupted(const QString &path)
-{
-    Database database;
-    database.open(path, Database::Mode::Shared);
-}
-
 } // namespace
 
 int run(const QString &folder, const QDate &today, QTextStream &out, QTextStream &err)
 {
-    DatabaseFile file(folder);
-    // Without a window nobody can answer the restore question; creating an empty
-    // database here would hide the copy from the next start of the program.
-    if (findFileIgnoringCase(folder, DatabaseFile::databaseName).isEmpty()) {
-        QString copy = findFileIgnoringCase(folder, DatabaseFile::copyName);
-        if (copy.isEmpty())
-            copy = Backup::newest(folder);
-        if (!copy.isEmpty()) {
-            err << "Brak bazy danych " << QDir::toNativeSeparators(file.databasePath())
-                << ", jest jednak jej kopia " << QDir::toNativeSeparators(copy)
-                << ".\nNiczego nie utworzono. Uruchom program, aby odtworzyć bazę z kopii.\n";
-            return CannotOpen;
-        }
-    }
-
     SingleInstance instance(folder);
-    if (!instance.tryLock()) {
-        if (instance.heldByAnotherCopy())
-            err << "Program Karmilon pracuje na tym folderze danych ("
-                << QDir::toNativeSeparators(folder) << "). Zamknij go przed sprawdzeniem bazy.\n";
-        else
-            err << instance.lockProblem().replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
-        return CannotOpen;
-    }
-
-    // A damaged file is judged before the start-up's repairs could write into it,
-    // and no figures are read from it: they would be made up.
-    const QString existing = findFileIgnoringCase(folder, DatabaseFile::databaseName);
-    if (!existing.isEmpty() && DatabaseFile::inspect(existing) == DatabaseFile::Kind::Sqlite) {
-        // A transaction cut short by a crash leaves its journal beside the file, and only a
-        // connection that may write can roll it back: open it as the start does first, or
-        // the read-only check below would call a sound file damaged.
-        rollBackInterrupted(existing);
-        const Backup::Check check = Backup::quickCheck(existing);
-        if (!check.ok) {
-            err << Backup::damagedText(existing).replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                << '\n';
-            return Damaged;
-        }
-    }
-
     Database database;
-    ConsolePrompter prompter(err);
-    if (!Startup(database, file, prompter, today).run() || !database.isOpen()) {
-        err << "Nie można otworzyć bazy danych.\n";
+    switch (HeadlessOpen::open({folder, today, QStringLiteral("sprawdzeniem bazy"), true}, database,
+                               instance, err)) {
+    case HeadlessOpen::Outcome::Opened:
+        break;
+    case HeadlessOpen::Outcome::CannotOpen:
         return CannotOpen;
+    case HeadlessOpen::Outcome::Damaged:
+        return Damaged;
     }
 
     out << "Baza danych: " << QDir::toNativeSeparators(database.path()) << '\n';

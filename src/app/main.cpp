@@ -3,6 +3,7 @@
 #include "app/democommand.h"
 #include "app/exportcommand.h"
 #include "app/gui/mainwindow.h"
+#include "app/importcommand.h"
 #include "app/startup.h"
 #include "core/backup.h"
 #include "core/database.h"
@@ -56,6 +57,11 @@ Options parseOptions(const QStringList &arguments)
         QStringLiteral("Sprawdza bazę danych bez otwierania okna i kończy."),
         QStringLiteral("[check]"));
     parser.addPositionalArgument(
+        QStringLiteral("import"),
+        QStringLiteral("Wprowadza do magazynu dostawę z faktury ustrukturyzowanej (FA(3)) bez "
+                       "otwierania okna, gdy dostawca i wszystkie pozycje są już znane."),
+        QStringLiteral("[import invoice PLIK]"));
+    parser.addPositionalArgument(
         QStringLiteral("export"),
         QStringLiteral("Zapisuje raport do pliku PDF bez otwierania okna: daily, weekly, "
                        "monthly, stock, card, deliveries, order (postaci polecenia niżej)."),
@@ -73,7 +79,9 @@ Options parseOptions(const QStringList &arguments)
     if (parser.isSet(version))
         parser.showVersion();
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        QTextStream(stdout) << parser.helpText() << '\n' << ExportCommand::usage() << '\n';
+        QTextStream(stdout) << parser.helpText() << '\n'
+                            << ExportCommand::usage() << '\n'
+                            << ImportCommand::usage() << '\n';
         std::exit(0);
     }
     const QStringList positional = parser.positionalArguments();
@@ -194,6 +202,8 @@ int runProgram(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    if (ImportCommand::wanted(argc, argv))
+        return ImportCommand::main(argc, argv);
     if (ExportCommand::wanted(argc, argv))
         return ExportCommand::main(argc, argv);
     if (DemoCommand::wanted(argc, argv))

@@ -130,6 +130,20 @@ const Set &kitchenOptions()
     return set;
 }
 
+// What the e-invoice import remembers: the supplier a seller's NIP stands for, and the product
+// and unit factor a seller's line name stands for.
+const Set &supplierNips()
+{
+    static const Set set{integer("IDD"), varchar("NIP", 20)};
+    return set;
+}
+
+const Set &supplierProducts()
+{
+    static const Set set{varchar("NIP", 20), text("Nazwa"), integer("IDP"), real("Przelicznik")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -160,6 +174,8 @@ constexpr IndexDef lookupIndexes[] = {
     {"K_Dostawcy", "Nazwa"},
     {"K_MagazynAlergeny", "IDM"},
     {"K_WartoscEnergAlergeny", "Nazwa"},
+    {"K_DostawcyNIP", "NIP"},
+    {"K_DostawcyTowary", "NIP"},
 };
 
 QString quoted(const QString &name)
@@ -180,7 +196,8 @@ const QList<QString> &tableNames()
         QStringLiteral("K_Zamowienia"), QStringLiteral("K_Dostawcy"),
         // The program's own tables beside the sixteen of the original layout.
         QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny"),
-        QStringLiteral("K_Opcje")};
+        QStringLiteral("K_Opcje"), QStringLiteral("K_DostawcyNIP"),
+        QStringLiteral("K_DostawcyTowary")};
     return names;
 }
 
@@ -204,7 +221,9 @@ const QList<TableDef> &columnPhase()
                                        {QStringLiteral("K_Dostawcy"), 10},
                                        {QStringLiteral("K_MagazynAlergeny"), 11},
                                        {QStringLiteral("K_WartoscEnergAlergeny"), 12},
-                                       {QStringLiteral("K_Opcje"), 13}};
+                                       {QStringLiteral("K_Opcje"), 13},
+                                       {QStringLiteral("K_DostawcyNIP"), 14},
+                                       {QStringLiteral("K_DostawcyTowary"), 15}};
     return phase;
 }
 
@@ -238,6 +257,10 @@ const QList<ColumnDef> &columnSet(int set)
         return foodAllergens();
     case 13:
         return kitchenOptions();
+    case 14:
+        return supplierNips();
+    case 15:
+        return supplierProducts();
     default:
         return none;
     }

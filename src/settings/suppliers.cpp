@@ -2,7 +2,11 @@
 
 #include "core/database.h"
 #include "core/polishorder.h"
+#include "core/schema.h"
 #include "settings/namedtable.h"
+#include "settings/suppliernips.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -45,6 +49,8 @@ ListLayout<Supplier> layout()
          [](const Supplier &s) { return s.mobile; }},
         {QStringLiteral("Poczta (mail)"), 1700, Qt::AlignLeft | Qt::AlignVCenter,
          [](const Supplier &s) { return s.mail; }},
+        {QStringLiteral("NIP"), 1300, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Supplier &s) { return s.nip; }},
     };
     layout.key = [](const Supplier &s) { return s.id; };
     return layout;
@@ -60,6 +66,20 @@ std::optional<QList<Supplier>> list(Database &database)
         result.append(supplierAt(*query));
     if (database.readFailed(*query))
         return std::nullopt;
+    // A file of an older program, read without its upgrade (an export), has no NIPs yet.
+    if (Schema::hasTable(database, QStringLiteral("K_DostawcyNIP"))) {
+        std::optional<QSqlQuery> nips =
+            database.select(QStringLiteral("SELECT IDD, NIP FROM K_DostawcyNIP ORDER BY ID"));
+        if (!nips)
+            return std::nullopt;
+        QHash<int, QString> nipOf;
+        while (nips->next())
+            nipOf.insert(nips->value(0).toInt(), nips->value(1).toString());
+        if (database.readFailed(*nips))
+            return std::nullopt;
+        for (Supplier &supplier : result)
+            supplier.nip = nipOf.value(supplier.id);
+    }
     std::stable_sort(result.begin(), result.end(), [](const Supplier &a, const Supplier &b) {
         return PolishOrder::less(a.name, b.name);
     });
@@ -68,7 +88,8 @@ std::optional<QList<Supplier>> list(Database &database)
 
 Entry entryOf(const Supplier &supplier)
 {
-    return Entry{supplier.name, supplier.phone, supplier.fax, supplier.mobile, supplier.mail};
+    return Entry{supplier.name,   supplier.phone, supplier.fax,
+                 supplier.mobile, supplier.mail,  supplier.nip};
 }
 
 std::optional<Entry> entryOf(Database &database, int id)
@@ -77,7 +98,12 @@ std::optional<Entry> entryOf(Database &database, int id)
         database.select(selectSuppliers + QStringLiteral(" WHERE ID=?"), {id});
     if (!query || !query->next())
         return std::nullopt;
-    return entryOf(supplierAt(*query));
+    Supplier supplier = supplierAt(*query);
+    const std::optional<QString> nip = SupplierNips::nipOf(database, id);
+    if (!nip)
+        return std::nullopt;
+    supplier.nip = *nip;
+    return entryOf(supplier);
 }
 
 std::optional<Refusal> save(Database &database, const Entry &entry, std::optional<int> editedId)
@@ -93,7 +119,16 @@ std::optional<Refusal> save(Database &database, const Entry &entry, std::optiona
     const QVariantList values{
         name, textOrNull(entry.phone, phoneLength), textOrNull(entry.fax, phoneLength),
         textOrNull(entry.mobile, phoneLength), textOrNull(entry.mail, nameLength)};
-    if (!NamedTable::store(database, table, valueColumns, values, editedId))
+    Database::Transaction transaction(database);
+    if (!transaction.isActive() ||
+        !NamedTable::store(database, table, valueColumns, values, editedId))
+        return failure(QStringLiteral("zapisać dostawcy"), database);
+    const int id = editedId ? *editedId
+                            : database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    // A NIP refused leaves the supplier unsaved too.
+    if (std::optional<Refusal> refusal = SupplierNips::setNip(database, id, entry.nip))
+        return refusal;
+    if (!transaction.commit())
         return failure(QStringLiteral("zapisać dostawcy"), database);
     return std::nullopt;
 }

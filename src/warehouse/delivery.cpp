@@ -126,8 +126,9 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         line.price = Numbers::roundTo(Numbers::roundTo(*price, 5) * keep, 5);
         line.value = Numbers::roundTo(line.quantity * line.price, 3);
     } else {
-        line.value = Numbers::roundTo(Numbers::roundTo(*value, 3) * keep, 3);
-        line.price = Numbers::roundTo(line.value / line.quantity, 5);
+        const Kept kept = keptByValue(line.quantity, Numbers::roundTo(*value, 3) * keep);
+        line.value = kept.value;
+        line.price = kept.price;
     }
     // The figure worked out from the other must be kept as exactly as a typed one.
     if (!FieldBounds::withinBound(line.value, FieldBounds::deliveryValue))
@@ -167,11 +168,21 @@ std::variant<Refusal, Recorded> record(Database &database, const Input &typed)
         StockLedger::record(database,
                             {line.productId, nullable(input.supplierId), QVariant(), line.document,
                              line.date, line.quantity, line.price, StockLedger::delivery,
-                             QVariant(), Numbers::toStored(line.value)})
+                             input.remark.isEmpty() ? QVariant() : QVariant(input.remark),
+                             Numbers::toStored(line.value)})
             .has_value();
     if (!written || !transaction.commit())
         return failure(QStringLiteral("zapisać dostawy"), database);
     return line;
+}
+
+Kept keptByValue(float quantity, float value)
+{
+    Kept kept;
+    kept.quantity = Numbers::roundTo(quantity, 3);
+    kept.value = Numbers::roundTo(value, 3);
+    kept.price = Numbers::roundTo(kept.value / kept.quantity, 5);
+    return kept;
 }
 
 } // namespace Delivery

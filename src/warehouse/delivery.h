@@ -36,6 +36,8 @@ struct Input
     // A new product's allergens, written with it; a product already in the store keeps its own
     // (the product editor changes them).
     ProductAllergens::Declared allergens;
+    // Kept with the ledger row (`Uwagi`); none when empty.
+    QString remark;
 };
 inline constexpr int maxRound = 7;
 
@@ -62,5 +64,15 @@ struct Recorded
 };
 
 std::variant<Refusal, Recorded> record(Database &database, const Input &input);
+
+// The quantity, unit price and value a line given by its quantity and value is kept with (no
+// discount): what record() stores for them.
+struct Kept
+{
+    float quantity = 0;
+    float price = 0;
+    float value = 0;
+};
+Kept keptByValue(float quantity, float value);
 
 } // namespace Delivery

@@ -20,9 +20,9 @@ void TestCommandLine::helpNamesEveryCommand_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("named");
 
-    const QStringList karmilon{"check",   "export",     "daily", "weekly",
-                               "monthly", "stock",      "card",  "deliveries",
-                               "order",   "--data-dir", "--pdf", "--version"};
+    const QStringList karmilon{"check", "export",    "daily",      "weekly", "monthly",
+                               "stock", "card",      "deliveries", "order",  "--data-dir",
+                               "--pdf", "--version", "import",     "invoice"};
     const QStringList bench{"--quick", "--keep", "--help"};
     QTest::newRow("karmilon --help") << "karmilon" << QStringList{"--help"} << karmilon;
     QTest::newRow("karmilon -h") << "karmilon" << QStringList{"-h"} << karmilon;

@@ -81,10 +81,11 @@ void TestSuppliers::columns()
         headers << column.header;
         widths << column.widthTwips;
     }
-    QCOMPARE(headers, QStringList({QStringLiteral("Lp"), QStringLiteral("Nazwa dostawcy"),
-                                   QStringLiteral("Tel."), QStringLiteral("Fax."),
-                                   QStringLiteral("Kom."), QStringLiteral("Poczta (mail)")}));
-    QCOMPARE(widths, QList<int>({500, 3000, 1050, 1050, 1050, 1700}));
+    QCOMPARE(headers,
+             QStringList({QStringLiteral("Lp"), QStringLiteral("Nazwa dostawcy"),
+                          QStringLiteral("Tel."), QStringLiteral("Fax."), QStringLiteral("Kom."),
+                          QStringLiteral("Poczta (mail)"), QStringLiteral("NIP")}));
+    QCOMPARE(widths, QList<int>({500, 3000, 1050, 1050, 1050, 1700, 1300}));
 }
 
 void TestSuppliers::emptyNameRefused()
@@ -187,7 +188,7 @@ void TestSuppliers::nameOnlyLeavesTheRestNull()
     const QList<QStringList> rows = shownRows(db);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first(), QStringList({QStringLiteral("1"), QStringLiteral("Warzywniak"),
-                                        QString(), QString(), QString(), QString()}));
+                                        QString(), QString(), QString(), QString(), QString()}));
 }
 
 void TestSuppliers::fullEntry()
@@ -195,8 +196,8 @@ void TestSuppliers::fullEntry()
     TestDatabase fixture;
     Database &db = fixture.db();
     const Entry entry{QStringLiteral("Hurtownia \"Smak\""), QStringLiteral("22 111 22 33"),
-                      QStringLiteral("22 111 22 34"), QStringLiteral("601 202 303"),
-                      QStringLiteral("biuro@smak.pl")};
+                      QStringLiteral("22 111 22 34"),       QStringLiteral("601 202 303"),
+                      QStringLiteral("biuro@smak.pl"),      QStringLiteral("5260001246")};
     QVERIFY(!Suppliers::save(db, entry, std::nullopt));
     const int id = idOf(db, entry.name);
 
@@ -205,7 +206,7 @@ void TestSuppliers::fullEntry()
     QCOMPARE(listed->size(), 1);
     QCOMPARE(listed->first().id, id);
     QCOMPARE(shownRows(db).value(0), QStringList({QStringLiteral("1"), entry.name, entry.phone,
-                                                  entry.fax, entry.mobile, entry.mail}));
+                                                  entry.fax, entry.mobile, entry.mail, entry.nip}));
 
     const std::optional<Entry> stored = Suppliers::entryOf(db, id);
     QVERIFY(stored);
@@ -213,6 +214,7 @@ void TestSuppliers::fullEntry()
     QCOMPARE(stored->phone, entry.phone);
     QCOMPARE(stored->fax, entry.fax);
     QCOMPARE(stored->mobile, entry.mobile);
+    QCOMPARE(stored->nip, entry.nip);
     QCOMPARE(stored->mail, entry.mail);
     QVERIFY(!Suppliers::entryOf(db, id + 1));
 }

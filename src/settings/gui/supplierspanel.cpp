@@ -1,6 +1,7 @@
 #include "settings/gui/supplierspanel.h"
 
 #include "core/gui/gridview.h"
+#include "settings/suppliernips.h"
 #include "settings/suppliers.h"
 
 #include <QLineEdit>
@@ -16,6 +17,8 @@ SuppliersPanel::SuppliersPanel(Database &database, Prompter &prompter, QWidget *
     addField(QStringLiteral("mobileField"), Suppliers::phoneLength, 4);
     // An e-mail address may take the whole column; 15 characters cut most of them short.
     addField(QStringLiteral("mailField"), Suppliers::nameLength, 5);
+    // Typed with blanks, dashes or the "PL" prefix as an invoice prints it.
+    addField(SupplierNips::nipField, 16, 6);
     build(m_model);
     grid()->setEmptyHint(QStringLiteral(
         "Brak dostawców. Wpisz dane dostawcy w pola pod listą i zapisz je przyciskiem z prawej."));
@@ -38,15 +41,15 @@ QString SuppliersPanel::readWhat() const
 QStringList SuppliersPanel::textsOf(int row) const
 {
     const Suppliers::Entry entry = Suppliers::entryOf(m_model->record(row));
-    return QStringList{entry.name, entry.phone, entry.fax, entry.mobile, entry.mail};
+    return QStringList{entry.name, entry.phone, entry.fax, entry.mobile, entry.mail, entry.nip};
 }
 
 std::optional<Refusal> SuppliersPanel::store(const QStringList &texts, std::optional<int> editedKey)
 {
-    return Suppliers::save(
-        m_database,
-        {texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(4)},
-        editedKey);
+    return Suppliers::save(m_database,
+                           {texts.value(0), texts.value(1), texts.value(2), texts.value(3),
+                            texts.value(4), texts.value(5)},
+                           editedKey);
 }
 
 bool SuppliersPanel::removeRow(int key)

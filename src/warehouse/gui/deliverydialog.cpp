@@ -9,15 +9,18 @@
 #include "core/sharedroutines.h"
 #include "settings/foodallergens.h"
 #include "warehouse/delivery.h"
+#include "warehouse/einvoice.h"
 #include "warehouse/fieldbounds.h"
 #include "warehouse/gui/allergenboxes.h"
 #include "warehouse/gui/dialogrows.h"
+#include "warehouse/gui/invoicedialog.h"
 #include "warehouse/gui/pickinglists.h"
 #include "warehouse/productcatalogue.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,6 +142,10 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
         buttons->addButton(QStringLiteral("&Zakończ"), QDialogButtonBox::RejectRole);
     finish->setObjectName(QStringLiteral("finishButton"));
     finish->setAutoDefault(false);
+    QPushButton *invoice =
+        buttons->addButton(QStringLiteral("Z &faktury..."), QDialogButtonBox::ActionRole);
+    invoice->setObjectName(QStringLiteral("invoiceButton"));
+    invoice->setAutoDefault(false);
 
     m_allergens = new AllergenBoxes(this);
 
@@ -150,6 +157,7 @@ DeliveryDialog::DeliveryDialog(Database &database, Prompter &prompter, const QDa
 
     connect(add, &QPushButton::clicked, this, &DeliveryDialog::record);
     connect(finish, &QPushButton::clicked, this, &QDialog::reject);
+    connect(invoice, &QPushButton::clicked, this, &DeliveryDialog::chooseInvoice);
     connect(m_unit, &QComboBox::currentTextChanged, this, &DeliveryDialog::unitChanged);
     connect(m_name, &QComboBox::textActivated, this, &DeliveryDialog::nameChosen);
     connect(m_name->lineEdit(), &QLineEdit::editingFinished, this, &DeliveryDialog::nameLeft);
@@ -306,4 +314,45 @@ void DeliveryDialog::record()
     m_allergens->setDeclared({});
     m_allergens->offer(std::nullopt);
     m_name->setFocus();
+}
+
+void DeliveryDialog::chooseInvoice()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Faktura ustrukturyzowana (FA)"), QString(),
+        QStringLiteral("Faktury XML (*.xml *.XML);;Wszystkie pliki (*)"));
+    if (!path.isEmpty())
+        takeInvoice(path);
+}
+
+bool DeliveryDialog::takeInvoice(const QString &path)
+{
+    const std::variant<QString, EInvoice::Invoice> read = EInvoice::readFile(path);
+    if (const QString *refusal = std::get_if<QString>(&read)) {
+        m_prompter.notify(*refusal);
+        return false;
+    }
+    std::variant<Refusal, InvoiceImport::Prepared> prepared =
+        InvoiceImport::prepare(m_database, std::get<EInvoice::Invoice>(read));
+    if (const Refusal *refusal = std::get_if<Refusal>(&prepared)) {
+        m_prompter.notify(refusal->message);
+        return false;
+    }
+    InvoiceDialog dialog(m_database, m_prompter,
+                         std::move(std::get<InvoiceImport::Prepared>(prepared)), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_recorded = true;
+    // New products join the name list for the lines typed after.
+    const std::optional<QStringList> names = ProductCatalogue::productNames(m_database);
+    if (names) {
+        const QString typed = m_name->currentText();
+        m_name->clear();
+        m_name->addItems(*names);
+        m_name->setCurrentIndex(-1);
+        m_name->setEditText(typed);
+    }
+    for (const int product : dialog.takenProducts())
+        emit lineRecorded(product);
+    return true;
 }

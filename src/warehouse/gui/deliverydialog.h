@@ -30,6 +30,9 @@ public:
                    HintBar *hints = nullptr, QWidget *parent = nullptr);
 
     bool anyLineRecorded() const { return m_recorded; }
+    // "Z &faktury...": reads the e-invoice of the file and opens the window that takes it in;
+    // false when the file was refused or the window cancelled.
+    bool takeInvoice(const QString &path);
 
 signals:
     // A line was written; the window behind redraws the product's list row and card.
@@ -37,6 +40,7 @@ signals:
 
 private:
     void record();
+    void chooseInvoice();
     void unitChanged(const QString &unit);
     void nameChosen(const QString &name);
     void nameLeft();

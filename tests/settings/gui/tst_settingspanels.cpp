@@ -510,7 +510,10 @@ void TestSettingsPanels::add_data()
     const QStringList supplier{QStringLiteral("Mleczarnia"), QStringLiteral("22 333 44 55"),
                                QStringLiteral("22 333 44 56"), QStringLiteral("700 800 900"),
                                QStringLiteral("zamowienia@mleczarnia.com.pl")};
-    QTest::newRow("supplier") << List::Suppliers << Trigger::SaveButton << supplier << supplier
+    // The NIP typed as an invoice prints it is kept and shown as its ten digits.
+    QTest::newRow("supplier") << List::Suppliers << Trigger::SaveButton
+                              << supplier + QStringList{"PL 526-000-12-46"}
+                              << supplier + QStringList{"5260001246"}
                               << "Mleczarnia:22 333 44 55:22 333 44 56:700 800 900:"
                                  "zamowienia@mleczarnia.com.pl";
 }
@@ -582,12 +585,16 @@ void TestSettingsPanels::refusedEntry_data()
                                    << "Produkt istnieje, wprowadź inną nazwę - Przerywam !"
                                    << "foodNameField";
     QTest::newRow("supplier without a name")
-        << List::Suppliers << QStringList{"", "22 100 10 10", "", "", ""}
+        << List::Suppliers << QStringList{"", "22 100 10 10", "", "", "", ""}
         << "Nie wprowadzono NAZWY DOSTAWCY - Popraw !"
         << "supplierNameField";
-    QTest::newRow("existing supplier") << List::Suppliers << QStringList{"AGRO", "", "", "", ""}
+    QTest::newRow("existing supplier") << List::Suppliers << QStringList{"AGRO", "", "", "", "", ""}
                                        << "Dostawca istnieje, wprowadź inną nazwę - Przerywam !"
                                        << "supplierNameField";
+    QTest::newRow("supplier, NIP too short")
+        << List::Suppliers << QStringList{"Mleczarnia", "", "", "", "", "526000124"}
+        << "NIP musi mieć 10 cyfr - Popraw !"
+        << "supplierNipField";
 }
 
 void TestSettingsPanels::refusedEntry()
@@ -623,8 +630,8 @@ void TestSettingsPanels::doubleClickEdits_data()
 
     QTest::newRow("food") << List::Foods << QStringList{"Jabłko", "52,0", "0,3", "0,2", "13,8"};
     QTest::newRow("supplier") << List::Suppliers
-                              << QStringList{"Hurtownia Smak", "22 111 22 33", "22 111 22 34",
-                                             "600 100 200", "biuro@smak.pl"};
+                              << QStringList{"Hurtownia Smak", "22 111 22 33",  "22 111 22 34",
+                                             "600 100 200",    "biuro@smak.pl", ""};
 }
 
 void TestSettingsPanels::doubleClickEdits()
