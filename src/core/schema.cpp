@@ -130,6 +130,13 @@ const Set &kitchenOptions()
     return set;
 }
 
+const Set &foodRates()
+{
+    static const Set set{varchar("OdDnia", 10), real("Stawka"), real("UdzialS"), real("UdzialO"),
+                         real("UdzialP")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -180,7 +187,7 @@ const QList<QString> &tableNames()
         QStringLiteral("K_Zamowienia"), QStringLiteral("K_Dostawcy"),
         // The program's own tables beside the sixteen of the original layout.
         QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny"),
-        QStringLiteral("K_Opcje")};
+        QStringLiteral("K_Opcje"), QStringLiteral("K_Stawki")};
     return names;
 }
 
@@ -204,7 +211,8 @@ const QList<TableDef> &columnPhase()
                                        {QStringLiteral("K_Dostawcy"), 10},
                                        {QStringLiteral("K_MagazynAlergeny"), 11},
                                        {QStringLiteral("K_WartoscEnergAlergeny"), 12},
-                                       {QStringLiteral("K_Opcje"), 13}};
+                                       {QStringLiteral("K_Opcje"), 13},
+                                       {QStringLiteral("K_Stawki"), 14}};
     return phase;
 }
 
@@ -238,6 +246,8 @@ const QList<ColumnDef> &columnSet(int set)
         return foodAllergens();
     case 13:
         return kitchenOptions();
+    case 14:
+        return foodRates();
     default:
         return none;
     }

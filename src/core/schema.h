@@ -7,9 +7,10 @@ class Database;
 class Prompter;
 
 // The layout of the database: the sixteen tables the program has always had and the tables it
-// added since (allergens of products and of foods, the kitchen's further choices), each with an auto-numbered `ID` first and the scratch
-// column `IDTemp` last, and the routine that brings an older file up to it. Tables and columns
-// are only ever added, never changed or dropped.
+// added since (allergens of products and of foods, the kitchen's further choices, the food
+// rates), each with an auto-numbered `ID` first and the scratch column `IDTemp` last, and the
+// routine that brings an older file up to it. Tables and columns are only ever added, never
+// changed or dropped.
 namespace Schema {
 
 struct ColumnDef
