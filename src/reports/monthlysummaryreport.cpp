@@ -19,6 +19,7 @@ using Align = ReportText::Align;
 using Numbers::Format;
 using ReportValues::commonSize;
 using ReportValues::figureText;
+using ReportValues::monthTitle;
 using ReportValues::Placed;
 using ReportValues::printFitted;
 using ReportValues::printPlaced;
@@ -51,13 +52,6 @@ std::optional<float> aboveZero(std::optional<float> value)
 std::optional<float> aboveZero(std::optional<int> value)
 {
     return value && *value > 0 ? std::optional<float>(float(*value)) : std::nullopt;
-}
-
-QString monthTitle(const QDate &month)
-{
-    int number = month.month();
-    return SharedRoutines::monthName(number, month) + QLatin1Char(' ') +
-           QString::number(month.year());
 }
 
 // The month's warehouse movements: deliveries as the deliveries report of the month totals them
