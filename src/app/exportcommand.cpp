@@ -12,6 +12,7 @@
 #include "reports/orderreport.h"
 #include "reports/pageskeleton.h"
 #include "reports/pdfexport.h"
+#include "reports/ratesettlementreport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
 #include "reports/weeklymenuhtml.h"
@@ -40,7 +41,8 @@ const QString usageText = QStringLiteral(
     "        karmilon export deliveries --from rrrr-mm-dd --to rrrr-mm-dd [--supplier NAZWA]\n"
     "                                   [--document TEKST] --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export order [--supplier NAZWA] [--mark-ordered] --pdf PLIK [--data-dir "
-    "DIR]");
+    "DIR]\n"
+    "        karmilon export rate --month rrrr-mm --pdf PLIK [--data-dir DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -228,6 +230,11 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
             MonthlySummaryReport::load(database, request.date, texts, error);
         return report ? std::make_unique<MonthlySummaryReport>(std::move(*report)) : nullptr;
     }
+    case Kind::Rate: {
+        std::optional<RateSettlementReport> report =
+            RateSettlementReport::load(database, request.date, texts, error);
+        return report ? std::make_unique<RateSettlementReport>(std::move(*report)) : nullptr;
+    }
     }
     return nullptr;
 }
@@ -248,6 +255,7 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("supplier"), QString(), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("document"), QString(), QStringLiteral("TEXT")});
     parser.addOption({QStringLiteral("mark-ordered"), QString()});
+    parser.addOption({QStringLiteral("month"), QString(), QStringLiteral("MONTH")});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -256,11 +264,12 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
                                    QStringLiteral("card"),    QStringLiteral("deliveries"),
-                                   QStringLiteral("order")};
+                                   QStringLiteral("order"),   QStringLiteral("rate")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
         error = QStringLiteral(
-            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order.");
+            "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order, "
+            "rate.");
         return std::nullopt;
     }
     Request request;
@@ -277,7 +286,8 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         misplaced("product", request.kind == Kind::Card) || misplaced("from", deliveries) ||
         misplaced("to", deliveries) || misplaced("supplier", deliveries || order) ||
         misplaced("document", deliveries) || misplaced("mark-ordered", order) ||
-        misplaced("html", request.kind == Kind::Weekly)) {
+        misplaced("html", request.kind == Kind::Weekly) ||
+        misplaced("month", request.kind == Kind::Rate)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -286,6 +296,14 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         request.date = Dates::fromText(parser.value(QStringLiteral("date")));
         if (!request.date.isValid()) {
             error = QStringLiteral("Podaj datę jako --date rrrr-mm-dd.");
+            return std::nullopt;
+        }
+    }
+    if (request.kind == Kind::Rate) {
+        const QString month = parser.value(QStringLiteral("month"));
+        request.date = month.size() == 7 ? Dates::fromText(month + QStringLiteral("-01")) : QDate();
+        if (!request.date.isValid()) {
+            error = QStringLiteral("Podaj miesiąc jako --month rrrr-mm.");
             return std::nullopt;
         }
     }
