@@ -85,8 +85,14 @@ std::optional<QList<Rate>> list(Database &database)
 {
     std::optional<QSqlQuery> rows = database.select(QStringLiteral(
         "SELECT ID, OdDnia, Stawka, UdzialS, UdzialO, UdzialP FROM K_Stawki ORDER BY OdDnia, ID"));
-    if (!rows)
+    if (!rows) {
+        const QVariant tables = database.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name=?"),
+            {table});
+        if (tables.isValid() && tables.toInt() == 0)
+            return QList<Rate>();
         return std::nullopt;
+    }
     QList<Rate> rates;
     while (rows->next()) {
         Rate rate;
@@ -132,6 +138,27 @@ std::array<double, 3> mealRates(const Rate &rate, const std::array<bool, 3> &mea
         result[meal] = shares > 0 ? double(rate.rate) * double(rate.shares[meal]) / shares
                                   : double(rate.rate) / served;
     }
+    return result;
+}
+
+MonthRate rateOver(const QList<Rate> &rates, const QList<QDate> &days)
+{
+    MonthRate result;
+    QList<float> amounts;
+    long long sum = 0;
+    int counted = 0;
+    for (const QDate &day : days) {
+        const std::optional<Rate> rate = rateOn(rates, day);
+        if (!rate)
+            continue;
+        if (!amounts.contains(rate->rate))
+            amounts << rate->rate;
+        sum += Numbers::groszy(rate->rate);
+        ++counted;
+    }
+    result.amounts = int(amounts.size());
+    if (counted > 0)
+        result.average = Numbers::fromGroszy(std::llround(double(sum) / counted));
     return result;
 }
 

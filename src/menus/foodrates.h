@@ -19,6 +19,8 @@ class Prompter;
 // settlement compare it with the cost per portion.
 namespace FoodRates {
 
+inline const QString table = QStringLiteral("K_Stawki");
+
 struct Rate
 {
     int id = 0;
@@ -62,7 +64,8 @@ QString settledMonthsQuestion(const QDate &firstChangedDay);
 // What a failed read of the rates did not do, for failureMessage().
 inline const QString readWhat = QStringLiteral("odczytać stawek żywieniowych");
 
-// Every rate by its start, oldest first; no value when the read failed.
+// Every rate by its start, oldest first; no value when the read failed. A file from before the
+// rates (read without the upgrade, as the command line does) has none.
 std::optional<QList<Rate>> list(Database &database);
 // The rate in force on `day` among `rates` (ordered by start); none before the first start.
 std::optional<Rate> rateOn(const QList<Rate> &rates, const QDate &day);
@@ -71,6 +74,15 @@ std::optional<Rate> rateOn(const QList<Rate> &rates, const QDate &day);
 // meal switched off after the rate was set hands its share to the others in proportion, so the
 // meals served always carry the whole rate; with no share left on them it is split evenly.
 std::array<double, 3> mealRates(const Rate &rate, const std::array<bool, 3> &mealsOn);
+
+// The rate in force over a month's days, each day weighing alike: how many different amounts
+// they had (0: none had a rate) and their average to the grosz, over the days with a rate.
+struct MonthRate
+{
+    int amounts = 0;
+    double average = 0;
+};
+MonthRate rateOver(const QList<Rate> &rates, const QList<QDate> &days);
 
 // The meals switched on (a named meal in the settings record); none when the read failed.
 std::optional<std::array<bool, 3>> mealsOn(Database &database);

@@ -54,6 +54,7 @@ private slots:
     void changingASettledMonthAsksFirst();
     void deletingAsks();
     void failedReadIsAFailure();
+    void fileFromBeforeTheRatesHasNone();
     void standingAgainstTheRate_data();
     void standingAgainstTheRate();
     void thresholdsKeptInTheOptions();
@@ -314,6 +315,16 @@ void TestFoodRates::failedReadIsAFailure()
     const std::optional<Refusal> refusal =
         FoodRates::save(db(), m_prompter, entry("2026-04-01", "12"), allMeals, std::nullopt, today);
     QVERIFY(refusal && refusal->message.contains(FoodRates::readWhat));
+}
+
+// The command line reads a file without upgrading it: the monthly summary of an older file still
+// prints, without a rate.
+void TestFoodRates::fileFromBeforeTheRatesHasNone()
+{
+    QVERIFY(db().exec(QStringLiteral("DROP TABLE K_Stawki")));
+    const std::optional<QList<Rate>> rates = FoodRates::list(db());
+    QVERIFY(rates);
+    QVERIFY(rates->isEmpty());
 }
 
 void TestFoodRates::standingAgainstTheRate_data()
