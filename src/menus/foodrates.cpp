@@ -81,14 +81,41 @@ QString settledMonthsQuestion(const QDate &firstChangedDay)
         .arg(Dates::toText(firstChangedDay));
 }
 
+ListLayout<Rate> layout(const std::array<QString, 3> &mealNames)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    ListLayout<Rate> layout;
+    layout.columns = {
+        {QStringLiteral("Lp"), 500, right, {}},
+        {QStringLiteral("Od dnia"), 1400, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Rate &r) { return Dates::toText(r.from); }},
+        {QStringLiteral("Stawka [zł]"), 1300, right,
+         [](const Rate &r) { return Numbers::format(r.rate, Numbers::Format::Grouped2); }},
+    };
+    for (int meal = 0; meal < 3; ++meal)
+        layout.columns << ListColumn<Rate>{
+            mealNames[meal] + QStringLiteral(" [%]"), 1700, right, [meal](const Rate &r) {
+                return Numbers::format(r.shares[meal], Numbers::Format::Plain2);
+            }};
+    layout.key = [](const Rate &r) { return r.id; };
+    return layout;
+}
+
+Entry entryOf(const Rate &rate)
+{
+    Entry entry{Dates::toText(rate.from), Numbers::entryText(rate.rate), {}};
+    for (int meal = 0; meal < 3; ++meal)
+        entry.shares[meal] = Numbers::entryText(rate.shares[meal]);
+    return entry;
+}
+
 std::optional<QList<Rate>> list(Database &database)
 {
     std::optional<QSqlQuery> rows = database.select(QStringLiteral(
         "SELECT ID, OdDnia, Stawka, UdzialS, UdzialO, UdzialP FROM K_Stawki ORDER BY OdDnia, ID"));
     if (!rows) {
         const QVariant tables = database.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name=?"),
-            {table});
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name=?"), {table});
         if (tables.isValid() && tables.toInt() == 0)
             return QList<Rate>();
         return std::nullopt;
@@ -254,8 +281,7 @@ std::optional<Refusal> remove(Database &database, Prompter &prompter, int id, co
         return failure(readWhat, database);
     QList<Rate> after = *before;
     after.removeIf([id](const Rate &rate) { return rate.id == id; });
-    const std::optional<bool> goOn =
-        mayChange(database, prompter, *before, after, today, deleteQuestion);
+    const std::optional<bool> goOn = mayChange(database, prompter, *before, after, today, {});
     if (!goOn)
         return failure(QStringLiteral("odczytać zamkniętych karmilonów"), database);
     if (!*goOn)

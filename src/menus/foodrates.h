@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/listlayout.h"
 #include "core/refusal.h"
 
 #include <QDate>
@@ -64,6 +65,11 @@ QString settledMonthsQuestion(const QDate &firstChangedDay);
 // What a failed read of the rates did not do, for failureMessage().
 inline const QString readWhat = QStringLiteral("odczytać stawek żywieniowych");
 
+// Lp, start, rate, the three shares headed by the meals' names.
+ListLayout<Rate> layout(const std::array<QString, 3> &mealNames);
+// The fields as editing shows them, every stored digit kept.
+Entry entryOf(const Rate &rate);
+
 // Every rate by its start, oldest first; no value when the read failed. A file from before the
 // rates (read without the upgrade, as the command line does) has none.
 std::optional<QList<Rate>> list(Database &database);
@@ -93,7 +99,8 @@ std::optional<std::array<bool, 3>> mealsOn(Database &database);
 std::optional<Refusal> save(Database &database, Prompter &prompter, const Entry &entry,
                             const std::array<bool, 3> &mealsOn, std::optional<int> editedId,
                             const QDate &today);
-// Deletes the rate after asking (the question of settled months when it changes one).
+// Deletes the rate; one that changes a closed menu of an earlier month asks first, and "NIE"
+// deletes nothing and gives an empty refusal.
 std::optional<Refusal> remove(Database &database, Prompter &prompter, int id, const QDate &today);
 
 // How a cost per portion stands against the rate, for the planning windows.

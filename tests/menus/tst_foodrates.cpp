@@ -290,18 +290,24 @@ void TestFoodRates::deletingAsks()
     QVERIFY(!FoodRates::save(db(), m_prompter, entry("2026-04-01", "13"), allMeals, std::nullopt,
                              today));
     const QList<Rate> rates = *FoodRates::list(db());
-    // Nothing settled under the April rate: the plain question, answered NIE.
-    m_prompter.answer(false);
-    QVERIFY(FoodRates::remove(db(), m_prompter, rates.at(1).id, today));
-    QCOMPARE(m_prompter.texts(), QStringList{FoodRates::deleteQuestion});
-    QCOMPARE(rateCount(), 2);
-
-    // A closed April menu would fall back to the March rate.
+    // A closed April menu would fall back to the March rate: NIE deletes nothing.
     addClosedMenu(QStringLiteral("2026-04-02"));
-    m_prompter.clear();
+    m_prompter.answer(false);
+    const std::optional<Refusal> declined =
+        FoodRates::remove(db(), m_prompter, rates.at(1).id, today);
+    QVERIFY(declined && declined->message.isEmpty());
+    QCOMPARE(m_prompter.texts(), QStringList{FoodRates::settledMonthsQuestion({2026, 4, 2})});
+    QCOMPARE(rateCount(), 2);
     m_prompter.answer(true);
     QVERIFY(!FoodRates::remove(db(), m_prompter, rates.at(1).id, today));
-    QCOMPARE(m_prompter.texts(), QStringList{FoodRates::settledMonthsQuestion({2026, 4, 2})});
+    QCOMPARE(rateCount(), 1);
+
+    // Nothing closed under it: no question of its own (the window asks the plain one).
+    QVERIFY(!FoodRates::save(db(), m_prompter, entry("2026-05-01", "14"), allMeals, std::nullopt,
+                             today));
+    m_prompter.clear();
+    QVERIFY(!FoodRates::remove(db(), m_prompter, FoodRates::list(db())->last().id, today));
+    QVERIFY(m_prompter.messages().isEmpty());
     QCOMPARE(rateCount(), 1);
 }
 
