@@ -14,6 +14,7 @@
 #include "core/prompter.h"
 #include "core/twips.h"
 #include "menus/gui/mealallergenlabel.h"
+#include "menus/gui/ratestrip.h"
 #include "settings/settingsrecord.h"
 
 #include <QEvent>
@@ -154,6 +155,8 @@ MealTemplatesWindow::MealTemplatesWindow(Database &database, Prompter &prompter,
     totalRow->addWidget(m_total);
     auto *right = new QVBoxLayout;
     right->addWidget(m_costStrip);
+    m_rate = new RateStrip(m_database, this);
+    right->addWidget(m_rate);
     right->addWidget(m_header, 0, Qt::AlignHCenter);
     right->addWidget(m_lines, 1);
     right->addLayout(totalRow);
@@ -404,6 +407,7 @@ void MealTemplatesWindow::refresh()
             Numbers::format(proposal.figures.portionCost[m], Numbers::Format::Plain2));
     }
     m_dayCost->setText(Numbers::format(proposal.figures.portionSum, Numbers::Format::Plain2));
+    m_rate->showDay(m_templates.date(), proposal.figures.portionCost);
     m_total->setText(Numbers::format(proposal.figures.total, Numbers::Format::Grouped2));
     m_linesModel->setRecords(proposal.lines);
     if (!proposal.lines.isEmpty())

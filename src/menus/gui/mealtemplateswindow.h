@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class RateStrip;
 class SettingsRecord;
 
 // `WzorKarmilon` ("Wzorce posiłków"): the day's menu built from one stored template per named
@@ -72,6 +73,7 @@ private:
     std::array<QLineEdit *, 3> m_children{};
     std::array<QLineEdit *, 3> m_staff{};
     QWidget *m_costStrip = nullptr;
+    RateStrip *m_rate = nullptr;
     std::array<QLabel *, 3> m_costLabels{};
     std::array<QLineEdit *, 3> m_costs{};
     QLineEdit *m_dayCost = nullptr;

@@ -15,6 +15,7 @@
 #include "core/twips.h"
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/menulinedialog.h"
+#include "menus/gui/ratestrip.h"
 #include "menus/gui/stocklinedialog.h"
 #include "menus/menuallergens.h"
 #include "settings/settingsrecord.h"
@@ -137,6 +138,8 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     auto *right = new QVBoxLayout(m_rightPane);
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(m_costStrip);
+    m_rate = new RateStrip(m_database, m_rightPane);
+    right->addWidget(m_rate);
     right->addWidget(header, 0, Qt::AlignHCenter);
     right->addWidget(m_lines, 1);
     right->addLayout(totalRow);
@@ -426,6 +429,7 @@ void MenuComposerWindow::perPortion()
             field->clear();
         m_portion->clear();
         m_total->clear();
+        m_rate->clear();
         m_nutritionModel->setRecords(MenuComposer::nutritionLabels());
         return;
     }
@@ -441,6 +445,7 @@ void MenuComposerWindow::perPortion()
         m_costs[m]->setText(NutritionCost::mealCostText(m_shown.mealCost[m]));
     m_portion->setText(NutritionCost::dayCostText(m_shown.day));
     m_total->setText(NutritionCost::totalText(m_shown.total));
+    m_rate->showDay(m_composer.date(), m_shown.mealCost);
     m_nutritionModel->setRecords(MenuComposer::nutritionRows(m_shown));
 }
 

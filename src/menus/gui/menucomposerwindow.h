@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class RateStrip;
 class QToolButton;
 class SettingsRecord;
 
@@ -95,6 +96,7 @@ private:
     GridView *m_warehouse = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_costStrip = nullptr;
+    RateStrip *m_rate = nullptr;
     std::array<QLabel *, 3> m_costLabels{};
     std::array<QLineEdit *, 3> m_costs{};
     QLineEdit *m_portion = nullptr;

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/prompter.h"
 #include "core/twips.h"
+#include "menus/gui/ratestrip.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -203,6 +204,8 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
 
     auto *rightColumn = new QVBoxLayout;
     rightColumn->addLayout(strip);
+    m_rate = new RateStrip(issue.database(), this);
+    rightColumn->addWidget(m_rate);
     rightColumn->addWidget(m_lines, 1);
     rightColumn->addLayout(totalRow);
     rightColumn->addLayout(buttons);
@@ -251,6 +254,7 @@ void MenuIssueDialog::refresh()
         view.shortage ? QString() : Numbers::format(view.figures.portion, Numbers::Format::Plain2));
     m_total->setText(
         view.shortage ? QString() : Numbers::format(view.figures.total, Numbers::Format::Grouped2));
+    m_rate->showDay(view.shortage ? QString() : m_issue.menu().date, view.figures.portionCost);
     m_confirm->setEnabled(!view.shortage);
 }
 
