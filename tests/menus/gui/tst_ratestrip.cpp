@@ -1,10 +1,13 @@
 #include "core/database.h"
 #include "menus/foodrates.h"
 #include "menus/gui/menucomposerwindow.h"
+#include "menus/gui/menuissuedialog.h"
 #include "menus/gui/ratestrip.h"
+#include "menus/menuissue.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
 #include "testdatabase.h"
+#include "warehouse/delivery.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -26,6 +29,7 @@ private slots:
     void dayAgainstItsRate();
     void thresholdsFromTheSettings();
     void composerFollowsTheCounts();
+    void issueDialogAtStockPrices();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -139,6 +143,38 @@ void TestRateStrip::composerFollowsTheCounts()
     QCOMPARE(strip->comparison().dayCost, 6.0);
     QCOMPARE(strip->comparison().difference, 4.0);
     QVERIFY(m_prompter.messages().isEmpty());
+}
+
+// The issue dialog compares the rate with the costs per portion at the stock's prices.
+void TestRateStrip::issueDialogAtStockPrices()
+{
+    addRate("2026-01-01", "8");
+    Delivery::Input input;
+    input.document = QStringLiteral("FV 3");
+    input.date = QStringLiteral("2026-03-01");
+    input.name = QStringLiteral("Kakao");
+    input.unit = QStringLiteral("kg");
+    input.quantity = QStringLiteral("10");
+    input.price = QStringLiteral("2");
+    QVERIFY(std::holds_alternative<Delivery::Recorded>(Delivery::record(db(), input)));
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilony (Data, CzyEdit, IleS) "
+                                     "VALUES ('2026-03-09', -1, 10)")));
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Karmilon (IDK, IDP, Ilosc, Cena, Indeks, "
+                                     "Wydane, Zamowione) VALUES (1, 1, 10, 1.5, 'A', 0, 0)")));
+    MenuIssue issue(db());
+    QVERIFY(!issue.begin(1));
+    SettingsRecord settings(db());
+    QVERIFY(settings.load());
+    MenuIssueDialog dialog(issue, m_prompter,
+                           {settings.mealName(1), settings.mealName(2), settings.mealName(3)});
+    QVERIFY(showActive(&dialog));
+    auto *strip = dialog.findChild<RateStrip *>(QStringLiteral("rateStrip"));
+    QVERIFY(strip && strip->isVisible());
+    // 10 kg at 2,00 for 10 breakfasts: 2,00 against 2,00, the other meals at 0.
+    QCOMPARE(strip->comparison().dayCost, 2.0);
+    QCOMPARE(strip->comparison().mealRate[0], 2.0);
+    QCOMPARE(strip->comparison().difference, 6.0);
+    issue.cancel();
 }
 
 QTEST_MAIN(TestRateStrip)
