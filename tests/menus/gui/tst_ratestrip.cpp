@@ -1,8 +1,10 @@
 #include "core/database.h"
 #include "menus/foodrates.h"
+#include "menus/gui/mealtemplateswindow.h"
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menuissuedialog.h"
 #include "menus/gui/ratestrip.h"
+#include "menus/mealtemplates.h"
 #include "menus/menuissue.h"
 #include "scriptedprompter.h"
 #include "settings/settingsrecord.h"
@@ -30,6 +32,7 @@ private slots:
     void thresholdsFromTheSettings();
     void composerFollowsTheCounts();
     void issueDialogAtStockPrices();
+    void templatesWindowFollowsTheCounts();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -175,6 +178,39 @@ void TestRateStrip::issueDialogAtStockPrices()
     QCOMPARE(strip->comparison().mealRate[0], 2.0);
     QCOMPARE(strip->comparison().difference, 6.0);
     issue.cancel();
+}
+
+// The templates window sets the rate of the day chosen against the templates' costs per portion.
+void TestRateStrip::templatesWindowFollowsTheCounts()
+{
+    addRate("2026-01-01", "8");
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO K_Magazyn (Nazwa, Jednostka, Stan, Wartosc, "
+                                     "Round, LastCena) VALUES ('Chleb', 'kg', 50, 0, 0, 10)")));
+    for (int meal = 1; meal <= 3; ++meal) {
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO K_WzorP%1 (Opis, EE, EB, ET, EW) "
+                                         "VALUES ('Kanapki', 1, 1, 1, 1)")
+                              .arg(meal)));
+        QVERIFY(
+            db().exec(QStringLiteral("INSERT INTO K_WzorDoP%1 (IDP, IDM, Ilosc) VALUES (1, 1, 0.1)")
+                          .arg(meal)));
+    }
+    SettingsRecord settings(db());
+    QVERIFY(settings.load());
+    MealTemplatesWindow window(db(), m_prompter, settings);
+    QVERIFY(window.load(QStringLiteral("2026-03-09")));
+    QVERIFY(showActive(&window));
+    auto *strip = window.findChild<RateStrip *>(QStringLiteral("rateStrip"));
+    QVERIFY(strip && strip->isVisible());
+    for (int meal = 0; meal < 3; ++meal) {
+        auto *children = window.findChild<QLineEdit *>(MealTemplates::childrenField(meal));
+        QVERIFY(children);
+        children->clear();
+        QTest::keyClicks(children, QStringLiteral("10"));
+    }
+    // 1,00 a portion of each meal against 2,00 / 4,00 / 2,00.
+    QCOMPARE(strip->comparison().dayCost, 3.0);
+    QCOMPARE(strip->comparison().difference, 5.0);
+    QVERIFY(strip->label()->text().startsWith(QStringLiteral("Stawka: 8,00")));
 }
 
 QTEST_MAIN(TestRateStrip)
