@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/sharedroutines.h"
+#include "menus/foodrates.h"
 #include "menus/menucomposer.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
@@ -353,6 +354,20 @@ bool Builder::run(const QString &nutritionFile, Prompter &prompter)
     const QDate end(2026, 12, 11);
     const QDate firstDay = end.addDays(-m_size.days * 7 / 5);
     const QString opening = Dates::toText(firstDay);
+    // The food rate from the first day, raised in September 2026, as the settings page keeps it.
+    const std::array<bool, 3> mealsOn{m_mealNames[0].has_value(), m_mealNames[1].has_value(),
+                                      m_mealNames[2].has_value()};
+    if (FoodRates::save(m_database, prompter,
+                        {opening,
+                         QStringLiteral("10,50"),
+                         {QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("25")}},
+                        mealsOn, std::nullopt, firstDay) ||
+        FoodRates::save(m_database, prompter,
+                        {QStringLiteral("2026-09-01"),
+                         QStringLiteral("12,00"),
+                         {QStringLiteral("20"), QStringLiteral("55"), QStringLiteral("25")}},
+                        mealsOn, std::nullopt, firstDay))
+        return fail(QStringLiteral("stawka żywieniowa"));
     // Opening deliveries bring every product into being.
     m_products.reserve(m_size.products);
     for (int i = 0; i < m_size.products; ++i) {

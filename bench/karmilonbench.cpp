@@ -33,6 +33,7 @@
 #include "reports/deliverydocumentsreport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pdfexport.h"
+#include "reports/ratesettlementreport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
 #include "reports/weeklymenureport.h"
@@ -445,6 +446,17 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             err << "Zestawienie miesięczne nie powstało: " << error << '\n';
     });
     report(out, QStringLiteral("monthly report"), scale, monthly, 0);
+
+    // The same month's settlement of the food rate, its balance carried from January.
+    const double rate = medianMs(runs, [&] {
+        QString error;
+        const std::optional<RateSettlementReport> report =
+            RateSettlementReport::load(database, fullMonth, texts, error);
+        if (!report || report->month().rows.size() != fullMonth.daysInMonth() ||
+            !report->month().daysWithoutRate.isEmpty() || !PdfExport::write(*report, pdf).isEmpty())
+            err << "Rozliczenie stawki nie powstało: " << error << '\n';
+    });
+    report(out, QStringLiteral("rate report"), scale, rate, 0);
 
     // A month of the delivery register as its window lists it: read, ordered by product name,
     // every cell formatted, and the total.

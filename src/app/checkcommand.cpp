@@ -92,6 +92,14 @@ bool reportOrphans(Database &database, QTextStream &out)
         {"Alergeny (K_MagazynAlergeny) o numerze spoza 0-14: ",
          QStringLiteral("SELECT COUNT(*) FROM K_MagazynAlergeny WHERE Alergen IS NULL OR "
                         "Alergen NOT BETWEEN 0 AND 14")},
+        // Rates the settings page would refuse: a start that is no date governs no day.
+        {"Stawki (K_Stawki) z błędną datą lub kwotą: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_Stawki WHERE OdDnia IS NULL OR "
+                        "date(OdDnia, '+0 days') IS NOT OdDnia OR Stawka IS NULL OR Stawka<=0 OR "
+                        "Stawka>1000")},
+        {"Stawki (K_Stawki) od tego samego dnia: ",
+         QStringLiteral("SELECT COUNT(*) FROM K_Stawki s WHERE EXISTS (SELECT 1 FROM K_Stawki t "
+                        "WHERE t.OdDnia=s.OdDnia AND t.ID<>s.ID)")},
     };
     bool ok = true;
     for (const Orphans &kind : kinds) {

@@ -12,6 +12,7 @@
 #include "reports/orderreport.h"
 #include "reports/pageskeleton.h"
 #include "reports/pdfexport.h"
+#include "reports/ratesettlementreport.h"
 #include "reports/stockcardreport.h"
 #include "reports/stockstatusreport.h"
 #include "reports/stocktakingreports.h"
@@ -42,7 +43,8 @@ const QString usageText = QStringLiteral(
     "                                   [--document TEKST] --pdf PLIK [--data-dir DIR]\n"
     "        karmilon export order [--supplier NAZWA] [--mark-ordered] --pdf PLIK [--data-dir "
     "DIR]\n"
-    "        karmilon export stocktaking [--with-stock] [--show-book] --pdf PLIK [--data-dir DIR]");
+    "        karmilon export stocktaking [--with-stock] [--show-book] --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export rate --month rrrr-mm --pdf PLIK [--data-dir DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -241,6 +243,11 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
             MonthlySummaryReport::load(database, request.date, texts, error);
         return report ? std::make_unique<MonthlySummaryReport>(std::move(*report)) : nullptr;
     }
+    case Kind::Rate: {
+        std::optional<RateSettlementReport> report =
+            RateSettlementReport::load(database, request.date, texts, error);
+        return report ? std::make_unique<RateSettlementReport>(std::move(*report)) : nullptr;
+    }
     }
     return nullptr;
 }
@@ -263,6 +270,7 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     parser.addOption({QStringLiteral("mark-ordered"), QString()});
     parser.addOption({QStringLiteral("with-stock"), QString()});
     parser.addOption({QStringLiteral("show-book"), QString()});
+    parser.addOption({QStringLiteral("month"), QString(), QStringLiteral("MONTH")});
     if (!parser.parse(QStringList{QStringLiteral("karmilon")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -271,12 +279,13 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
     static const QStringList kinds{QStringLiteral("daily"),   QStringLiteral("weekly"),
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
                                    QStringLiteral("card"),    QStringLiteral("deliveries"),
-                                   QStringLiteral("order"),   QStringLiteral("stocktaking")};
+                                   QStringLiteral("order"),   QStringLiteral("stocktaking"),
+                                   QStringLiteral("rate")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
         error = QStringLiteral(
             "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order, "
-            "stocktaking.");
+            "stocktaking, rate.");
         return std::nullopt;
     }
     Request request;
@@ -295,7 +304,8 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         misplaced("document", deliveries) || misplaced("mark-ordered", order) ||
         misplaced("html", request.kind == Kind::Weekly) ||
         misplaced("with-stock", request.kind == Kind::Stocktaking) ||
-        misplaced("show-book", request.kind == Kind::Stocktaking)) {
+        misplaced("show-book", request.kind == Kind::Stocktaking) ||
+        misplaced("month", request.kind == Kind::Rate)) {
         error =
             QStringLiteral("Ta opcja nie dotyczy raportu ") + positional.at(1) + QLatin1Char('.');
         return std::nullopt;
@@ -304,6 +314,14 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
         request.date = Dates::fromText(parser.value(QStringLiteral("date")));
         if (!request.date.isValid()) {
             error = QStringLiteral("Podaj datę jako --date rrrr-mm-dd.");
+            return std::nullopt;
+        }
+    }
+    if (request.kind == Kind::Rate) {
+        const QString month = parser.value(QStringLiteral("month"));
+        request.date = month.size() == 7 ? Dates::fromText(month + QStringLiteral("-01")) : QDate();
+        if (!request.date.isValid()) {
+            error = QStringLiteral("Podaj miesiąc jako --month rrrr-mm.");
             return std::nullopt;
         }
     }

@@ -9,10 +9,11 @@
 
 // `karmilon export daily|weekly|monthly --date yyyy-mm-dd --pdf FILE [--data-dir DIR]`, `export
 // stock [--skip-zero]`, `export card --product NAME`, `export deliveries --from yyyy-mm-dd --to
-// yyyy-mm-dd [--supplier NAME] [--document TEXT]` and `export order [--supplier NAME]
-// [--mark-ordered]`: draws a report into a PDF without any window, the same pages the preview
-// shows. The database is only read (but for the order marks `--mark-ordered` asks for): it is
-// opened shared, never created or upgraded, so that a running program is not disturbed.
+// yyyy-mm-dd [--supplier NAME] [--document TEXT]`, `export order [--supplier NAME]
+// [--mark-ordered]` and `export rate --month yyyy-mm`: draws a report into a PDF without any
+// window, the same pages the preview shows. The database is only read (but for the order marks
+// `--mark-ordered` asks for): it is opened shared, never created or upgraded, so that a running
+// program is not disturbed.
 namespace ExportCommand {
 
 enum ExitCode
@@ -31,13 +32,14 @@ enum class Kind
     Card,       // the stock card of one product
     Deliveries, // the delivery register's lines of a period
     Order,      // the order list, whole or of one supplier
-    Stocktaking // the counting sheet of a stocktaking, dated today
+    Stocktaking, // the counting sheet of a stocktaking, dated today
+    Rate         // the month's settlement of the food rate
 };
 
 struct Request
 {
     Kind kind = Kind::Daily;
-    QDate date;            // the menu reports'
+    QDate date;            // the menu reports'; the rate's month, as its first day
     bool skipZero = false; // stock: "Pomiń stany zerowe"
     bool withStock = false; // stocktaking: only the products holding stock
     bool showBook = false;  // stocktaking: the book stock printed beside each product

@@ -144,6 +144,13 @@ const Set &supplierProducts()
     return set;
 }
 
+const Set &foodRates()
+{
+    static const Set set{varchar("OdDnia", 10), real("Stawka"), real("UdzialS"), real("UdzialO"),
+                         real("UdzialP")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -197,7 +204,7 @@ const QList<QString> &tableNames()
         // The program's own tables beside the sixteen of the original layout.
         QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny"),
         QStringLiteral("K_Opcje"), QStringLiteral("K_DostawcyNIP"),
-        QStringLiteral("K_DostawcyTowary")};
+        QStringLiteral("K_DostawcyTowary"), QStringLiteral("K_Stawki")};
     return names;
 }
 
@@ -223,7 +230,8 @@ const QList<TableDef> &columnPhase()
                                        {QStringLiteral("K_WartoscEnergAlergeny"), 12},
                                        {QStringLiteral("K_Opcje"), 13},
                                        {QStringLiteral("K_DostawcyNIP"), 14},
-                                       {QStringLiteral("K_DostawcyTowary"), 15}};
+                                       {QStringLiteral("K_DostawcyTowary"), 15},
+                                       {QStringLiteral("K_Stawki"), 16}};
     return phase;
 }
 
@@ -261,6 +269,8 @@ const QList<ColumnDef> &columnSet(int set)
         return supplierNips();
     case 15:
         return supplierProducts();
+    case 16:
+        return foodRates();
     default:
         return none;
     }

@@ -8,9 +8,9 @@ class Prompter;
 
 // The layout of the database: the sixteen tables the program has always had and the tables it
 // added since (allergens of products and of foods, the kitchen's further choices, what
-// the e-invoice import remembers of sellers and their lines), each with an auto-numbered `ID` first
-// and the scratch column `IDTemp` last, and the routine that brings an older file up to it. Tables
-// and columns are only ever added, never changed or dropped.
+// the e-invoice import remembers of sellers and their lines, the food rates), each with an
+// auto-numbered `ID` first and the scratch column `IDTemp` last, and the routine that brings an
+// older file up to it. Tables and columns are only ever added, never changed or dropped.
 namespace Schema {
 
 struct ColumnDef

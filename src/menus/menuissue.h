@@ -30,6 +30,7 @@ public:
     std::optional<Refusal> begin(int menuId);
     bool isOpen() const { return m_transaction != nullptr; }
     const MenuRegister::Menu &menu() const { return m_menu; }
+    Database &database() const { return m_database; }
 
     // `WypKar`: one row a line, by meal, product name and price; meals in bands.
     struct Line

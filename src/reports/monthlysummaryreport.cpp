@@ -19,6 +19,7 @@ using Align = ReportText::Align;
 using Numbers::Format;
 using ReportValues::commonSize;
 using ReportValues::figureText;
+using ReportValues::monthTitle;
 using ReportValues::Placed;
 using ReportValues::printFitted;
 using ReportValues::printPlaced;
@@ -51,12 +52,6 @@ std::optional<float> aboveZero(std::optional<float> value)
 std::optional<float> aboveZero(std::optional<int> value)
 {
     return value && *value > 0 ? std::optional<float>(float(*value)) : std::nullopt;
-}
-
-QString monthTitle(const QDate &month)
-{
-    return SharedRoutines::monthName(month.month(), month) + QLatin1Char(' ') +
-           QString::number(month.year());
 }
 
 // The month's warehouse movements: deliveries as the deliveries report of the month totals them
@@ -93,9 +88,10 @@ bool readMovements(Database &database, const QDate &month, const QString &first,
 } // namespace
 
 MonthlySummaryReport::MonthlySummaryReport(QDate month, QList<Menu> menus, Balance balance,
-                                           MealSettings settings, PageSkeleton::Texts texts)
+                                           MealSettings settings, PageSkeleton::Texts texts,
+                                           QList<FoodRates::Rate> rates)
     : m_month(month), m_menus(std::move(menus)), m_balance(balance),
-      m_settings(std::move(settings)), m_texts(std::move(texts))
+      m_settings(std::move(settings)), m_texts(std::move(texts)), m_rates(std::move(rates))
 {
 }
 
@@ -174,7 +170,13 @@ std::optional<MonthlySummaryReport> MonthlySummaryReport::load(Database &databas
         error = failureMessage(readFailure, database);
         return std::nullopt;
     }
-    return MonthlySummaryReport(month, std::move(menus), balance, *settings, texts);
+    std::optional<QList<FoodRates::Rate>> rates = FoodRates::list(database);
+    if (!rates) {
+        error = failureMessage(readFailure, database);
+        return std::nullopt;
+    }
+    return MonthlySummaryReport(month, std::move(menus), balance, *settings, texts,
+                                std::move(*rates));
 }
 
 QString MonthlySummaryReport::fileName() const
@@ -229,6 +231,39 @@ MonthlySummaryReport::Totals MonthlySummaryReport::totals() const
     totals.cost = Numbers::fromGroszy(cost);
     totals.dailyRate = Numbers::fromGroszy(rate);
     return totals;
+}
+
+namespace {
+
+FoodRates::MonthRate monthRate(const QList<MonthlySummaryReport::Menu> &menus,
+                               const QList<FoodRates::Rate> &rates)
+{
+    QList<QDate> days;
+    for (const MonthlySummaryReport::Menu &menu : menus)
+        days << Dates::fromText(menu.date);
+    return FoodRates::rateOver(rates, days);
+}
+
+} // namespace
+
+std::optional<double> MonthlySummaryReport::rateDifference() const
+{
+    const FoodRates::MonthRate rate = monthRate(m_menus, m_rates);
+    if (rate.amounts == 0)
+        return std::nullopt;
+    return Numbers::fromGroszy(Numbers::groszy(rate.average) - Numbers::groszy(totals().dailyRate));
+}
+
+QString MonthlySummaryReport::rateLine() const
+{
+    const FoodRates::MonthRate rate = monthRate(m_menus, m_rates);
+    const QString label = QStringLiteral("Stawka żywieniowa: ");
+    if (rate.amounts == 0)
+        return label + QStringLiteral("brak stawki");
+    const QString average = Numbers::format(rate.average, Format::Grouped2);
+    return label +
+           (rate.amounts == 1 ? average : QStringLiteral("kilka stawek, średnio ") + average) +
+           QStringLiteral(", różnica:");
 }
 
 void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
@@ -399,6 +434,9 @@ void MonthlySummaryReport::drawPage(int, Canvas &canvas) const
                       Align::Right);
     printFitted(canvas, 9275, t + 600, money(totals.dailyRate), Align::Right, 700, 10, true);
     canvas.setFont(10, false);
+    ReportText::print(canvas, 8500, t + 850, rateLine(), Align::Right);
+    if (const std::optional<double> difference = rateDifference())
+        printFitted(canvas, 9275, t + 850, money(*difference), Align::Right, 700, 10);
 
     const struct
     {

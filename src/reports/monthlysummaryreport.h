@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/foodrates.h"
 #include "reports/mealsettings.h"
 #include "reports/pageskeleton.h"
 #include "reports/report.h"
@@ -67,7 +68,7 @@ public:
         "Przerywam !");
 
     MonthlySummaryReport(QDate month, QList<Menu> menus, Balance balance, MealSettings settings,
-                         PageSkeleton::Texts texts);
+                         PageSkeleton::Texts texts, QList<FoodRates::Rate> rates = {});
 
     // The closed menus of the month holding `date` and its balance. Nothing and `error` when a
     // read failed, or emptyMonthMessage when the month has no closed menu.
@@ -81,6 +82,10 @@ public:
     const QList<Menu> &menus() const { return m_menus; }
     const Balance &balance() const { return m_balance; }
     Totals totals() const;
+    // The line under the average: the food rate in force over the menus' days, or "kilka stawek"
+    // with their day-weighted average, and the difference from the average (rate less cost).
+    QString rateLine() const;
+    std::optional<double> rateDifference() const;
 
 private:
     QDate m_month; // its first day
@@ -88,4 +93,5 @@ private:
     Balance m_balance;
     MealSettings m_settings;
     PageSkeleton::Texts m_texts;
+    QList<FoodRates::Rate> m_rates;
 };

@@ -1,5 +1,6 @@
 #include "reports/reportvalues.h"
 
+#include "core/sharedroutines.h"
 #include "reports/canvas.h"
 #include "reports/reportfont.h"
 
@@ -123,6 +124,12 @@ void printSized(Canvas &canvas, double x, double y, const QString &text, ReportT
 QString figureText(std::optional<float> value, Numbers::Format pattern)
 {
     return value ? Numbers::format(*value, pattern) : QString();
+}
+
+QString monthTitle(const QDate &month)
+{
+    return SharedRoutines::monthName(month.month(), month) + QLatin1Char(' ') +
+           QString::number(month.year());
 }
 
 } // namespace ReportValues

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "reports/reporttext.h"
 
+#include <QDate>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -89,6 +90,9 @@ QList<double> columnSizes(Canvas &canvas, std::span<const PrintedColumn> columns
 // Prints the text in `size` on the base line of `pointSize`, the current font.
 void printSized(Canvas &canvas, double x, double y, const QString &text, ReportText::Align align,
                 double size, double pointSize, bool bold = false);
+
+// "Marzec 2024": the month of a monthly report's title.
+QString monthTitle(const QDate &month);
 
 // The figure in the pattern, as printed; an empty one prints nothing (an empty text).
 QString figureText(std::optional<float> value, Numbers::Format pattern);

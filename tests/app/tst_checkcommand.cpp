@@ -246,6 +246,15 @@ void TestCheckCommand::rowsWithoutTheirProductOrMenu_data()
         << "INSERT INTO K_Magazyn (ID, Nazwa) VALUES (7, 'Sól');"
            "INSERT INTO K_MagazynAlergeny (IDM, Alergen) VALUES (7, 15)"
         << "Alergeny (K_MagazynAlergeny) o numerze spoza 0-14: 1";
+    QTest::newRow("rate from a day that is not")
+        << "INSERT INTO K_Stawki (OdDnia, Stawka) VALUES ('2026-02-30', 12)"
+        << "Stawki (K_Stawki) z błędną datą lub kwotą: 1";
+    QTest::newRow("rate of nothing")
+        << "INSERT INTO K_Stawki (OdDnia, Stawka) VALUES ('2026-02-03', 0)"
+        << "Stawki (K_Stawki) z błędną datą lub kwotą: 1";
+    QTest::newRow("two rates from one day")
+        << "INSERT INTO K_Stawki (OdDnia, Stawka) VALUES ('2026-02-03', 12), ('2026-02-03', 13)"
+        << "Stawki (K_Stawki) od tego samego dnia: 2";
 }
 
 void TestCheckCommand::rowsWithoutTheirProductOrMenu()

@@ -53,6 +53,8 @@ void TestExportCommand::initTestCase()
                                    "Indeks) VALUES (2, 1, 'WZ 5', '2024-05-07', 4, 12.5, 'P')")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Koszt, CzyEdit) VALUES "
                                    "('2024-04-10', 99, 1)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Stawki (OdDnia, Stawka, UdzialS, UdzialO, "
+                                   "UdzialP) VALUES ('2024-01-01', 26, 25, 50, 25)")));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO K_Karmilony (Data, Obiad, Koszt, CzyEdit) VALUES "
                                    "('2024-04-11', 'Pierogi ruskie', 0, 1)")));
 }
@@ -142,6 +144,16 @@ void TestExportCommand::arguments_data()
         << true;
     QTest::newRow("book stock for the stock report")
         << QStringList{"export", "stock", "--show-book", "--pdf", "a.pdf"} << false;
+    QTest::newRow("rate") << QStringList{"export", "rate", "--month", "2024-03", "--pdf", "a.pdf"}
+                          << true;
+    QTest::newRow("rate without its month")
+        << QStringList{"export", "rate", "--pdf", "a.pdf"} << false;
+    QTest::newRow("rate of a day")
+        << QStringList{"export", "rate", "--month", "2024-03-05", "--pdf", "a.pdf"} << false;
+    QTest::newRow("rate of month 13")
+        << QStringList{"export", "rate", "--month", "2024-13", "--pdf", "a.pdf"} << false;
+    QTest::newRow("month for a menu")
+        << QStringList{"export", "monthly", "--month", "2024-03", "--pdf", "a.pdf"} << false;
     QTest::newRow("unknown option")
         << QStringList{"export", "daily", "--date", "2024-03-05", "--pdf", "a.pdf", "--colour"}
         << false;
@@ -233,6 +245,20 @@ void TestExportCommand::exportReport_data()
     QTest::newRow("stocktaking sheet with the book stock")
         << QStringList{"stocktaking", "--with-stock", "--show-book"} << 0
         << QStringList{"Stan", "księgowy", "Mąka pszenna", "10,00"};
+    // 48 x 6,50 + 50 x 13,00 + 45 x 6,50 against 48 x 2,93 + 50 x 22,04 + 45 x 0,89.
+    QTest::newRow("rate") << QStringList{"rate", "--month", "2024-03"} << 0
+                          << QStringList{"Rozliczenie stawki żywieniowej za Marzec 2024",
+                                         "2024-03-05",
+                                         "26,00",
+                                         "1 254,50",
+                                         "1 282,69",
+                                         "-28,19",
+                                         "Saldo do przeniesienia:"};
+    QTest::newRow("rate of a month of open menus")
+        << QStringList{"rate", "--month", "2024-04"} << 1
+        << QStringList{"Wskazany miesiąc nie zawiera zamkniętych karmilonów dziennych."};
+    QTest::newRow("rate of a bad month") << QStringList{"rate", "--month", "marzec"} << 2
+                                         << QStringList{"Podaj miesiąc jako --month rrrr-mm."};
     QTest::newRow("no database") << QStringList{"daily", "--date", "2024-03-05", "--data-dir",
                                                 "/nonexistent-karmilon-folder"}
                                  << 1 << QStringList{"Nie można otworzyć bazy danych"};

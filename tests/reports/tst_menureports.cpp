@@ -170,6 +170,8 @@ private slots:
     void monthlySummary_data();
     void monthlySummary();
     void monthlyAveragesAndIssues();
+    void monthlyRateLine_data();
+    void monthlyRateLine();
     void monthWithoutClosedMenusIsRefused();
     void openingValue_data();
     void openingValue();
@@ -401,6 +403,10 @@ void TestMenuReports::monthlySummary()
     kitchen.addWarehouseValue(QStringLiteral("2024-03-01"), 5230.4f);
     kitchen.addMovement(QStringLiteral("2024-03-12"), QStringLiteral("P"), 10, 12.5f);
     kitchen.addMovement(QStringLiteral("2024-03-20"), QStringLiteral("K"), 0, -15.2f);
+    // The food rate changed in the middle of the month.
+    QVERIFY(kitchen.db().exec(
+        QStringLiteral("INSERT INTO K_Stawki (OdDnia, Stawka, UdzialS, UdzialO, UdzialP) VALUES "
+                       "('2024-01-01', 25, 20, 60, 20), ('2024-03-16', 27.5, 20, 60, 20)")));
 
     QString error;
     const std::optional<MonthlySummaryReport> report =
@@ -471,6 +477,65 @@ void TestMenuReports::monthlyAveragesAndIssues()
     QVERIFY(canvas.texts().contains(QStringLiteral("250,50")));
     QVERIFY(canvas.texts().contains(QStringLiteral("330,75")));
     QVERIFY(canvas.texts().contains(QStringLiteral("17,51")));
+}
+
+void TestMenuReports::monthlyRateLine_data()
+{
+    QTest::addColumn<QStringList>("rates"); // "start=amount"
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("difference"); // empty: none printed
+    // Four closed days at 3,00 + 6,00 + 3,00 a portion: the average is 12,00.
+    QTest::newRow("no rate") << QStringList{} << "Stawka żywieniowa: brak stawki" << QString();
+    QTest::newRow("one rate") << QStringList{"2024-01-01=12.5"}
+                              << "Stawka żywieniowa: 12,50, różnica:"
+                              << "0,50";
+    QTest::newRow("changed on the third day")
+        << QStringList{"2024-01-01=12.5", "2024-04-04=13"}
+        << "Stawka żywieniowa: kilka stawek, średnio 12,75, różnica:"
+        << "0,75";
+    QTest::newRow("the same amount again counts once")
+        << QStringList{"2024-01-01=12.5", "2024-04-04=12.5"} << "Stawka żywieniowa: 12,50, różnica:"
+        << "0,50";
+    QTest::newRow("only the last day had one")
+        << QStringList{"2024-04-05=11"} << "Stawka żywieniowa: 11,00, różnica:"
+        << "-1,00";
+}
+
+void TestMenuReports::monthlyRateLine()
+{
+    QFETCH(QStringList, rates);
+    QFETCH(QString, line);
+    QFETCH(QString, difference);
+    Kitchen kitchen;
+    for (const QString &rate : rates)
+        QVERIFY(kitchen.db().exec(
+            QStringLiteral("INSERT INTO K_Stawki (OdDnia, Stawka, UdzialS, UdzialO, UdzialP) "
+                           "VALUES (?, ?, 25, 50, 25)"),
+            {rate.section(u'=', 0, 0), rate.section(u'=', 1).toDouble()}));
+    for (const char *day : {"2024-04-02", "2024-04-03", "2024-04-04", "2024-04-05"})
+        kitchen.addMenu({{QStringLiteral("Data"), QString::fromLatin1(day)},
+                         {QStringLiteral("CzyEdit"), 0},
+                         {QStringLiteral("SS"), 3.0},
+                         {QStringLiteral("SO"), 6.0},
+                         {QStringLiteral("SP"), 3.0},
+                         {QStringLiteral("Koszt"), 100.0}});
+    QString error;
+    const std::optional<MonthlySummaryReport> report =
+        MonthlySummaryReport::load(kitchen.db(), QDate(2024, 4, 30), texts, error);
+    QVERIFY2(report, qPrintable(error));
+    QCOMPARE(report->totals().dailyRate, 12.0);
+    QCOMPARE(report->rateLine(), line);
+    RecordingCanvas canvas;
+    report->drawPage(0, canvas);
+    // Under the average, on the line after it.
+    const QStringList texts = canvas.texts();
+    const qsizetype at = texts.indexOf(line);
+    QVERIFY(at > 0);
+    QCOMPARE(texts.at(at - 1), QStringLiteral("12,00"));
+    if (difference.isEmpty())
+        QVERIFY(!report->rateDifference());
+    else
+        QCOMPARE(texts.at(at + 1), difference);
 }
 
 void TestMenuReports::monthWithoutClosedMenusIsRefused()

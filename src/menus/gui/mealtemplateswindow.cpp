@@ -16,6 +16,7 @@
 #include "menus/gui/linegrid.h"
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/mealnutritiontable.h"
+#include "menus/gui/ratestrip.h"
 #include "settings/settingsrecord.h"
 
 #include <QEvent>
@@ -104,6 +105,8 @@ MealTemplatesWindow::MealTemplatesWindow(Database &database, Prompter &prompter,
                               QStringLiteral("Całkowity, szacunkowy koszt produktów:"), this);
     auto *right = new QVBoxLayout;
     right->addWidget(m_costStrip);
+    m_rate = new RateStrip(m_database, this);
+    right->addWidget(m_rate);
     right->addWidget(m_lineGrid, 1);
 
     // Bottom left: nutrition of one portion.
@@ -338,6 +341,7 @@ void MealTemplatesWindow::refresh()
     }
     m_costStrip->showCosts(mealCosts,
                            Numbers::format(proposal.figures.portionSum, Numbers::Format::Plain2));
+    m_rate->showDay(m_templates.date(), proposal.figures.portionCost);
     m_lineGrid->total()->setText(
         Numbers::format(proposal.figures.total, Numbers::Format::Grouped2));
     m_linesModel->setRecords(proposal.lines);

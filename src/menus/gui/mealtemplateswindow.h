@@ -21,6 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class RateStrip;
 class SettingsRecord;
 
 // `WzorKarmilon` ("Wzorce posiłków"): the day's menu built from one stored template per named
@@ -73,6 +74,7 @@ private:
     std::array<QLineEdit *, 3> m_children{};
     std::array<QLineEdit *, 3> m_staff{};
     CostStrip *m_costStrip = nullptr;
+    RateStrip *m_rate = nullptr;
     LinesModel *m_linesModel = nullptr;
     LineGrid *m_lineGrid = nullptr;
     MealNutritionTable *m_nutrition = nullptr;

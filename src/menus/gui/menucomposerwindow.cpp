@@ -18,6 +18,7 @@
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/mealnutritiontable.h"
 #include "menus/gui/menulinedialog.h"
+#include "menus/gui/ratestrip.h"
 #include "menus/gui/stocklinedialog.h"
 #include "menus/mealtemplates.h"
 #include "menus/menuallergens.h"
@@ -102,6 +103,8 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     auto *right = new QVBoxLayout(m_rightPane);
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(m_costStrip);
+    m_rate = new RateStrip(m_database, m_rightPane);
+    right->addWidget(m_rate);
     right->addWidget(m_lineGrid, 1);
 
     // Bottom left: nutrition. Issuing without meals has only the day's figures.
@@ -364,6 +367,7 @@ void MenuComposerWindow::perPortion()
     if (!m_composer.menuId()) {
         m_shown = {};
         m_costStrip->clear();
+        m_rate->clear();
         m_lineGrid->total()->clear();
         m_nutrition->setRows(MenuComposer::nutritionLabels());
         return;
@@ -380,6 +384,7 @@ void MenuComposerWindow::perPortion()
                             NutritionCost::mealCostText(m_shown.mealCost[1]),
                             NutritionCost::mealCostText(m_shown.mealCost[2])},
                            NutritionCost::dayCostText(m_shown.day));
+    m_rate->showDay(m_composer.date(), m_shown.mealCost);
     m_lineGrid->total()->setText(NutritionCost::totalText(m_shown.total));
     m_nutrition->setRows(MenuComposer::nutritionRows(m_shown));
 }

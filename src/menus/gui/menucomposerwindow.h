@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class RateStrip;
 class QToolButton;
 class SettingsRecord;
 
@@ -96,6 +97,7 @@ private:
     WarehouseModel *m_warehouseModel = nullptr;
     GridView *m_warehouse = nullptr;
     QLineEdit *m_search = nullptr;
+    RateStrip *m_rate = nullptr;
     QWidget *m_rightPane = nullptr;
     CostStrip *m_costStrip = nullptr;
     LinesModel *m_linesModel = nullptr;

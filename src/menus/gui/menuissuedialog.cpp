@@ -10,6 +10,7 @@
 #include "core/twips.h"
 #include "menus/gui/coststrip.h"
 #include "menus/gui/figurefield.h"
+#include "menus/gui/ratestrip.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -181,6 +182,8 @@ MenuIssueDialog::MenuIssueDialog(MenuIssue &issue, Prompter &prompter,
 
     auto *rightColumn = new QVBoxLayout;
     rightColumn->addWidget(m_costStrip);
+    m_rate = new RateStrip(issue.database(), this);
+    rightColumn->addWidget(m_rate);
     rightColumn->addWidget(m_lines, 1);
     rightColumn->addLayout(totalRow);
     rightColumn->addLayout(buttons);
@@ -233,6 +236,7 @@ void MenuIssueDialog::refresh()
     }
     m_total->setText(figures ? Numbers::format(figures->total, Numbers::Format::Grouped2)
                              : QString());
+    m_rate->showDay(figures ? m_issue.menu().date : QString(), view.figures.portionCost);
     m_confirm->setEnabled(!view.shortage);
 }
 

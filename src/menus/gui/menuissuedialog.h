@@ -15,6 +15,7 @@ class Prompter;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class RateStrip;
 
 // `WydajZMag` ("Wydaj z magazynu"): a planned menu priced from the store, its lines split by
 // price level, costs per meal and per portion, a shortage marked line by line, the price of a
@@ -45,6 +46,7 @@ private:
     QList<float> m_offered;
     int m_pricedRow = -1;
     CostStrip *m_costStrip = nullptr;
+    RateStrip *m_rate = nullptr;
     QLineEdit *m_total = nullptr;
     QPushButton *m_confirm = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "reports/gui/previewwindow.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/pageskeleton.h"
+#include "reports/ratesettlementreport.h"
 #include "reports/weeklymenureport.h"
 #include "settings/settingsrecord.h"
 
@@ -76,6 +77,7 @@ MenusPresenter::MenusPresenter(Database &database, Prompter &prompter, SettingsR
     connect(tab->dailyReportAction(), &QAction::triggered, this, &MenusPresenter::printDaily);
     connect(tab->weeklyReportAction(), &QAction::triggered, this, &MenusPresenter::printWeekly);
     connect(tab->monthlyReportAction(), &QAction::triggered, this, &MenusPresenter::printMonthly);
+    connect(tab->rateReportAction(), &QAction::triggered, this, &MenusPresenter::printRate);
 }
 
 void MenusPresenter::setPrinting(bool menus, bool costed)
@@ -84,6 +86,7 @@ void MenusPresenter::setPrinting(bool menus, bool costed)
     m_tab->dailyReportAction()->setEnabled(menus && costed);
     m_tab->weeklyReportAction()->setEnabled(menus);
     m_tab->monthlyReportAction()->setEnabled(menus);
+    m_tab->rateReportAction()->setEnabled(menus);
 }
 
 std::optional<int> MenusPresenter::currentRow() const
@@ -355,6 +358,22 @@ void MenusPresenter::printMonthly()
         return;
     }
     preview(*report, QStringLiteral("DrukKarmilonZM"), false);
+}
+
+void MenusPresenter::printRate()
+{
+    const std::optional<int> row = currentRow();
+    if (!row)
+        return;
+    QString error;
+    const std::optional<RateSettlementReport> report = RateSettlementReport::load(
+        m_database, Dates::fromText(m_tab->menuModel()->record(*row).date),
+        PageSkeleton::load(QDate::currentDate()), error);
+    if (!report) {
+        m_prompter.notify(error, MessageKind::Default, Alignment::Center);
+        return;
+    }
+    preview(*report, QStringLiteral("DrukRozliczenieStawki"), report->pageCount() > 1);
 }
 
 void MenusPresenter::preview(const Report &report, const QString &name, bool paged)

@@ -38,6 +38,7 @@ public:
     void printDaily();
     void printWeekly();
     void printMonthly();
+    void printRate();
 
 signals:
     // Stock left the store (or came back to it): every view of the stock is read again, and

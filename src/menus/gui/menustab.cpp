@@ -55,6 +55,8 @@ MenusTab::MenusTab(QWidget *parent) : QWidget(parent)
         addReport(QStringLiteral("Karmilon tygodniowy"), QStringLiteral("weeklyReportAction"));
     m_monthlyReport =
         addReport(QStringLiteral("Zestawienie miesięczne"), QStringLiteral("monthlyReportAction"));
+    m_rateReport = addReport(QStringLiteral("Rozliczenie stawki żywieniowej"),
+                             QStringLiteral("rateReportAction"));
     m_print->setMenu(reports);
     m_warehouseLabel = m_column->addGroup(QStringLiteral("Magazyn"));
     m_issue = m_column->addButton(QStringLiteral("&Wydaj"), QStringLiteral("issueButton"));

@@ -59,6 +59,7 @@ public:
     QAction *dailyReportAction() const { return m_dailyReport; }
     QAction *weeklyReportAction() const { return m_weeklyReport; }
     QAction *monthlyReportAction() const { return m_monthlyReport; }
+    QAction *rateReportAction() const { return m_rateReport; }
     QPushButton *issueButton() const { return m_issue; }
     QLabel *warehouseLabel() const { return m_warehouseLabel; }
     using MenuModel = MenuListModel;
@@ -83,6 +84,7 @@ private:
     QAction *m_dailyReport = nullptr;
     QAction *m_weeklyReport = nullptr;
     QAction *m_monthlyReport = nullptr;
+    QAction *m_rateReport = nullptr;
     QLabel *m_warehouseLabel = nullptr;
     QPushButton *m_issue = nullptr;
     QLabel *m_listHeader = nullptr;

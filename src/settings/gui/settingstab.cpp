@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "reports/pageskeleton.h"
 #include "settings/gui/allergenpolicypanel.h"
+#include "settings/gui/foodratespanel.h"
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -102,6 +103,8 @@ SettingsTab::SettingsTab(Database &database, SettingsRecord &settings, Prompter 
     // The kitchen's later choices follow the pages it always had.
     m_inner->addTab(new AllergenPolicyPanel(database, prompter, m_inner),
                     QStringLiteral("Alergeny"));
+    m_foodRates = new FoodRatesPanel(database, settings, prompter, m_inner);
+    m_inner->addTab(m_foodRates, QStringLiteral("Stawki"));
 }
 
 QString SettingsTab::versionText()

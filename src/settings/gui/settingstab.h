@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Database;
+class FoodRatesPanel;
 class HintBar;
 class NutritionPanel;
 class Prompter;
@@ -15,7 +16,7 @@ class SettingsRecord;
 class SuppliersPanel;
 
 // The settings tab ("Ustawienia"): an inner tab set with the nutrition table,
-// the suppliers, the settings and the program version.
+// the suppliers, the settings, the program version, the avoided allergens and the food rates.
 class SettingsTab : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     NutritionPanel *nutrition() const { return m_nutrition; }
     SuppliersPanel *suppliers() const { return m_suppliers; }
     SettingsPanel *settings() const { return m_settings; }
+    FoodRatesPanel *foodRates() const { return m_foodRates; }
     QLabel *versionLine() const { return m_versionLine; }
     QLabel *downloadLabel() const { return m_download; }
 
@@ -52,6 +54,7 @@ private:
     NutritionPanel *m_nutrition = nullptr;
     SuppliersPanel *m_suppliers = nullptr;
     SettingsPanel *m_settings = nullptr;
+    FoodRatesPanel *m_foodRates = nullptr;
     QLabel *m_versionLine = nullptr;
     QLabel *m_download = nullptr;
 };

@@ -376,9 +376,10 @@ void TestMenusTab::printEntriesFollowTheMenu()
     QCOMPARE(tab()->dailyReportAction()->isEnabled(), daily);
     QCOMPARE(tab()->weeklyReportAction()->isEnabled(), weekly);
     QCOMPARE(tab()->monthlyReportAction()->isEnabled(), weekly);
+    QCOMPARE(tab()->rateReportAction()->isEnabled(), weekly);
     QCOMPARE(tab()->printButton()->menu()->actions(),
              QList<QAction *>({tab()->dailyReportAction(), tab()->weeklyReportAction(),
-                               tab()->monthlyReportAction()}));
+                               tab()->monthlyReportAction(), tab()->rateReportAction()}));
     QCOMPARE(tab()->dailyReportAction()->text(), QStringLiteral("Karmilon"));
     QCOMPARE(tab()->weeklyReportAction()->text(), QStringLiteral("Karmilon tygodniowy"));
     QCOMPARE(tab()->monthlyReportAction()->text(), QStringLiteral("Zestawienie miesięczne"));
@@ -397,6 +398,8 @@ void TestMenusTab::printOpensThePreview_data()
                             << "DrukKarmilonTydzien" << QString();
     QTest::newRow("monthly") << "monthlyReportAction"
                              << "DrukKarmilonZM" << QString();
+    QTest::newRow("rate") << "rateReportAction"
+                          << "DrukRozliczenieStawki" << QString();
 }
 
 // Each entry previews the selected menu (its 36 lines take two pages; its month has a closed
