@@ -15,15 +15,15 @@ namespace Suppliers {
 struct Supplier
 {
     int id = 0;
-    QString name, phone, fax, mobile, mail;
-    QString nip; // `K_DostawcyNIP`: how its e-invoices are known; empty when none
+    QString name = {}, phone = {}, fax = {}, mobile = {}, mail = {};
+    QString nip = {}; // `K_DostawcyNIP`: how its e-invoices are known; empty when none
 };
 
 // The entry fields as typed.
 struct Entry
 {
-    QString name, phone, fax, mobile, mail;
-    QString nip;
+    QString name = {}, phone = {}, fax = {}, mobile = {}, mail = {};
+    QString nip = {}; // as typed; empty: none
 };
 inline const QString nameField = QStringLiteral("supplierNameField");
 inline constexpr int nameLength = 50;

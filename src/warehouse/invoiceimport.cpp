@@ -20,10 +20,13 @@ using EInvoice::fixedOne;
 const QString writeWhat = QStringLiteral("wprowadzić faktury do magazynu");
 const QString readWhat = QStringLiteral("odczytać danych do faktury");
 
+// Twice the width of a fixed-point figure, so that a product of two never overflows.
+__extension__ typedef __int128 Wide;
+
 Fixed times(Fixed a, Fixed b)
 {
-    const __int128 product = __int128(a) * b;
-    const __int128 half = fixedOne / 2;
+    const Wide product = Wide(a) * b;
+    const Wide half = fixedOne / 2;
     return static_cast<Fixed>(product >= 0 ? (product + half) / fixedOne
                                            : -((-product + half) / fixedOne));
 }
