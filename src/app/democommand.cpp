@@ -99,8 +99,7 @@ int main(int argc, char *argv[])
         err << usageText << '\n';
         return BadArguments;
     }
-    const QString folder = DataFolder::choose(dataDir, QCoreApplication::applicationDirPath(),
-                                              ProgramSettings::perUserDataFolder());
+    const QString folder = DataFolder::forThisProgram(dataDir);
     return run(folder, QDate::currentDate(),
                DataFolder::programFileFolders(QCoreApplication::applicationDirPath()), out, err);
 }

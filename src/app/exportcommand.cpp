@@ -445,8 +445,7 @@ int main(int argc, char *argv[])
         return BadArguments;
     }
     const QString folder =
-        DataFolder::choose(request->dataDir, QCoreApplication::applicationDirPath(),
-                           ProgramSettings::perUserDataFolder());
+        DataFolder::forThisProgram(request->dataDir);
     return run(*request, folder, QDate::currentDate(), err);
 }
 

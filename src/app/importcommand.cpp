@@ -125,8 +125,7 @@ int main(int argc, char *argv[])
         return BadArguments;
     }
     const QString folder =
-        DataFolder::choose(request->dataDir, QCoreApplication::applicationDirPath(),
-                           ProgramSettings::perUserDataFolder());
+        DataFolder::forThisProgram(request->dataDir);
     if (!QDir().mkpath(folder)) {
         err << "Nie można utworzyć folderu danych " << QDir::toNativeSeparators(folder) << '\n';
         return Refused;

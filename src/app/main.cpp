@@ -93,8 +93,7 @@ Options parseOptions(const QStringList &arguments)
 
 QString dataFolderFor(const Options &options)
 {
-    return DataFolder::choose(options.dataDir, QCoreApplication::applicationDirPath(),
-                              ProgramSettings::perUserDataFolder());
+    return DataFolder::forThisProgram(options.dataDir);
 }
 
 int runCheck(int argc, char *argv[])

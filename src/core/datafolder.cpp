@@ -1,10 +1,19 @@
 #include "core/datafolder.h"
 
+#include "core/programsettings.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace DataFolder {
+
+QString forThisProgram(const QString &requested)
+{
+    return choose(requested, QCoreApplication::applicationDirPath(),
+                  ProgramSettings::perUserDataFolder());
+}
 
 bool isWritableFolder(const QString &folder)
 {

@@ -10,6 +10,8 @@ namespace DataFolder {
 
 QString choose(const QString &requested, const QString &programFolder,
                const QString &perUserFolder);
+// The folder this program works in: choose() for this executable and user.
+QString forThisProgram(const QString &requested);
 bool isWritableFolder(const QString &folder);
 // An installed copy: the executable's folder has `../share/karmilon` beside it.
 bool isInstalledCopy(const QString &executableFolder);

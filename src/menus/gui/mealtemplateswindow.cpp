@@ -13,6 +13,7 @@
 #include "core/prompter.h"
 #include "core/twips.h"
 #include "menus/gui/coststrip.h"
+#include "menus/gui/dayrow.h"
 #include "menus/gui/linegrid.h"
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/mealnutritiontable.h"
@@ -79,17 +80,10 @@ MealTemplatesWindow::MealTemplatesWindow(Database &database, Prompter &prompter,
     setFixedSize(Twips::toPixels(12270) + 120, Twips::toPixels(6990) + 120);
 
     // Top left: the day.
-    m_date = new QLineEdit(this);
-    m_date->setObjectName(MealTemplates::dateField);
-    m_date->setReadOnly(true);
-    m_date->setFixedWidth(100);
-    ReadOnlyField::paint(m_date);
-    m_calendar = DateField::calendarButton(this);
-    auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel(QStringLiteral("Karmilon na dzień:"), this));
-    dateRow->addWidget(m_date);
-    dateRow->addWidget(m_calendar);
-    dateRow->addStretch(1);
+    const DayRow day(this, MealTemplates::dateField);
+    m_date = day.date;
+    m_calendar = day.calendar;
+    QHBoxLayout *dateRow = day.layout;
 
     // Left: one frame a named meal.
     auto *left = new QVBoxLayout;

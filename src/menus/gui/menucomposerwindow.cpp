@@ -14,6 +14,7 @@
 #include "core/recordtablemodel.h"
 #include "core/twips.h"
 #include "menus/gui/coststrip.h"
+#include "menus/gui/dayrow.h"
 #include "menus/gui/linegrid.h"
 #include "menus/gui/mealallergenlabel.h"
 #include "menus/gui/mealnutritiontable.h"
@@ -65,17 +66,10 @@ MenuComposerWindow::MenuComposerWindow(Database &database, Prompter &prompter,
     setFixedSize(Twips::toPixels(13935) + 120, Twips::toPixels(7515) + 120);
 
     // Top left: the day.
-    m_date = new QLineEdit(this);
-    m_date->setObjectName(MenuComposer::dateField);
-    m_date->setReadOnly(true);
-    m_date->setFixedWidth(100);
-    ReadOnlyField::paint(m_date);
-    m_calendar = DateField::calendarButton(this);
-    auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel(QStringLiteral("Karmilon na dzień:"), this));
-    dateRow->addWidget(m_date);
-    dateRow->addWidget(m_calendar);
-    dateRow->addStretch(1);
+    const DayRow day(this, MenuComposer::dateField);
+    m_date = day.date;
+    m_calendar = day.calendar;
+    QHBoxLayout *dateRow = day.layout;
 
     // Left: the two tabs.
     m_tabs = new QTabWidget(this);
