@@ -1,6 +1,7 @@
 #include "app/gui/mainwindow.h"
 
 #include "app/gui/demokitchenoffer.h"
+#include "app/gui/guidekey.h"
 #include "core/gui/tablebrowserwindow.h"
 #include "core/gui/updatecommand.h"
 #include "warehouse/ledgerconsistency.h"
@@ -110,6 +111,10 @@ MainWindow::MainWindow(Database &database, Prompter &prompter, const Options &op
     m_hints->add(m_exitButton, QStringLiteral(" Kliknij by zakończyć działanie programu."));
 
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
+    // F1 in this window or any dialog it opens: the user guide at that window's section.
+    m_guideKey = new GuideKey(m_options.programFolders, this);
+    qApp->installEventFilter(m_guideKey);
+
     // "&Koniec" is the window's cancel button: Esc asks the same question, unless
     // it leaves the editing of a list row first.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class Database;
+class GuideKey;
 class HintBar;
 class MenusPresenter;
 class MenusTab;
@@ -28,7 +29,7 @@ public:
     struct Options
     {
         QString dataFolder;         // the database and its companions
-        QStringList programFolders; // the nutrition table and the manual KN.pdf
+        QStringList programFolders; // the nutrition table, the manual KN.pdf, the user guide
         bool wheelPaging = true;
         SingleInstance *instance = nullptr; // given up when an update restarts the program
     };
@@ -58,6 +59,7 @@ public:
     WarehouseValueActions *warehouseValue() const { return m_warehouseValue; }
     SettingsRecord &settings() { return m_settings; }
     QPushButton *exitButton() const { return m_exitButton; }
+    GuideKey *guideKey() const { return m_guideKey; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -90,5 +92,6 @@ private:
     QPushButton *m_exitButton = nullptr;
     QToolButton *m_versionIcon = nullptr;
     QToolButton *m_manualIcon = nullptr;
+    GuideKey *m_guideKey = nullptr;
     bool m_exitConfirmed = false;
 };
