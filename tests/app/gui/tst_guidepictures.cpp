@@ -130,6 +130,8 @@ private slots:
 
 private:
     using Opener = std::function<QWidget *(TestGuidePictures &)>;
+    // Each picture of the guide with the window it shows, named as the section it stands in.
+    static QList<QPair<QString, Opener>> openers();
     Database &db() { return m_database; }
     int scalar(const QString &sql, const QVariantList &values = {});
     QString text(const QString &sql, const QVariantList &values = {});
@@ -143,7 +145,6 @@ private:
     std::unique_ptr<MenuIssue> m_issue;
     std::unique_ptr<DailyMenuReport> m_report;
     std::vector<std::unique_ptr<QWidget>> m_windows;
-    QStringList m_taken;
 };
 
 void TestGuidePictures::initTestCase()
@@ -207,117 +208,133 @@ QWidget *TestGuidePictures::mainWindowOn(int tab, const QString &innerPage)
     return window;
 }
 
-void TestGuidePictures::windowMatchesItsPicture_data()
+QList<QPair<QString, TestGuidePictures::Opener>> TestGuidePictures::openers()
 {
-    QTest::addColumn<Opener>("open");
+    QList<QPair<QString, Opener>> list;
+    const auto add = [&list](const QString &name, Opener open) {
+        list.append({name, std::move(open)});
+    };
 
     const QString firstPlanned =
         QStringLiteral("SELECT ID FROM K_Karmilony WHERE CzyEdit <> 0 ORDER BY Data LIMIT 1");
-    QTest::newRow("karmilon") << Opener([](TestGuidePictures &t) { return t.mainWindowOn(0); });
-    QTest::newRow("magazyn") << Opener([](TestGuidePictures &t) { return t.mainWindowOn(1); });
-    QTest::newRow("ustawienia") << Opener([](TestGuidePictures &t) { return t.mainWindowOn(2); });
-    QTest::newRow("ustawienia-dostawcy") << Opener(
-        [](TestGuidePictures &t) { return t.mainWindowOn(2, QStringLiteral("suppliersPanel")); });
-    QTest::newRow("ustawienia-alergeny") << Opener([](TestGuidePictures &t) {
-        return t.mainWindowOn(2, QStringLiteral("allergenPolicyPanel"));
-    });
-    QTest::newRow("ustawienia-stawki") << Opener(
-        [](TestGuidePictures &t) { return t.mainWindowOn(2, QStringLiteral("foodRatesPanel")); });
-    QTest::newRow("dostawa") << Opener([](TestGuidePictures &t) {
-        return t.keep(new DeliveryDialog(t.db(), t.m_prompter, pictureDay));
-    });
-    QTest::newRow("produkt") << Opener([](TestGuidePictures &t) {
-        const int id = t.scalar(QStringLiteral("SELECT ID FROM K_Magazyn ORDER BY Nazwa LIMIT 1"));
-        return t.keep(new ProductEditorDialog(t.db(), t.m_prompter, id));
-    });
-    QTest::newRow("komponowanie") << Opener([firstPlanned](TestGuidePictures &t) {
-        const QString day = t.text(QStringLiteral("SELECT Data FROM K_Karmilony WHERE ID = ?"),
-                                   {t.scalar(firstPlanned)});
-        return t.keep(new MenuComposerWindow(t.db(), t.m_prompter, *t.m_settings, day));
-    });
-    QTest::newRow("wzorce") << Opener([](TestGuidePictures &t) -> QWidget * {
-        auto *window = new MealTemplatesWindow(t.db(), t.m_prompter, *t.m_settings);
-        t.keep(window);
-        // A working day after the planned ones, free: the window proposes the first templates.
-        return window->load(QStringLiteral("2026-12-17")) ? window : nullptr;
-    });
-    QTest::newRow("wydanie") << Opener([firstPlanned](TestGuidePictures &t) -> QWidget * {
-        t.m_issue = std::make_unique<MenuIssue>(t.db());
-        if (t.m_issue->begin(t.scalar(firstPlanned)))
-            return nullptr;
-        return t.keep(new MenuIssueDialog(
-            *t.m_issue, t.m_prompter,
-            {t.m_settings->mealName(1), t.m_settings->mealName(2), t.m_settings->mealName(3)}));
-    });
-    QTest::newRow("zamawianie") << Opener([](TestGuidePictures &t) {
-        return t.keep(new OrderWindow(t.db(), t.m_prompter, t.m_settings->planning()));
-    });
-    QTest::newRow("rejestr-dostaw") << Opener([](TestGuidePictures &t) {
-        return t.keep(new DeliveryRegisterWindow(t.db(), t.m_prompter, pictureDay.addMonths(-1),
-                                                 std::nullopt, QString()));
-    });
-    QTest::newRow("korekta") << Opener([](TestGuidePictures &t) {
-        const int id = t.scalar(QStringLiteral("SELECT ID FROM K_Magazyn ORDER BY Nazwa LIMIT 1"));
-        const QString name =
-            t.text(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE ID = ?"), {id});
-        return t.keep(new StockCorrectionDialog(t.db(), t.m_prompter, id, name, pictureDay));
-    });
-    QTest::newRow("spis-z-natury") << Opener([](TestGuidePictures &t) {
-        return t.keep(new StocktakingWindow(t.db(), t.m_prompter, pictureDay));
-    });
-    QTest::newRow("dostawa-z-faktury") << Opener([](TestGuidePictures &t) -> QWidget * {
-        // A supplier's invoice with two products the store knows and one it does not yet.
-        InvoiceTexts::Header header;
-        header.name = t.text(QStringLiteral("SELECT Nazwa FROM K_Dostawcy ORDER BY ID LIMIT 1"));
-        header.number = QStringLiteral("FV 101/12/2026");
-        header.issued = QStringLiteral("2026-12-11");
-        header.delivered = QStringLiteral("2026-12-11");
-        const auto product = [&t](int offset) {
-            return t.text(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE Jednostka = 'kg' "
-                                         "ORDER BY Nazwa LIMIT 1 OFFSET ?"),
-                          {offset});
-        };
-        const QString lines =
-            InvoiceTexts::grossLine(1, product(0), QStringLiteral("kg"), QStringLiteral("5"),
-                                    QStringLiteral("4.20"), QStringLiteral("21.00")) +
-            InvoiceTexts::grossLine(2, product(1), QStringLiteral("kg"), QStringLiteral("2"),
-                                    QStringLiteral("7.50"), QStringLiteral("15.00")) +
-            InvoiceTexts::grossLine(3, QStringLiteral("Ser żółty plastry 150 g"),
-                                    QStringLiteral("szt."), QStringLiteral("10"),
-                                    QStringLiteral("5.99"), QStringLiteral("59.90"));
-        QByteArray xml = InvoiceTexts::invoice(lines, QStringLiteral("95.90"), header).toUtf8();
-        QBuffer file(&xml);
-        file.open(QIODevice::ReadOnly);
-        const auto invoice = EInvoice::read(file);
-        if (!std::holds_alternative<EInvoice::Invoice>(invoice))
-            return nullptr;
-        auto prepared = InvoiceImport::prepare(t.db(), std::get<EInvoice::Invoice>(invoice));
-        if (!std::holds_alternative<InvoiceImport::Prepared>(prepared))
-            return nullptr;
-        return t.keep(new InvoiceDialog(t.db(), t.m_prompter,
-                                        std::get<InvoiceImport::Prepared>(std::move(prepared))));
-    });
-    QTest::newRow("podglad-wydruku") << Opener([](TestGuidePictures &t) -> QWidget * {
-        const int id = t.scalar(QStringLiteral(
-            "SELECT ID FROM K_Karmilony WHERE CzyEdit = 0 ORDER BY Data DESC LIMIT 1"));
-        QString error;
-        const std::optional<DailyMenuReport> report =
-            DailyMenuReport::load(t.db(), id, PageSkeleton::load(pictureDay), error);
-        if (!report)
-            return nullptr;
-        // The window draws from the report it is given for as long as it is open.
-        t.m_report = std::make_unique<DailyMenuReport>(*report);
-        return t.keep(
-            new PreviewWindow(*t.m_report, QStringLiteral("DrukKarmilonDzien"), t.m_prompter),
-            QSize(1000, 760));
-    });
+    add(QStringLiteral("karmilon"), Opener([](TestGuidePictures &t) { return t.mainWindowOn(0); }));
+    add(QStringLiteral("magazyn"), Opener([](TestGuidePictures &t) { return t.mainWindowOn(1); }));
+    add(QStringLiteral("ustawienia"),
+        Opener([](TestGuidePictures &t) { return t.mainWindowOn(2); }));
+    add(QStringLiteral("ustawienia-dostawcy"), Opener([](TestGuidePictures &t) {
+            return t.mainWindowOn(2, QStringLiteral("suppliersPanel"));
+        }));
+    add(QStringLiteral("ustawienia-alergeny"), Opener([](TestGuidePictures &t) {
+            return t.mainWindowOn(2, QStringLiteral("allergenPolicyPanel"));
+        }));
+    add(QStringLiteral("ustawienia-stawki"), Opener([](TestGuidePictures &t) {
+            return t.mainWindowOn(2, QStringLiteral("foodRatesPanel"));
+        }));
+    add(QStringLiteral("dostawa"), Opener([](TestGuidePictures &t) {
+            return t.keep(new DeliveryDialog(t.db(), t.m_prompter, pictureDay));
+        }));
+    add(QStringLiteral("produkt"), Opener([](TestGuidePictures &t) {
+            const int id =
+                t.scalar(QStringLiteral("SELECT ID FROM K_Magazyn ORDER BY Nazwa LIMIT 1"));
+            return t.keep(new ProductEditorDialog(t.db(), t.m_prompter, id));
+        }));
+    add(QStringLiteral("komponowanie"), Opener([firstPlanned](TestGuidePictures &t) {
+            const QString day = t.text(QStringLiteral("SELECT Data FROM K_Karmilony WHERE ID = ?"),
+                                       {t.scalar(firstPlanned)});
+            return t.keep(new MenuComposerWindow(t.db(), t.m_prompter, *t.m_settings, day));
+        }));
+    add(QStringLiteral("wzorce"), Opener([](TestGuidePictures &t) -> QWidget * {
+            auto *window = new MealTemplatesWindow(t.db(), t.m_prompter, *t.m_settings);
+            t.keep(window);
+            // A working day after the planned ones, free: the window proposes the first templates.
+            return window->load(QStringLiteral("2026-12-17")) ? window : nullptr;
+        }));
+    add(QStringLiteral("wydanie"), Opener([firstPlanned](TestGuidePictures &t) -> QWidget * {
+            t.m_issue = std::make_unique<MenuIssue>(t.db());
+            if (t.m_issue->begin(t.scalar(firstPlanned)))
+                return nullptr;
+            return t.keep(new MenuIssueDialog(
+                *t.m_issue, t.m_prompter,
+                {t.m_settings->mealName(1), t.m_settings->mealName(2), t.m_settings->mealName(3)}));
+        }));
+    add(QStringLiteral("zamawianie"), Opener([](TestGuidePictures &t) {
+            return t.keep(new OrderWindow(t.db(), t.m_prompter, t.m_settings->planning()));
+        }));
+    add(QStringLiteral("rejestr-dostaw"), Opener([](TestGuidePictures &t) {
+            return t.keep(new DeliveryRegisterWindow(t.db(), t.m_prompter, pictureDay.addMonths(-1),
+                                                     std::nullopt, QString()));
+        }));
+    add(QStringLiteral("korekta"), Opener([](TestGuidePictures &t) {
+            const int id =
+                t.scalar(QStringLiteral("SELECT ID FROM K_Magazyn ORDER BY Nazwa LIMIT 1"));
+            const QString name =
+                t.text(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE ID = ?"), {id});
+            return t.keep(new StockCorrectionDialog(t.db(), t.m_prompter, id, name, pictureDay));
+        }));
+    add(QStringLiteral("spis-z-natury"), Opener([](TestGuidePictures &t) {
+            return t.keep(new StocktakingWindow(t.db(), t.m_prompter, pictureDay));
+        }));
+    add(QStringLiteral("dostawa-z-faktury"), Opener([](TestGuidePictures &t) -> QWidget * {
+            // A supplier's invoice with two products the store knows and one it does not yet.
+            InvoiceTexts::Header header;
+            header.name =
+                t.text(QStringLiteral("SELECT Nazwa FROM K_Dostawcy ORDER BY ID LIMIT 1"));
+            header.number = QStringLiteral("FV 101/12/2026");
+            header.issued = QStringLiteral("2026-12-11");
+            header.delivered = QStringLiteral("2026-12-11");
+            const auto product = [&t](int offset) {
+                return t.text(QStringLiteral("SELECT Nazwa FROM K_Magazyn WHERE Jednostka = 'kg' "
+                                             "ORDER BY Nazwa LIMIT 1 OFFSET ?"),
+                              {offset});
+            };
+            const QString lines =
+                InvoiceTexts::grossLine(1, product(0), QStringLiteral("kg"), QStringLiteral("5"),
+                                        QStringLiteral("4.20"), QStringLiteral("21.00")) +
+                InvoiceTexts::grossLine(2, product(1), QStringLiteral("kg"), QStringLiteral("2"),
+                                        QStringLiteral("7.50"), QStringLiteral("15.00")) +
+                InvoiceTexts::grossLine(3, QStringLiteral("Ser żółty plastry 150 g"),
+                                        QStringLiteral("szt."), QStringLiteral("10"),
+                                        QStringLiteral("5.99"), QStringLiteral("59.90"));
+            QByteArray xml = InvoiceTexts::invoice(lines, QStringLiteral("95.90"), header).toUtf8();
+            QBuffer file(&xml);
+            file.open(QIODevice::ReadOnly);
+            const auto invoice = EInvoice::read(file);
+            if (!std::holds_alternative<EInvoice::Invoice>(invoice))
+                return nullptr;
+            auto prepared = InvoiceImport::prepare(t.db(), std::get<EInvoice::Invoice>(invoice));
+            if (!std::holds_alternative<InvoiceImport::Prepared>(prepared))
+                return nullptr;
+            return t.keep(new InvoiceDialog(
+                t.db(), t.m_prompter, std::get<InvoiceImport::Prepared>(std::move(prepared))));
+        }));
+    add(QStringLiteral("podglad-wydruku"), Opener([](TestGuidePictures &t) -> QWidget * {
+            const int id = t.scalar(QStringLiteral(
+                "SELECT ID FROM K_Karmilony WHERE CzyEdit = 0 ORDER BY Data DESC LIMIT 1"));
+            QString error;
+            const std::optional<DailyMenuReport> report =
+                DailyMenuReport::load(t.db(), id, PageSkeleton::load(pictureDay), error);
+            if (!report)
+                return nullptr;
+            // The window draws from the report it is given for as long as it is open.
+            t.m_report = std::make_unique<DailyMenuReport>(*report);
+            return t.keep(
+                new PreviewWindow(*t.m_report, QStringLiteral("DrukKarmilonDzien"), t.m_prompter),
+                QSize(1000, 760));
+        }));
+    return list;
+}
+
+void TestGuidePictures::windowMatchesItsPicture_data()
+{
+    QTest::addColumn<Opener>("open");
+    for (const auto &[name, open] : openers())
+        QTest::newRow(qPrintable(name)) << open;
 }
 
 void TestGuidePictures::windowMatchesItsPicture()
 {
     QFETCH(Opener, open);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    m_taken << name + QStringLiteral(".png");
     QWidget *window = open(*this);
     QVERIFY2(window, qPrintable(name + QStringLiteral(": the window could not be opened")));
     QVERIFY(showActive(window));
@@ -371,8 +388,11 @@ void TestGuidePictures::everyPictureIsOnThePage()
         QVERIFY2(referenced.contains(file),
                  qPrintable(file + QStringLiteral(" is in obrazy/ but not on the page")));
     // Every picture on the page is one a window gives, so none can go stale unnoticed.
+    QStringList taken;
+    for (const auto &[name, open] : openers())
+        taken << name + QStringLiteral(".png");
     for (const QString &name : referenced)
-        QVERIFY2(m_taken.contains(name),
+        QVERIFY2(taken.contains(name),
                  qPrintable(name + QStringLiteral(" is taken from no window")));
 }
 
