@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/prompter.h"
+#include "menus/foodrates.h"
 #include "menus/menucomposer.h"
 #include "menus/menuissue.h"
 #include "menus/nutritioncost.h"
@@ -81,8 +82,8 @@ const QList<ProductData> &products()
         {"Mandarynki", "kg", 3, "Mandarynka", "10", 800, 4},
         {"Koperek (pęczek)", "szt", 3, "Koperek", "0,3", 200, 0},
         {"Filet z kurczaka", "kg", 4, "Kurczak pierś bez skóry", "10", 2400, 5},
-        {"Mięso mielone wieprzowo-wołowe", "kg", 4, "Mięso mielone wieprzowo-wołowe", "10",
-         2200, 5},
+        {"Mięso mielone wieprzowo-wołowe", "kg", 4, "Mięso mielone wieprzowo-wołowe", "10", 2200,
+         5},
         {"Szynka drobiowa", "kg", 4, "Szynka drobiowa", "10", 3600, 5},
         {"Parówki z szynki", "kg", 4, "Parówki z szynki", "10", 2800, 5},
         {"Dorsz filet mrożony", "kg", 4, "Dorsz filet mrożony", "10", 3900, 5},
@@ -124,92 +125,173 @@ const QList<DayPlan> &dayPlans()
 {
     static const QList<DayPlan> list{
         DayPlan{Meal{"Chleb pszenny z masłem, twarożek ze szczypiorkiem, kakao na mleku",
-                     {{"Chleb pszenny", 2}, {"Masło 82%", 0.25}, {"Twaróg półtłusty", 1},
-                      {"Mleko 2%", 4}, {"Kakao naturalne", 0.08}, {"Cukier biały", 0.2}}},
+                     {{"Chleb pszenny", 2},
+                      {"Masło 82%", 0.25},
+                      {"Twaróg półtłusty", 1},
+                      {"Mleko 2%", 4},
+                      {"Kakao naturalne", 0.08},
+                      {"Cukier biały", 0.2}}},
                 Meal{"Zupa pomidorowa z ryżem, kotlet z kurczaka, ziemniaki, mizeria",
-                     {{"Filet z kurczaka", 2.5}, {"Ziemniaki", 4}, {"Ryż biały", 0.5},
-                      {"Koncentrat pomidorowy 30%", 0.2}, {"Marchew", 0.5},
-                      {"Pietruszka korzeń", 0.2}, {"Seler korzeń", 0.2}, {"Ogórki świeże", 1.5},
-                      {"Śmietana 18%", 0.3}, {"Jaja kurze", 4}, {"Mąka pszenna typ 450", 0.2},
+                     {{"Filet z kurczaka", 2.5},
+                      {"Ziemniaki", 4},
+                      {"Ryż biały", 0.5},
+                      {"Koncentrat pomidorowy 30%", 0.2},
+                      {"Marchew", 0.5},
+                      {"Pietruszka korzeń", 0.2},
+                      {"Seler korzeń", 0.2},
+                      {"Ogórki świeże", 1.5},
+                      {"Śmietana 18%", 0.3},
+                      {"Jaja kurze", 4},
+                      {"Mąka pszenna typ 450", 0.2},
                       {"Olej rzepakowy", 0.2}}},
                 Meal{"Jabłko, herbatniki", {{"Jabłka", 3}, {"Herbatniki maślane", 0.5}}}},
-        DayPlan{Meal{"Płatki owsiane na mleku, bułka z masłem i dżemem",
-                     {{"Płatki owsiane górskie", 1}, {"Mleko 2%", 5}, {"Bułka kajzerka", 28},
-                      {"Dżem truskawkowy", 0.5}, {"Masło 82%", 0.2}}},
-                Meal{"Krupnik, spaghetti z sosem pomidorowym i mięsem",
-                     {{"Kasza jęczmienna perłowa", 0.5}, {"Ziemniaki", 2}, {"Marchew", 0.6},
-                      {"Pietruszka korzeń", 0.2}, {"Seler korzeń", 0.2},
-                      {"Mięso mielone wieprzowo-wołowe", 2}, {"Makaron pszenny", 2},
-                      {"Koncentrat pomidorowy 30%", 0.3}, {"Cebula", 0.4},
-                      {"Olej rzepakowy", 0.1}, {"Pomidory", 1}}},
-                Meal{"Jogurt naturalny z bananem",
-                     {{"Jogurt naturalny 150 g", 28}, {"Banany", 2.5}}}},
-        DayPlan{Meal{"Chleb razowy z masłem, jajko gotowane, pomidor, herbata z miodem",
-                     {{"Chleb żytni razowy", 2}, {"Masło 82%", 0.25}, {"Jaja kurze", 28},
-                      {"Pomidory", 1.5}, {"Miód pszczeli", 0.2}}},
-                Meal{"Rosół z makaronem, ryba pieczona, ziemniaki, surówka z marchwi i jabłka",
-                     {{"Filet z kurczaka", 1}, {"Makaron nitki rosołowe", 0.6}, {"Marchew", 1.5},
-                      {"Pietruszka korzeń", 0.3}, {"Seler korzeń", 0.3},
-                      {"Dorsz filet mrożony", 3}, {"Ziemniaki", 4}, {"Jabłka", 0.5},
-                      {"Olej rzepakowy", 0.2}, {"Mąka pszenna typ 450", 0.1}}},
-                Meal{"Kisiel owocowy, herbatniki",
-                     {{"Kisiel owocowy", 0.4}, {"Cukier biały", 0.2},
-                      {"Herbatniki maślane", 0.4}}}},
+        DayPlan{
+            Meal{"Płatki owsiane na mleku, bułka z masłem i dżemem",
+                 {{"Płatki owsiane górskie", 1},
+                  {"Mleko 2%", 5},
+                  {"Bułka kajzerka", 28},
+                  {"Dżem truskawkowy", 0.5},
+                  {"Masło 82%", 0.2}}},
+            Meal{"Krupnik, spaghetti z sosem pomidorowym i mięsem",
+                 {{"Kasza jęczmienna perłowa", 0.5},
+                  {"Ziemniaki", 2},
+                  {"Marchew", 0.6},
+                  {"Pietruszka korzeń", 0.2},
+                  {"Seler korzeń", 0.2},
+                  {"Mięso mielone wieprzowo-wołowe", 2},
+                  {"Makaron pszenny", 2},
+                  {"Koncentrat pomidorowy 30%", 0.3},
+                  {"Cebula", 0.4},
+                  {"Olej rzepakowy", 0.1},
+                  {"Pomidory", 1}}},
+            Meal{"Jogurt naturalny z bananem", {{"Jogurt naturalny 150 g", 28}, {"Banany", 2.5}}}},
+        DayPlan{
+            Meal{"Chleb razowy z masłem, jajko gotowane, pomidor, herbata z miodem",
+                 {{"Chleb żytni razowy", 2},
+                  {"Masło 82%", 0.25},
+                  {"Jaja kurze", 28},
+                  {"Pomidory", 1.5},
+                  {"Miód pszczeli", 0.2}}},
+            Meal{"Rosół z makaronem, ryba pieczona, ziemniaki, surówka z marchwi i jabłka",
+                 {{"Filet z kurczaka", 1},
+                  {"Makaron nitki rosołowe", 0.6},
+                  {"Marchew", 1.5},
+                  {"Pietruszka korzeń", 0.3},
+                  {"Seler korzeń", 0.3},
+                  {"Dorsz filet mrożony", 3},
+                  {"Ziemniaki", 4},
+                  {"Jabłka", 0.5},
+                  {"Olej rzepakowy", 0.2},
+                  {"Mąka pszenna typ 450", 0.1}}},
+            Meal{"Kisiel owocowy, herbatniki",
+                 {{"Kisiel owocowy", 0.4}, {"Cukier biały", 0.2}, {"Herbatniki maślane", 0.4}}}},
         DayPlan{Meal{"Bułka z masłem, szynka drobiowa, ogórek, kakao na mleku",
-                     {{"Bułka kajzerka", 28}, {"Masło 82%", 0.25}, {"Szynka drobiowa", 0.8},
-                      {"Ogórki świeże", 1}, {"Mleko 2%", 4}, {"Kakao naturalne", 0.08},
+                     {{"Bułka kajzerka", 28},
+                      {"Masło 82%", 0.25},
+                      {"Szynka drobiowa", 0.8},
+                      {"Ogórki świeże", 1},
+                      {"Mleko 2%", 4},
+                      {"Kakao naturalne", 0.08},
                       {"Cukier biały", 0.2}}},
                 Meal{"Zupa jarzynowa, gulasz z kurczaka, kasza jęczmienna, buraczki",
-                     {{"Ziemniaki", 2}, {"Marchew", 1}, {"Pietruszka korzeń", 0.3},
-                      {"Seler korzeń", 0.3}, {"Kapusta biała", 0.5}, {"Śmietana 18%", 0.3},
-                      {"Filet z kurczaka", 2.5}, {"Kasza jęczmienna perłowa", 1.5},
-                      {"Buraki", 2}, {"Cebula", 0.3}, {"Mąka pszenna typ 450", 0.1},
+                     {{"Ziemniaki", 2},
+                      {"Marchew", 1},
+                      {"Pietruszka korzeń", 0.3},
+                      {"Seler korzeń", 0.3},
+                      {"Kapusta biała", 0.5},
+                      {"Śmietana 18%", 0.3},
+                      {"Filet z kurczaka", 2.5},
+                      {"Kasza jęczmienna perłowa", 1.5},
+                      {"Buraki", 2},
+                      {"Cebula", 0.3},
+                      {"Mąka pszenna typ 450", 0.1},
                       {"Olej rzepakowy", 0.2}}},
                 Meal{"Budyń waniliowy, mandarynka",
-                     {{"Budyń waniliowy", 0.3}, {"Mleko 2%", 4}, {"Cukier biały", 0.3},
+                     {{"Budyń waniliowy", 0.3},
+                      {"Mleko 2%", 4},
+                      {"Cukier biały", 0.3},
                       {"Mandarynki", 2.5}}}},
         DayPlan{Meal{"Płatki kukurydziane na mleku, chleb z masłem i serem żółtym",
-                     {{"Płatki kukurydziane", 0.8}, {"Mleko 2%", 5}, {"Chleb pszenny", 1},
-                      {"Masło 82%", 0.2}, {"Ser żółty gouda", 0.6}}},
+                     {{"Płatki kukurydziane", 0.8},
+                      {"Mleko 2%", 5},
+                      {"Chleb pszenny", 1},
+                      {"Masło 82%", 0.2},
+                      {"Ser żółty gouda", 0.6}}},
                 Meal{"Zupa z soczewicy, makaron z twarogiem, surówka z kapusty",
-                     {{"Soczewica czerwona", 0.8}, {"Marchew", 0.8}, {"Cebula", 0.3},
-                      {"Ziemniaki", 1.5}, {"Makaron pszenny", 2}, {"Twaróg półtłusty", 1.5},
-                      {"Masło 82%", 0.2}, {"Cukier biały", 0.2}, {"Kapusta biała", 1.5},
-                      {"Jabłka", 0.5}, {"Olej rzepakowy", 0.1}}},
+                     {{"Soczewica czerwona", 0.8},
+                      {"Marchew", 0.8},
+                      {"Cebula", 0.3},
+                      {"Ziemniaki", 1.5},
+                      {"Makaron pszenny", 2},
+                      {"Twaróg półtłusty", 1.5},
+                      {"Masło 82%", 0.2},
+                      {"Cukier biały", 0.2},
+                      {"Kapusta biała", 1.5},
+                      {"Jabłka", 0.5},
+                      {"Olej rzepakowy", 0.1}}},
                 Meal{"Jabłko pieczone z miodem, herbatniki",
                      {{"Jabłka", 3}, {"Herbatniki maślane", 0.4}, {"Miód pszczeli", 0.1}}}},
         DayPlan{Meal{"Parówki, chleb pszenny z masłem, pomidor, herbata",
-                     {{"Parówki z szynki", 1.5}, {"Chleb pszenny", 2}, {"Masło 82%", 0.2},
-                      {"Pomidory", 1.5}, {"Cukier biały", 0.1}}},
+                     {{"Parówki z szynki", 1.5},
+                      {"Chleb pszenny", 2},
+                      {"Masło 82%", 0.2},
+                      {"Pomidory", 1.5},
+                      {"Cukier biały", 0.1}}},
                 Meal{"Barszcz czerwony z ziemniakami, naleśniki z serem, kompot jabłkowy",
-                     {{"Buraki", 2.5}, {"Ziemniaki", 3}, {"Marchew", 0.5}, {"Śmietana 18%", 0.3},
-                      {"Mąka pszenna typ 450", 1.5}, {"Jaja kurze", 8}, {"Mleko 2%", 2.5},
-                      {"Twaróg półtłusty", 2}, {"Cukier biały", 0.3}, {"Olej rzepakowy", 0.3},
+                     {{"Buraki", 2.5},
+                      {"Ziemniaki", 3},
+                      {"Marchew", 0.5},
+                      {"Śmietana 18%", 0.3},
+                      {"Mąka pszenna typ 450", 1.5},
+                      {"Jaja kurze", 8},
+                      {"Mleko 2%", 2.5},
+                      {"Twaróg półtłusty", 2},
+                      {"Cukier biały", 0.3},
+                      {"Olej rzepakowy", 0.3},
                       {"Jabłka", 1.5}}},
                 Meal{"Jogurt naturalny z płatkami owsianymi i miodem",
-                     {{"Jogurt naturalny 150 g", 28}, {"Płatki owsiane górskie", 0.4},
+                     {{"Jogurt naturalny 150 g", 28},
+                      {"Płatki owsiane górskie", 0.4},
                       {"Miód pszczeli", 0.2}}}},
         DayPlan{Meal{"Jajecznica z koperkiem, chleb razowy, kakao na mleku",
-                     {{"Jaja kurze", 40}, {"Masło 82%", 0.3}, {"Chleb żytni razowy", 2},
-                      {"Mleko 2%", 4}, {"Kakao naturalne", 0.08}, {"Cukier biały", 0.2},
+                     {{"Jaja kurze", 40},
+                      {"Masło 82%", 0.3},
+                      {"Chleb żytni razowy", 2},
+                      {"Mleko 2%", 4},
+                      {"Kakao naturalne", 0.08},
+                      {"Cukier biały", 0.2},
                       {"Koperek (pęczek)", 2}}},
                 Meal{"Zupa fasolowa, pulpety w sosie koperkowym, ryż, marchewka z jabłkiem",
-                     {{"Fasola biała sucha", 0.6}, {"Ziemniaki", 1.5}, {"Marchew", 1.5},
-                      {"Mięso mielone wieprzowo-wołowe", 2.5}, {"Jaja kurze", 2},
-                      {"Ryż biały", 1.5}, {"Koperek (pęczek)", 3}, {"Śmietana 18%", 0.3},
-                      {"Mąka pszenna typ 450", 0.2}, {"Jabłka", 1}}},
+                     {{"Fasola biała sucha", 0.6},
+                      {"Ziemniaki", 1.5},
+                      {"Marchew", 1.5},
+                      {"Mięso mielone wieprzowo-wołowe", 2.5},
+                      {"Jaja kurze", 2},
+                      {"Ryż biały", 1.5},
+                      {"Koperek (pęczek)", 3},
+                      {"Śmietana 18%", 0.3},
+                      {"Mąka pszenna typ 450", 0.2},
+                      {"Jabłka", 1}}},
                 Meal{"Banan, chleb z masłem i dżemem",
-                     {{"Banany", 3}, {"Chleb pszenny", 1}, {"Dżem truskawkowy", 0.4},
+                     {{"Banany", 3},
+                      {"Chleb pszenny", 1},
+                      {"Dżem truskawkowy", 0.4},
                       {"Masło 82%", 0.1}}}},
         DayPlan{Meal{"Ryż na mleku z jabłkiem",
-                     {{"Ryż biały", 0.8}, {"Mleko 2%", 5}, {"Jabłka", 1.5},
-                      {"Cukier biały", 0.2}}},
+                     {{"Ryż biały", 0.8}, {"Mleko 2%", 5}, {"Jabłka", 1.5}, {"Cukier biały", 0.2}}},
                 Meal{"Zupa ogórkowa, kurczak pieczony, ziemniaki, surówka z kapusty",
-                     {{"Ogórki świeże", 1}, {"Ziemniaki", 4.5}, {"Marchew", 0.8},
-                      {"Pietruszka korzeń", 0.2}, {"Filet z kurczaka", 3},
-                      {"Kapusta biała", 1.5}, {"Olej rzepakowy", 0.3}, {"Śmietana 18%", 0.3}}},
+                     {{"Ogórki świeże", 1},
+                      {"Ziemniaki", 4.5},
+                      {"Marchew", 0.8},
+                      {"Pietruszka korzeń", 0.2},
+                      {"Filet z kurczaka", 3},
+                      {"Kapusta biała", 1.5},
+                      {"Olej rzepakowy", 0.3},
+                      {"Śmietana 18%", 0.3}}},
                 Meal{"Chleb z masłem i miodem, mleko",
-                     {{"Chleb pszenny", 1}, {"Masło 82%", 0.2}, {"Miód pszczeli", 0.3},
+                     {{"Chleb pszenny", 1},
+                      {"Masło 82%", 0.2},
+                      {"Miód pszczeli", 0.3},
                       {"Mleko 2%", 3}}}},
     };
     return list;
@@ -240,9 +322,9 @@ public:
 private:
     bool fail(const QString &what)
     {
-        m_error = what + (m_database.lastError().isEmpty() ? QString()
-                                                           : QStringLiteral(": ") +
-                                                                 m_database.lastError());
+        m_error = what + (m_database.lastError().isEmpty()
+                              ? QString()
+                              : QStringLiteral(": ") + m_database.lastError());
         return false;
     }
     bool refused(const QString &what, const QString &message)
@@ -343,8 +425,7 @@ bool Builder::deliverFor(const QList<DayPlan> &plans, const QDate &day, int days
                                      .arg(day.month(), 2, 10, QLatin1Char('0'))
                                      .arg(day.year());
         for (const int product : supplier.value()) {
-            const double quantity =
-                std::ceil(need.value(product) * days - m_stock.value(product));
+            const double quantity = std::ceil(need.value(product) * days - m_stock.value(product));
             if (!deliver(product, quantity, day, document))
                 return false;
         }
@@ -364,8 +445,8 @@ std::optional<int> Builder::plan(const DayPlan &plan, const QDate &day, int dayN
     for (int m = 0; m < 3; ++m) {
         for (const Use &use : plan.at(m).uses) {
             const int product = m_index.value(QString::fromUtf8(use.product));
-            if (const std::optional<Refusal> refusal = composer.addLine(
-                    {m_ids.value(product), static_cast<float>(use.quantity), m})) {
+            if (const std::optional<Refusal> refusal =
+                    composer.addLine({m_ids.value(product), static_cast<float>(use.quantity), m})) {
                 refused(QStringLiteral("pozycja karmilonu"), refusal->message);
                 return std::nullopt;
             }
@@ -455,6 +536,14 @@ bool Builder::run(const QDate &today, const QStringList &programFolders)
     // The store starts the cooked month holding what its menus take in a week and a half, and
     // the month's opening value is recorded on its first day.
     const QDate first(today.addMonths(-1).year(), today.addMonths(-1).month(), 1);
+    // The food rate parents pay from the cooked month on, split over the three meals.
+    if (const std::optional<Refusal> refusal =
+            FoodRates::save(m_database, m_prompter,
+                            {Dates::toText(first),
+                             QStringLiteral("8,00"),
+                             {QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("25")}},
+                            {true, true, true}, std::nullopt, today))
+        return refused(QStringLiteral("stawka żywieniowa"), refusal->message);
     if (!deliverFor(dayPlans(), first.addDays(-1), 1) || !readStock())
         return false;
     if (WarehouseValue::checkMonthStart(m_database, m_prompter, first).outcome !=

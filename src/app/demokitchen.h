@@ -8,9 +8,9 @@ class Database;
 
 // A small kitchen to learn the program on, built through the program's own operations as a cook
 // would build it: the default nutrition table, five suppliers, about forty products with their
-// nutrition patterns and allergens, the deliveries a month needs, the previous month's working
-// days planned, issued and closed, a few meals kept as templates, the next working days planned
-// and an order list for them. The same day gives the same kitchen.
+// nutrition patterns and allergens, a food rate, the deliveries a month needs, the previous month's
+// working days planned, issued and closed, a few meals kept as templates, the next working days
+// planned and an order list for them. The same day gives the same kitchen.
 namespace DemoKitchen {
 
 struct Summary
@@ -31,8 +31,8 @@ bool build(Database &database, const QDate &today, const QStringList &programFol
            Summary &summary, QString &error);
 
 // Asked once, at the first start on an empty database.
-inline const QString offerQuestion = QStringLiteral(
-    "Baza jest pusta. Utworzyć przykładową kuchnię do nauki w osobnym folderze?");
+inline const QString offerQuestion =
+    QStringLiteral("Baza jest pusta. Utworzyć przykładową kuchnię do nauki w osobnym folderze?");
 // The folder beside the kitchen's own data that the offer builds in.
 inline const QString folderName = QStringLiteral("Kuchnia przykładowa");
 // Whether to ask: the database holds no product, menu or supplier and the question was never
