@@ -5,6 +5,7 @@
 #include "core/polishorder.h"
 #include "core/refusal.h"
 #include "warehouse/fieldbounds.h"
+#include "warehouse/productgroups.h"
 
 #include <algorithm>
 
@@ -274,6 +275,7 @@ bool remove(Database &database, int productId)
         return false;
     return database.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE IDP=?"), {productId}) &&
            ProductAllergens::removeOf(database, productId) &&
+           ProductGroups::removeOf(database, productId) &&
            database.exec(QStringLiteral("DELETE FROM K_Magazyn WHERE ID=?"), {productId}) &&
            transaction.commit();
 }

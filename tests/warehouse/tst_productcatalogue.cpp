@@ -2,6 +2,7 @@
 #include "core/recordtablemodel.h"
 #include "testdatabase.h"
 #include "warehouse/productcatalogue.h"
+#include "warehouse/productgroups.h"
 #include "warehouse/stockledger.h"
 
 #include <QTest>
@@ -541,11 +542,16 @@ void TestProductCatalogue::removeTakesMovementsAlong()
                                        QStringLiteral("2024-03-02"), -4, 0, QStringLiteral("K"),
                                        QStringLiteral("inwentaryzacja"), QVariant()}));
     QVERIFY(!ProductCatalogue::deletionRefusal(db(), id, true));
+    const FoodGroups::Mask grains = FoodGroups::bit(FoodGroups::Cereals);
+    QVERIFY(ProductGroups::write(db(), id, grains | FoodGroups::bit(FoodGroups::WholeGrain)));
+    QVERIFY(ProductGroups::write(db(), other, grains));
 
     QVERIFY(ProductCatalogue::remove(db(), id));
     QVERIFY(!ProductCatalogue::product(db(), id));
     QCOMPARE(rowCount(QStringLiteral("K_Magazyn")), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(IDP) FROM K_Przyjmie")).toString(),
+             QString::number(other));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(IDM) FROM K_MagazynGrupy")).toString(),
              QString::number(other));
 }
 
