@@ -169,12 +169,13 @@ const Set &productGroups()
     return set;
 }
 
-// The rules a menu is checked against: their kind, the food group they count, the bound and
-// the text naming them.
+// The rules a menu is checked against: their kind, the food groups they count (a mask, bit n for
+// group n), the bound, what a broken rule says is missing, the text naming the rule and its
+// source, and whether the kitchen checks it.
 const Set &menuRules()
 {
-    static const Set set{smallint("Rodzaj"), smallint("Grupa"), smallint("Liczba"), text("Opis"),
-                         bit("Wlaczona")};
+    static const Set set{smallint("Rodzaj"),   integer("Grupy"), smallint("Liczba"),
+                         varchar("Brak", 100), text("Opis"),     bit("Wlaczona")};
     return set;
 }
 
