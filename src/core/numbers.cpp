@@ -129,6 +129,16 @@ QString format(float value, Format pattern)
     return formatWith(value, pattern);
 }
 
+double shown(double value, int places)
+{
+    bool negative = false;
+    const std::optional<long long> scaled = scaledForDisplay(value, places, negative);
+    if (!scaled)
+        return value;
+    const double magnitude = static_cast<double>(*scaled) / powerOfTen(places);
+    return negative ? -magnitude : magnitude;
+}
+
 QString money(float value)
 {
     return formatWith(value, Format::Grouped2);
