@@ -132,11 +132,18 @@ std::array<bool, 3> served(const Day &day, const MealNames &names)
     return result;
 }
 
+QString figureText(const Nutrition &nutrition, double value)
+{
+    return nutrition.stored ? Numbers::format(float(value), Numbers::Format::Grouped1)
+                            : Numbers::format(value, Numbers::Format::Grouped1);
+}
+
 Nutrition judge(double energy, double protein, double fat, double carbohydrates, double normEnergy,
-                const NutritionNorms::Norm &norm)
+                const NutritionNorms::Norm &norm, bool stored)
 {
     Nutrition result;
     result.known = true;
+    result.stored = stored;
     result.energy = energy;
     result.protein = protein;
     result.fat = fat;
@@ -145,10 +152,11 @@ Nutrition judge(double energy, double protein, double fat, double carbohydrates,
     result.shares = shares(energy, protein, fat, carbohydrates);
     if (normEnergy > 0) {
         const double tolerance = double(norm.tolerance) / 100;
-        const double printed = Numbers::shown(energy, 1);
-        const QString bound =
-            QStringLiteral("%1 kcal, norma %2 kcal ±%3 %")
-                .arg(one(energy), one(normEnergy), Numbers::plainText(norm.tolerance));
+        const double printed =
+            stored ? Numbers::shown(float(energy), 1) : Numbers::shown(energy, 1);
+        const QString bound = QStringLiteral("%1 kcal, norma %2 kcal ±%3 %")
+                                  .arg(figureText(result, energy), one(normEnergy),
+                                       Numbers::plainText(norm.tolerance));
         if (printed < Numbers::shown(normEnergy * (1 - tolerance), 1))
             result.reasons << QStringLiteral("energia poniżej normy: ") + bound;
         else if (printed > Numbers::shown(normEnergy * (1 + tolerance), 1))
@@ -172,7 +180,7 @@ DayResult evaluateDay(const Day &day, const NutritionNorms::Norm &norm, const Me
     const double normEnergy = NutritionNorms::mealsEnergy(norm, result.served);
     if (day.nutrition) {
         const std::array<float, 4> &n = *day.nutrition;
-        result.nutrition = judge(n[0], n[1], n[2], n[3], normEnergy, norm);
+        result.nutrition = judge(n[0], n[1], n[2], n[3], normEnergy, norm, true);
     } else {
         result.nutrition.normEnergy = normEnergy;
         result.nutrition.reasons << QStringLiteral("brak wartości odżywczych jadłospisu");

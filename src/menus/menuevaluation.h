@@ -48,6 +48,8 @@ std::optional<Shares> shares(double energy, double protein, double fat, double c
 struct Nutrition
 {
     bool known = false; // there were figures to judge
+    // The figures are a menu's stored single-precision ones, printed as such; an average is not.
+    bool stored = false;
     double energy = 0;
     double protein = 0;
     double fat = 0;
@@ -88,7 +90,10 @@ std::array<bool, 3> served(const Day &day, const MealNames &names);
 // The energy and the three shares against the norm for the served meals; `tolerance` of the
 // norm's energy either side is allowed.
 Nutrition judge(double energy, double protein, double fat, double carbohydrates, double normEnergy,
-                const NutritionNorms::Norm &norm);
+                const NutritionNorms::Norm &norm, bool stored = false);
+// A figure of the nutrition as it prints ("# ##0.0"): a stored one as the single-precision figure
+// it is.
+QString figureText(const Nutrition &nutrition, double value);
 
 DayResult evaluateDay(const Day &day, const NutritionNorms::Norm &norm, const MealNames &names,
                       const QList<MenuRules::Rule> &rules);
