@@ -49,7 +49,8 @@ std::optional<QList<Rule>> load(Database &database);
 
 // Why a rule cannot be kept, or nothing when it can.
 std::optional<Refusal> check(const Rule &rule);
-// Checks every rule and replaces the stored ones in one step; a refusal when nothing is kept.
+// Checks every rule and replaces the stored ones in one step; a refusal when nothing is kept. An
+// empty list brings the defaults back: a rule the kitchen does not want is switched off.
 std::optional<Refusal> save(Database &database, const QList<Rule> &rules);
 
 } // namespace MenuRules
