@@ -215,6 +215,7 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
             {name, FieldBounds::keptText(edit.unit, 10), nullable(edit.patternId), factor,
              nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}) ||
         (edit.allergens && !ProductAllergens::write(database, productId, *edit.allergens)) ||
+        (edit.groups && !ProductGroups::write(database, productId, *edit.groups)) ||
         !transaction.commit())
         return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
