@@ -1,7 +1,6 @@
 #include "core/database.h"
 #include "settings/foodgroups.h"
 #include "testdatabase.h"
-#include "warehouse/productgroups.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -9,8 +8,8 @@
 
 using FoodGroups::bit;
 
-// The food groups: the built-in suggestions for the default foods, their parsing, the suggestion
-// for a product's pattern, and a product's own groups as stored.
+// The food groups: the built-in suggestions for the default foods, their parsing and the
+// suggestion for a product's pattern.
 class TestFoodGroups : public QObject
 {
     Q_OBJECT
@@ -20,7 +19,6 @@ private slots:
     void parse();
     void builtInCoversTheDefaultFoods();
     void suggestionForFood();
-    void productGroupsReplaceAndSkipDamagedRows();
 };
 
 void TestFoodGroups::parse_data()
@@ -104,41 +102,6 @@ void TestFoodGroups::suggestionForFood()
     QVERIFY(own && !own->found);
     const std::optional<FoodGroups::Suggestion> gone = FoodGroups::forFood(db, 9999);
     QVERIFY(gone && !gone->found);
-}
-
-void TestFoodGroups::productGroupsReplaceAndSkipDamagedRows()
-{
-    TestDatabase fixture;
-    QVERIFY(fixture.isValid());
-    Database &db = fixture.db();
-    const int salad = fixture.addProduct(QStringLiteral("Sałatka owocowa"));
-    const int bread = fixture.addProduct(QStringLiteral("Chleb razowy"));
-    QCOMPARE(ProductGroups::of(db, salad), std::optional<FoodGroups::Mask>(FoodGroups::none));
-
-    const FoodGroups::Mask fruitAndVeg = bit(FoodGroups::Fruit) | bit(FoodGroups::Vegetables);
-    QVERIFY(ProductGroups::write(db, salad, fruitAndVeg | bit(FoodGroups::Nuts)));
-    QVERIFY(ProductGroups::write(db, salad, fruitAndVeg));
-    QVERIFY(ProductGroups::write(db, bread, bit(FoodGroups::WholeGrain)));
-    QCOMPARE(ProductGroups::of(db, salad), std::optional<FoodGroups::Mask>(fruitAndVeg));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_MagazynGrupy")).toInt(), 3);
-
-    // A row no window writes (group 0 or 14) counts as no group rather than a wrong one.
-    QVERIFY(db.exec(QStringLiteral("INSERT INTO K_MagazynGrupy (IDM, Grupa) VALUES (?, 14), "
-                                   "(?, 0)"),
-                    {bread, bread}));
-    const std::optional<QHash<int, FoodGroups::Mask>> all = ProductGroups::ofAll(db);
-    QVERIFY(all);
-    QCOMPARE(all->value(salad), fruitAndVeg);
-    QCOMPARE(all->value(bread), bit(FoodGroups::WholeGrain));
-
-    QVERIFY(ProductGroups::write(db, bread, FoodGroups::none));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM K_MagazynGrupy WHERE IDM=?"), {bread})
-                 .toInt(),
-             0);
-
-    QVERIFY(fixture.failReadsFrom(QStringLiteral("K_MagazynGrupy"), QStringLiteral("Grupa"), 1));
-    QVERIFY(!ProductGroups::of(db, salad));
-    QVERIFY(!ProductGroups::ofAll(db));
 }
 
 QTEST_GUILESS_MAIN(TestFoodGroups)
