@@ -213,6 +213,7 @@ void TestMenuEvaluation::weeklyRules_data()
     QTest::addColumn<int>("fishDays"); // the fish rule's bound
     QTest::addColumn<QStringList>("fishBroken");
     QTest::addColumn<QStringList>("friedBroken");
+    QTest::addColumn<MealNames>("names");
 
     QList<Day> week;
     for (int d = 0; d < 5; ++d)
@@ -220,34 +221,39 @@ void TestMenuEvaluation::weeklyRules_data()
 
     QList<Day> withFish = week;
     withFish[2].groups[1] |= fish;
-    QTest::newRow("fish on Wednesday") << withFish << 1 << QStringList() << QStringList();
+    QTest::newRow("fish on Wednesday")
+        << withFish << 1 << QStringList() << QStringList() << threeMeals;
     QTest::newRow("no fish") << week << 1 << QStringList{"brak ryby w tygodniu od 07.09.2026"}
-                             << QStringList();
+                             << QStringList() << threeMeals;
     QTest::newRow("fish on one day of two")
         << withFish << 2 << QStringList{"za mało ryby w tygodniu od 07.09.2026: 1 z 2 dni"}
-        << QStringList();
+        << QStringList() << threeMeals;
 
     QList<Day> fried = withFish;
     fried[0].dishes[1] = QStringLiteral("Kotlet schabowy smażony, ziemniaki");
     fried[1].dishes[1] = QStringLiteral("Placki ziemniaczane SMAŻONE");
-    QTest::newRow("two fried") << fried << 1 << QStringList() << QStringList();
+    QTest::newRow("two fried") << fried << 1 << QStringList() << QStringList() << threeMeals;
     fried[3].dishes[0] = QStringLiteral("Jajko smażone");
     QTest::newRow("three fried")
         << fried << 1 << QStringList()
-        << QStringList{"potrawy smażone w tygodniu od 07.09.2026: 3, dozwolone najwyżej 2"};
-    QList<Day> notServed = fried;
-    notServed[3].portions[0] = 0;
-    notServed[3].hasLines[0] = false;
-    notServed[3].dishes[0].clear();
-    notServed[3].dishes[2] = QStringLiteral("Pieczone jabłko");
-    QTest::newRow("baked is not fried") << notServed << 1 << QStringList() << QStringList();
+        << QStringList{"potrawy smażone w tygodniu od 07.09.2026: 3, dozwolone najwyżej 2"}
+        << threeMeals;
+    MealNames noBreakfast = threeMeals;
+    noBreakfast[0].reset();
+    QTest::newRow("fried breakfast switched off")
+        << fried << 1 << QStringList() << QStringList() << noBreakfast;
+    QList<Day> baked = fried;
+    baked[3].dishes[0] = QStringLiteral("Jajko pieczone");
+    QTest::newRow("baked is not fried")
+        << baked << 1 << QStringList() << QStringList() << threeMeals;
 
     // Two weeks: the fish of the first week does not count for the second.
     QList<Day> twoWeeks = withFish;
     for (int d = 7; d < 12; ++d)
         twoWeeks << day(date("2026-09-07").addDays(d));
     QTest::newRow("each week on its own")
-        << twoWeeks << 1 << QStringList{"brak ryby w tygodniu od 14.09.2026"} << QStringList();
+        << twoWeeks << 1 << QStringList{"brak ryby w tygodniu od 14.09.2026"} << QStringList()
+        << threeMeals;
 }
 
 void TestMenuEvaluation::weeklyRules()
@@ -256,10 +262,11 @@ void TestMenuEvaluation::weeklyRules()
     QFETCH(int, fishDays);
     QFETCH(QStringList, fishBroken);
     QFETCH(QStringList, friedBroken);
+    QFETCH(MealNames, names);
     QList<MenuRules::Rule> rules = MenuRules::defaults();
     rules[1].count = fishDays;
     const MenuEvaluation::PeriodResult period = MenuEvaluation::evaluatePeriod(
-        days, days.first().date, days.last().date, NutritionNorms::defaults(), threeMeals, rules);
+        days, days.first().date, days.last().date, NutritionNorms::defaults(), names, rules);
     QCOMPARE(period.rules.size(), 3);
     QCOMPARE(period.rules.at(1).broken, fishBroken);
     QCOMPARE(period.rules.at(2).broken, friedBroken);
