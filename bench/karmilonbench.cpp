@@ -25,6 +25,7 @@
 #include "menus/gui/menucomposerwindow.h"
 #include "menus/gui/menustab.h"
 #include "menus/menucomposer.h"
+#include "menus/menuevaluation.h"
 #include "menus/menuissue.h"
 #include "menus/menuregister.h"
 #include "menus/nutritioncost.h"
@@ -457,6 +458,18 @@ bool measure(const QString &scale, const BenchDatabase::Size &size, int runs, co
             err << "Rozliczenie stawki nie powstało: " << error << '\n';
     });
     report(out, QStringLiteral("rate report"), scale, rate, 0);
+
+    // The same month against the nutrition norm and the menu rules: the norm, the rules, every
+    // menu of the weeks it touches with its lines' food groups, the averages and the rules.
+    const MenuEvaluation::MealNames mealNames{QStringLiteral("Śniadanie"), QStringLiteral("Obiad"),
+                                              QStringLiteral("Podwieczorek")};
+    const double evaluation = medianMs(runs, [&] {
+        const std::optional<MenuEvaluation::PeriodResult> period =
+            MenuEvaluation::evaluate(database, fullMonth, QDate(2026, 10, 31), mealNames);
+        if (!period || period->days.size() != fullMonth.daysInMonth())
+            err << "Ocena jadłospisu nie powstała.\n";
+    });
+    report(out, QStringLiteral("evaluation"), scale, evaluation, 0);
 
     // A month of the delivery register as its window lists it: read, ordered by product name,
     // every cell formatted, and the total.

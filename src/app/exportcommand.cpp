@@ -8,6 +8,7 @@
 #include "core/refusal.h"
 #include "reports/dailymenureport.h"
 #include "reports/deliverydocumentsreport.h"
+#include "reports/evaluationreport.h"
 #include "reports/monthlysummaryreport.h"
 #include "reports/orderreport.h"
 #include "reports/pageskeleton.h"
@@ -44,7 +45,9 @@ const QString usageText = QStringLiteral(
     "        karmilon export order [--supplier NAZWA] [--mark-ordered] --pdf PLIK [--data-dir "
     "DIR]\n"
     "        karmilon export stocktaking [--with-stock] [--show-book] --pdf PLIK [--data-dir DIR]\n"
-    "        karmilon export rate --month rrrr-mm --pdf PLIK [--data-dir DIR]");
+    "        karmilon export rate --month rrrr-mm --pdf PLIK [--data-dir DIR]\n"
+    "        karmilon export evaluation --from rrrr-mm-dd --to rrrr-mm-dd --pdf PLIK [--data-dir "
+    "DIR]");
 
 // The pages the preview shows: a menu without products still has its one page of meals and
 // totals, which the printer would not be sent.
@@ -248,6 +251,11 @@ std::unique_ptr<Report> load(Database &database, const Request &request,
             RateSettlementReport::load(database, request.date, texts, error);
         return report ? std::make_unique<RateSettlementReport>(std::move(*report)) : nullptr;
     }
+    case Kind::Evaluation: {
+        std::optional<EvaluationReport> report =
+            EvaluationReport::load(database, request.from, request.to, texts, error);
+        return report ? std::make_unique<EvaluationReport>(std::move(*report)) : nullptr;
+    }
     }
     return nullptr;
 }
@@ -280,12 +288,12 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
                                    QStringLiteral("monthly"), QStringLiteral("stock"),
                                    QStringLiteral("card"),    QStringLiteral("deliveries"),
                                    QStringLiteral("order"),   QStringLiteral("stocktaking"),
-                                   QStringLiteral("rate")};
+                                   QStringLiteral("rate"),    QStringLiteral("evaluation")};
     if (positional.size() != 2 || positional.at(0) != QLatin1String("export") ||
         !kinds.contains(positional.at(1))) {
         error = QStringLiteral(
             "Nieznany raport; do wyboru: daily, weekly, monthly, stock, card, deliveries, order, "
-            "stocktaking, rate.");
+            "stocktaking, rate, evaluation.");
         return std::nullopt;
     }
     Request request;
@@ -294,13 +302,14 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
                             request.kind == Kind::Monthly;
     const bool deliveries = request.kind == Kind::Deliveries;
     const bool order = request.kind == Kind::Order;
+    const bool period = deliveries || request.kind == Kind::Evaluation;
     // An option another report would use is a mistake in the command, not something to ignore.
     const auto misplaced = [&parser](const char *option, bool belongs) {
         return parser.isSet(QString::fromLatin1(option)) && !belongs;
     };
     if (misplaced("date", menuReport) || misplaced("skip-zero", request.kind == Kind::Stock) ||
-        misplaced("product", request.kind == Kind::Card) || misplaced("from", deliveries) ||
-        misplaced("to", deliveries) || misplaced("supplier", deliveries || order) ||
+        misplaced("product", request.kind == Kind::Card) || misplaced("from", period) ||
+        misplaced("to", period) || misplaced("supplier", deliveries || order) ||
         misplaced("document", deliveries) || misplaced("mark-ordered", order) ||
         misplaced("html", request.kind == Kind::Weekly) ||
         misplaced("with-stock", request.kind == Kind::Stocktaking) ||
@@ -325,7 +334,7 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
             return std::nullopt;
         }
     }
-    if (deliveries) {
+    if (period) {
         request.from = Dates::fromText(parser.value(QStringLiteral("from")));
         request.to = Dates::fromText(parser.value(QStringLiteral("to")));
         if (!request.from.isValid() || !request.to.isValid()) {
@@ -337,6 +346,8 @@ std::optional<Request> parse(const QStringList &arguments, QString &error)
                                    "(--to).");
             return std::nullopt;
         }
+    }
+    if (deliveries) {
         request.supplier = parser.value(QStringLiteral("supplier"));
         request.document = parser.value(QStringLiteral("document"));
     }

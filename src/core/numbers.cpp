@@ -129,6 +129,30 @@ QString format(float value, Format pattern)
     return formatWith(value, pattern);
 }
 
+namespace {
+
+template <typename Real> double shownWith(Real value, int places)
+{
+    bool negative = false;
+    const std::optional<long long> scaled = scaledForDisplay(value, places, negative);
+    if (!scaled)
+        return static_cast<double>(value);
+    const double magnitude = static_cast<double>(*scaled) / powerOfTen(places);
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+double shown(double value, int places)
+{
+    return shownWith(value, places);
+}
+
+double shown(float value, int places)
+{
+    return shownWith(value, places);
+}
+
 QString money(float value)
 {
     return formatWith(value, Format::Grouped2);

@@ -40,6 +40,10 @@ enum class Format
 // rounds on paper (2,68), so that a figure never looks rounded the wrong way.
 QString format(double value, Format pattern);
 QString format(float value, Format pattern);
+// The figure as `format` shows it with `places` decimals, as a number: a figure is judged against
+// a bound as it is printed, so that "35,0 %" is never called above 35 %.
+double shown(double value, int places);
+double shown(float value, int places);
 // A quantity, price or value as every list shows it ("# ##0.00").
 QString money(float value);
 QString money(double value);

@@ -151,6 +151,34 @@ const Set &foodRates()
     return set;
 }
 
+// The nutrition norm of an age group: daily energy, the kindergarten's share of the day per meal
+// (in %), the ranges of protein, fat and carbohydrates as shares of energy (in %) and the
+// tolerance of a period's average energy (in %).
+const Set &nutritionNorms()
+{
+    static const Set set{varchar("Grupa", 50),  real("Energia"),       real("UdzialS"),
+                         real("UdzialO"),       real("UdzialP"),       real("BialkoOd"),
+                         real("BialkoDo"),      real("TluszczOd"),     real("TluszczDo"),
+                         real("WeglowodanyOd"), real("WeglowodanyDo"), real("Tolerancja")};
+    return set;
+}
+
+const Set &productGroups()
+{
+    static const Set set{integer("IDM"), smallint("Grupa")};
+    return set;
+}
+
+// The rules a menu is checked against: their kind, the food groups they count (a mask, bit n for
+// group n), the bound, what a broken rule says is missing, the text naming the rule and its
+// source, and whether the kitchen checks it.
+const Set &menuRules()
+{
+    static const Set set{smallint("Rodzaj"),   integer("Grupy"), smallint("Liczba"),
+                         varchar("Brak", 100), text("Opis"),     bit("Wlaczona")};
+    return set;
+}
+
 // Lookup columns the program searches by; an index changes no result, only speed.
 struct IndexDef
 {
@@ -183,6 +211,7 @@ constexpr IndexDef lookupIndexes[] = {
     {"K_WartoscEnergAlergeny", "Nazwa"},
     {"K_DostawcyNIP", "NIP"},
     {"K_DostawcyTowary", "NIP"},
+    {"K_MagazynGrupy", "IDM"},
 };
 
 QString quoted(const QString &name)
@@ -204,34 +233,27 @@ const QList<QString> &tableNames()
         // The program's own tables beside the sixteen of the original layout.
         QStringLiteral("K_MagazynAlergeny"), QStringLiteral("K_WartoscEnergAlergeny"),
         QStringLiteral("K_Opcje"), QStringLiteral("K_DostawcyNIP"),
-        QStringLiteral("K_DostawcyTowary"), QStringLiteral("K_Stawki")};
+        QStringLiteral("K_DostawcyTowary"), QStringLiteral("K_Stawki"), QStringLiteral("K_Normy"),
+        QStringLiteral("K_MagazynGrupy"), QStringLiteral("K_Zasady")};
     return names;
 }
 
 const QList<TableDef> &columnPhase()
 {
-    static const QList<TableDef> phase{{QStringLiteral("K_Magazyn"), 0},
-                                       {QStringLiteral("K_Schowek"), 0},
-                                       {QStringLiteral("K_Zamowienia"), 0},
-                                       {QStringLiteral("K_Przyjmie"), 1},
-                                       {QStringLiteral("K_Karmilony"), 2},
-                                       {QStringLiteral("K_Karmilon"), 3},
-                                       {QStringLiteral("K_Ustawienia"), 4},
-                                       {QStringLiteral("K_WzorP1"), 5},
-                                       {QStringLiteral("K_WzorP2"), 5},
-                                       {QStringLiteral("K_WzorP3"), 5},
-                                       {QStringLiteral("K_WzorDoP1"), 6},
-                                       {QStringLiteral("K_WzorDoP2"), 6},
-                                       {QStringLiteral("K_WzorDoP3"), 6},
-                                       {QStringLiteral("K_WartoscMagazyn"), 7},
-                                       {QStringLiteral("K_WartoscEnerg"), 8},
-                                       {QStringLiteral("K_Dostawcy"), 10},
-                                       {QStringLiteral("K_MagazynAlergeny"), 11},
-                                       {QStringLiteral("K_WartoscEnergAlergeny"), 12},
-                                       {QStringLiteral("K_Opcje"), 13},
-                                       {QStringLiteral("K_DostawcyNIP"), 14},
-                                       {QStringLiteral("K_DostawcyTowary"), 15},
-                                       {QStringLiteral("K_Stawki"), 16}};
+    static const QList<TableDef> phase{
+        {QStringLiteral("K_Magazyn"), 0},          {QStringLiteral("K_Schowek"), 0},
+        {QStringLiteral("K_Zamowienia"), 0},       {QStringLiteral("K_Przyjmie"), 1},
+        {QStringLiteral("K_Karmilony"), 2},        {QStringLiteral("K_Karmilon"), 3},
+        {QStringLiteral("K_Ustawienia"), 4},       {QStringLiteral("K_WzorP1"), 5},
+        {QStringLiteral("K_WzorP2"), 5},           {QStringLiteral("K_WzorP3"), 5},
+        {QStringLiteral("K_WzorDoP1"), 6},         {QStringLiteral("K_WzorDoP2"), 6},
+        {QStringLiteral("K_WzorDoP3"), 6},         {QStringLiteral("K_WartoscMagazyn"), 7},
+        {QStringLiteral("K_WartoscEnerg"), 8},     {QStringLiteral("K_Dostawcy"), 10},
+        {QStringLiteral("K_MagazynAlergeny"), 11}, {QStringLiteral("K_WartoscEnergAlergeny"), 12},
+        {QStringLiteral("K_Opcje"), 13},           {QStringLiteral("K_DostawcyNIP"), 14},
+        {QStringLiteral("K_DostawcyTowary"), 15},  {QStringLiteral("K_Stawki"), 16},
+        {QStringLiteral("K_Normy"), 17},           {QStringLiteral("K_MagazynGrupy"), 18},
+        {QStringLiteral("K_Zasady"), 19}};
     return phase;
 }
 
@@ -271,6 +293,12 @@ const QList<ColumnDef> &columnSet(int set)
         return supplierProducts();
     case 16:
         return foodRates();
+    case 17:
+        return nutritionNorms();
+    case 18:
+        return productGroups();
+    case 19:
+        return menuRules();
     default:
         return none;
     }

@@ -8,7 +8,8 @@ class Prompter;
 
 // The layout of the database: the sixteen tables the program has always had and the tables it
 // added since (allergens of products and of foods, the kitchen's further choices, what
-// the e-invoice import remembers of sellers and their lines, the food rates), each with an
+// the e-invoice import remembers of sellers and their lines, the food rates, the nutrition norms,
+// the food groups of products and the rules a menu is checked against), each with an
 // auto-numbered `ID` first and the scratch column `IDTemp` last, and the routine that brings an
 // older file up to it. Tables and columns are only ever added, never changed or dropped.
 namespace Schema {

@@ -5,6 +5,7 @@
 #include "core/polishorder.h"
 #include "core/refusal.h"
 #include "warehouse/fieldbounds.h"
+#include "warehouse/productgroups.h"
 
 #include <algorithm>
 
@@ -214,6 +215,7 @@ std::optional<Refusal> save(Database &database, int productId, const Edit &edit)
             {name, FieldBounds::keptText(edit.unit, 10), nullable(edit.patternId), factor,
              nullable(edit.supplierId), std::clamp(edit.round, 0, 7), productId}) ||
         (edit.allergens && !ProductAllergens::write(database, productId, *edit.allergens)) ||
+        (edit.groups && !ProductGroups::write(database, productId, *edit.groups)) ||
         !transaction.commit())
         return failure(QStringLiteral("zapisać produktu"), database);
     return std::nullopt;
@@ -274,6 +276,7 @@ bool remove(Database &database, int productId)
         return false;
     return database.exec(QStringLiteral("DELETE FROM K_Przyjmie WHERE IDP=?"), {productId}) &&
            ProductAllergens::removeOf(database, productId) &&
+           ProductGroups::removeOf(database, productId) &&
            database.exec(QStringLiteral("DELETE FROM K_Magazyn WHERE ID=?"), {productId}) &&
            transaction.commit();
 }

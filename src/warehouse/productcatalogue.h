@@ -2,6 +2,7 @@
 
 #include "core/listlayout.h"
 #include "core/refusal.h"
+#include "settings/foodgroups.h"
 #include "warehouse/productallergens.h"
 
 #include <QStringList>
@@ -76,6 +77,8 @@ struct Edit
     int round = 0;
     // Written with the product in one step; left as they are when not given.
     std::optional<ProductAllergens::Declared> allergens;
+    // The food groups, the same way.
+    std::optional<FoodGroups::Mask> groups;
 };
 inline const QString nameField = QStringLiteral("productNameField");
 inline const QString unitField = QStringLiteral("unitField");

@@ -152,6 +152,19 @@ void TestExportCommand::arguments_data()
         << QStringList{"export", "rate", "--month", "2024-03-05", "--pdf", "a.pdf"} << false;
     QTest::newRow("rate of month 13")
         << QStringList{"export", "rate", "--month", "2024-13", "--pdf", "a.pdf"} << false;
+    QTest::newRow("evaluation") << QStringList{"export", "evaluation", "--from", "2024-03-01",
+                                               "--to",   "2024-03-10", "--pdf",  "a.pdf"}
+                                << true;
+    QTest::newRow("evaluation backwards")
+        << QStringList{"export", "evaluation", "--from", "2024-03-10",
+                       "--to",   "2024-03-01", "--pdf",  "a.pdf"}
+        << false;
+    QTest::newRow("evaluation without its end")
+        << QStringList{"export", "evaluation", "--from", "2024-03-01", "--pdf", "a.pdf"} << false;
+    QTest::newRow("supplier for the evaluation")
+        << QStringList{"export",     "evaluation", "--from",    "2024-03-01", "--to",
+                       "2024-03-10", "--supplier", "Hurtownia", "--pdf",      "a.pdf"}
+        << false;
     QTest::newRow("month for a menu")
         << QStringList{"export", "monthly", "--month", "2024-03", "--pdf", "a.pdf"} << false;
     QTest::newRow("unknown option")
@@ -238,10 +251,10 @@ void TestExportCommand::exportReport_data()
         << QStringList{"deliveries", "--from", "2024-03-01", "--to", "2024-13-01"} << 2
         << QStringList{"Podaj okres jako --from rrrr-mm-dd --to rrrr-mm-dd.",
                        "karmilon export deliveries"};
-    QTest::newRow("stocktaking sheet")
-        << QStringList{"stocktaking"} << 0
-        << QStringList{"Spis z natury na dzień:", "Ilość spisana", "Łopatka wieprzowa",
-                       "Mąka pszenna", "Komisja inwentaryzacyjna:", "1/1"};
+    QTest::newRow("stocktaking sheet") << QStringList{"stocktaking"} << 0
+                                       << QStringList{"Spis z natury na dzień:",   "Ilość spisana",
+                                                      "Łopatka wieprzowa",         "Mąka pszenna",
+                                                      "Komisja inwentaryzacyjna:", "1/1"};
     QTest::newRow("stocktaking sheet with the book stock")
         << QStringList{"stocktaking", "--with-stock", "--show-book"} << 0
         << QStringList{"Stan", "księgowy", "Mąka pszenna", "10,00"};
@@ -259,6 +272,25 @@ void TestExportCommand::exportReport_data()
         << QStringList{"Wskazany miesiąc nie zawiera zamkniętych karmilonów dziennych."};
     QTest::newRow("rate of a bad month") << QStringList{"rate", "--month", "marzec"} << 2
                                          << QStringList{"Podaj miesiąc jako --month rrrr-mm."};
+    // The energy prints as the daily menu prints it: 1523.45 kept in single precision is 1 523,5.
+    QTest::newRow("evaluation")
+        << QStringList{"evaluation", "--from", "2024-03-01", "--to", "2024-03-10"} << 0
+        << QStringList{"Ocena jadłospisu za okres 2024-03-01 – 2024-03-10",
+                       "2024-03-05",
+                       "1 523,5",
+                       "Średnia:",
+                       "Norma:",
+                       "1 050,0",
+                       "Zasady jadłospisu",
+                       "2024-03-05: brak warzyw lub owoców w posiłku: Śniadanie",
+                       "brak ryby w tygodniu od 04.03.2024"};
+    QTest::newRow("evaluation of a period without menus")
+        << QStringList{"evaluation", "--from", "2024-02-01", "--to", "2024-02-29"} << 1
+        << QStringList{"Brak jadłospisów w okresie 2024-02-01 – 2024-02-29."};
+    QTest::newRow("evaluation backwards")
+        << QStringList{"evaluation", "--from", "2024-03-10", "--to", "2024-03-01"} << 2
+        << QStringList{"Początek okresu (--from) jest późniejszy niż jego koniec (--to).",
+                       "karmilon export evaluation"};
     QTest::newRow("no database") << QStringList{"daily", "--date", "2024-03-05", "--data-dir",
                                                 "/nonexistent-karmilon-folder"}
                                  << 1 << QStringList{"Nie można otworzyć bazy danych"};

@@ -2,6 +2,7 @@
 #include "core/recordtablemodel.h"
 #include "testdatabase.h"
 #include "warehouse/productcatalogue.h"
+#include "warehouse/productgroups.h"
 #include "warehouse/stockledger.h"
 
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void deletionRefusedWhenAUseCannotBeChecked_data();
     void deletionRefusedWhenAUseCannotBeChecked();
     void removeTakesMovementsAlong();
+    void groupsSavedWithTheProduct();
     void failedRemoveKeepsEverything();
 
 private:
@@ -541,12 +543,51 @@ void TestProductCatalogue::removeTakesMovementsAlong()
                                        QStringLiteral("2024-03-02"), -4, 0, QStringLiteral("K"),
                                        QStringLiteral("inwentaryzacja"), QVariant()}));
     QVERIFY(!ProductCatalogue::deletionRefusal(db(), id, true));
+    const FoodGroups::Mask grains = FoodGroups::bit(FoodGroups::Cereals);
+    QVERIFY(ProductGroups::write(db(), id, grains | FoodGroups::bit(FoodGroups::WholeGrain)));
+    QVERIFY(ProductGroups::write(db(), other, grains));
 
     QVERIFY(ProductCatalogue::remove(db(), id));
     QVERIFY(!ProductCatalogue::product(db(), id));
     QCOMPARE(rowCount(QStringLiteral("K_Magazyn")), 1);
     QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(IDP) FROM K_Przyjmie")).toString(),
              QString::number(other));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(IDM) FROM K_MagazynGrupy")).toString(),
+             QString::number(other));
+}
+
+// The editor's food groups go with the product in one step: a save without them keeps those
+// stored, and a failed write of the groups keeps the product as it was.
+void TestProductCatalogue::groupsSavedWithTheProduct()
+{
+    const int id = m_fixture->addProduct(QStringLiteral("Marchew"), QStringLiteral("kg"), 0, 0);
+    Edit edit{QStringLiteral("Marchew młoda"),
+              QStringLiteral("kg"),
+              std::nullopt,
+              QString(),
+              std::nullopt,
+              0,
+              std::nullopt,
+              FoodGroups::bit(FoodGroups::Vegetables)};
+    QVERIFY(!ProductCatalogue::save(db(), id, edit));
+    QCOMPARE(ProductGroups::of(db(), id),
+             std::optional<FoodGroups::Mask>(FoodGroups::bit(FoodGroups::Vegetables)));
+
+    edit.groups.reset();
+    edit.name = QStringLiteral("Marchew");
+    QVERIFY(!ProductCatalogue::save(db(), id, edit));
+    QCOMPARE(ProductGroups::of(db(), id),
+             std::optional<FoodGroups::Mask>(FoodGroups::bit(FoodGroups::Vegetables)));
+
+    QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER kept BEFORE INSERT ON K_MagazynGrupy "
+                                     "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+    edit.name = QStringLiteral("Marchew myta");
+    edit.groups = FoodGroups::bit(FoodGroups::Vegetables) | FoodGroups::bit(FoodGroups::Fruit);
+    QVERIFY(ProductCatalogue::save(db(), id, edit));
+    QCOMPARE(ProductCatalogue::product(db(), id)->name, QStringLiteral("Marchew"));
+    QCOMPARE(ProductGroups::of(db(), id),
+             std::optional<FoodGroups::Mask>(FoodGroups::bit(FoodGroups::Vegetables)));
+    QCOMPARE(db().transactionDepth(), 0);
 }
 
 void TestProductCatalogue::failedRemoveKeepsEverything()

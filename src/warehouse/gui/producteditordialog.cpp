@@ -146,7 +146,8 @@ void ProductEditorDialog::save()
                                       m_factor->text(),
                                       PickingLists::chosenKey(m_supplier),
                                       m_round->currentIndex(),
-                                      m_allergens->declared()};
+                                      m_allergens->declared(),
+                                      std::nullopt}; // the food groups are not edited here yet
     if (const std::optional<Refusal> refusal =
             ProductCatalogue::save(m_database, m_productId, edit)) {
         showRefusal(*refusal, this, m_prompter);
