@@ -10,12 +10,14 @@
 #include "menus/nutritioncost.h"
 #include "ordering/orderlist.h"
 #include "settings/foodallergens.h"
+#include "settings/foodgroups.h"
 #include "settings/kitchenoptions.h"
 #include "settings/nutritiontable.h"
 #include "settings/settingsrecord.h"
 #include "settings/suppliers.h"
 #include "warehouse/delivery.h"
 #include "warehouse/productallergens.h"
+#include "warehouse/productgroups.h"
 #include "warehouse/warehousevalue.h"
 
 #include <QHash>
@@ -399,6 +401,11 @@ bool Builder::deliver(int product, double quantity, const QDate &day, const QStr
     if (const auto *refusal = std::get_if<Refusal>(&outcome))
         return refused(QStringLiteral("dostawa ") + input.name, refusal->message);
     const auto &line = std::get<Delivery::Recorded>(outcome);
+    // A new product's food groups, as the cook takes them from its pattern's suggestion.
+    const auto groups = FoodGroups::builtIn().constFind(QString::fromUtf8(data.pattern));
+    if (line.newProduct && groups != FoodGroups::builtIn().cend() &&
+        !ProductGroups::write(m_database, line.productId, *groups))
+        return fail(QStringLiteral("grupy produktu ") + input.name);
     m_ids.insert(product, line.productId);
     m_stock[product] += line.quantity;
     return true;

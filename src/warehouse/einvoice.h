@@ -20,6 +20,8 @@ inline const QString fa2Namespace = QStringLiteral("http://crd.gov.pl/wzor/2023/
 // A decimal figure exactly as the file writes it, in hundred-millionths: the schema gives
 // quantities 6 decimals and unit prices 8, and no float may blur a grosz on the way.
 using Fixed = long long;
+// Twice a fixed-point figure's width, so that a product of two never overflows.
+__extension__ typedef __int128 Wide;
 inline constexpr Fixed fixedOne = 100000000;
 // An XML decimal ("12", "-0.5", "1234.56789"): a sign, digits, a point, at most 8 decimals and
 // no locale; nothing for any other text or a figure too large to be an invoice's.

@@ -15,13 +15,11 @@ namespace InvoiceImport {
 namespace {
 
 using EInvoice::Fixed;
+using EInvoice::Wide;
 using EInvoice::fixedOne;
 
 const QString writeWhat = QStringLiteral("wprowadzić faktury do magazynu");
 const QString readWhat = QStringLiteral("odczytać danych do faktury");
-
-// Twice the width of a fixed-point figure, so that a product of two never overflows.
-__extension__ typedef __int128 Wide;
 
 Fixed times(Fixed a, Fixed b)
 {

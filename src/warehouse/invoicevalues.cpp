@@ -8,15 +8,16 @@ namespace InvoiceValues {
 namespace {
 
 using EInvoice::Fixed;
+using EInvoice::Wide;
 using EInvoice::fixedOne;
 
 // numerator / denominator to a whole number, halves away from zero.
-long long roundedQuotient(__int128 numerator, __int128 denominator)
+long long roundedQuotient(Wide numerator, Wide denominator)
 {
     const bool negative = (numerator < 0) != (denominator < 0);
-    const __int128 n = numerator < 0 ? -numerator : numerator;
-    const __int128 d = denominator < 0 ? -denominator : denominator;
-    const __int128 whole = (2 * n + d) / (2 * d);
+    const Wide n = numerator < 0 ? -numerator : numerator;
+    const Wide d = denominator < 0 ? -denominator : denominator;
+    const Wide whole = (2 * n + d) / (2 * d);
     return static_cast<long long>(negative ? -whole : whole);
 }
 
@@ -38,16 +39,16 @@ std::optional<long long> grossGroszy(const EInvoice::Line &line)
     if (line.netValue) {
         if (!rate)
             return std::nullopt;
-        return roundedQuotient(__int128(*line.netValue) * (100 + *rate), groszyInFixed * 100);
+        return roundedQuotient(Wide(*line.netValue) * (100 + *rate), groszyInFixed * 100);
     }
     if (!line.quantity)
         return std::nullopt;
     if (line.grossPrice)
-        return roundedQuotient(__int128(*line.quantity) * *line.grossPrice,
-                               __int128(fixedOne) * groszyInFixed);
+        return roundedQuotient(Wide(*line.quantity) * *line.grossPrice,
+                               Wide(fixedOne) * groszyInFixed);
     if (line.netPrice && rate)
-        return roundedQuotient(__int128(*line.quantity) * *line.netPrice * (100 + *rate),
-                               __int128(fixedOne) * groszyInFixed * 100);
+        return roundedQuotient(Wide(*line.quantity) * *line.netPrice * (100 + *rate),
+                               Wide(fixedOne) * groszyInFixed * 100);
     return std::nullopt;
 }
 

@@ -76,9 +76,9 @@ struct Edit
     std::optional<int> supplierId;
     int round = 0;
     // Written with the product in one step; left as they are when not given.
-    std::optional<ProductAllergens::Declared> allergens;
+    std::optional<ProductAllergens::Declared> allergens = {};
     // The food groups, the same way.
-    std::optional<FoodGroups::Mask> groups;
+    std::optional<FoodGroups::Mask> groups = {};
 };
 inline const QString nameField = QStringLiteral("productNameField");
 inline const QString unitField = QStringLiteral("unitField");

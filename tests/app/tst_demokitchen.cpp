@@ -29,6 +29,7 @@ QString figures(Database &database)
         QStringLiteral("SELECT Nazwa, Stan FROM K_Zamowienia ORDER BY Nazwa"),
         QStringLiteral("SELECT Data, WartoscM FROM K_WartoscMagazyn ORDER BY Data"),
         QStringLiteral("SELECT COUNT(*) FROM K_MagazynAlergeny"),
+        QStringLiteral("SELECT IDM, Grupa FROM K_MagazynGrupy ORDER BY IDM, Grupa"),
     };
     QString text;
     for (const QString &sql : queries) {
@@ -86,6 +87,12 @@ void TestDemoKitchen::builtAndConsistent()
                                         "m.IDE IS NULL"))
                  .toInt(),
              0);
+    // Every product has the food groups its pattern suggests; cocoa belongs to none.
+    QCOMPARE(database
+                 .scalar(QStringLiteral("SELECT group_concat(Nazwa) FROM K_Magazyn m WHERE NOT "
+                                        "EXISTS (SELECT 1 FROM K_MagazynGrupy g WHERE g.IDM=m.ID)"))
+                 .toString(),
+             QStringLiteral("Kakao naturalne"));
     QVERIFY(database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_Zamowienia")).toInt() >= 2);
     QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM K_WartoscMagazyn")).toInt(), 2);
     bool read = false;
